@@ -1,0 +1,86 @@
+// The substitute REALbasic host: loads deliverables, answers their entries, keeps the
+// object model, and lets a program (a test, a script) call what they registered by name.
+// One host is alive per process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rbhost/declaration.h"
+#include "rbhost/error.h"
+#include "rbhost/registry.h"
+#include "rbhost/value.h"
+
+namespace rbhost {
+
+struct HostState;
+
+class Host {
+ public:
+  explicit Host(double version = 5.9);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The live host; throws HostError when there is none.
+  static Host& current();
+  static bool alive();
+
+  double version() const;
+
+  // Loads a fresh copy of a deliverable and runs its REALPluginMain.
+  void load(const std::string& path);
+
+  // Values a program makes.
+  StringRef string(std::string_view bytes, uint32_t encoding = kREALEncodingUTF8);
+  ObjectRef folderItem(const std::string& nativePath);
+  ObjectRef memoryBlock(int32_t size);
+  ObjectRef newObject(std::string_view className);  // New ClassName
+
+  // What a program calls. Arguments to byref parameters are written back into `args`.
+  Value call(const Value& target, std::string_view method, std::vector<Value>& args);
+  Value call(const Value& target, std::string_view method, std::vector<Value>&& args = {});
+  Value callGlobal(std::string_view method, std::vector<Value>& args);
+  Value callGlobal(std::string_view method, std::vector<Value>&& args = {});
+  Value get(const Value& target, std::string_view property);
+  void set(const Value& target, std::string_view property, const Value& value);
+
+  // A program's handler for a plug-in event on one object.
+  using EventHandler = std::function<Value(std::vector<Value>& args)>;
+  void setEventHandler(const ObjectRef& object, std::string_view event, EventHandler handler);
+
+  // Code the host runs during "REALYieldToRB".
+  void setYieldHook(std::function<void()> hook);
+  int yieldCount() const;
+
+  // Built-in classes as the host sees them.
+  std::string folderItemPath(const ObjectRef& item) const;
+  uint8_t* memoryBlockBytes(const ObjectRef& block) const;
+  int32_t memoryBlockSize(const ObjectRef& block) const;
+  uint32_t stringEncoding(const StringRef& s) const;
+  const ClassInfo& classOf(const ObjectRef& object) const;
+  bool isA(const ObjectRef& object, std::string_view className) const;
+
+  const Registry& registry() const;
+
+  // Test controls for the host's entries.
+  void removeEntry(const std::string& name);
+  void restoreEntry(const std::string& name);
+  void failEntry(const std::string& name, int nthCall = 1);  // that call answers its failure value
+  int entryCalls(const std::string& name) const;
+  int resolutions(const std::string& name) const;  // how often a plug-in asked for it
+
+  // Accounting.
+  size_t liveObjects() const;
+  size_t liveStrings() const;
+  const std::vector<std::string>& faults() const;  // releases of dead handles, errors in handlers
+
+ private:
+  std::unique_ptr<HostState> state_;
+};
+
+}  // namespace rbhost

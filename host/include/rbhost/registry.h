@@ -1,0 +1,99 @@
+// What the loaded deliverables registered, as the host keeps it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rb/plugin_records.h"
+#include "rbhost/declaration.h"
+
+namespace rbhost {
+
+struct ClassInfo;
+
+struct MethodInfo {
+  Declaration declaration;
+  void* function = nullptr;
+  void* setter = nullptr;
+  uint32_t flags = 0;
+  std::string plugin;
+};
+
+struct PropertyInfo {
+  std::string group;
+  std::string name;
+  TypeRef type;
+  uint32_t flags = 0;
+  void* getter = nullptr;
+  void* setter = nullptr;
+  uint32_t param = 0;
+  const ClassInfo* owner = nullptr;
+
+  bool directRead() const { return getter == REALDirectAccess; }
+  bool directWrite() const { return setter == REALDirectAccess; }
+  bool readOnly() const { return setter == nullptr; }
+};
+
+struct EventInfo {
+  Declaration declaration;
+  uint32_t id = 0;
+};
+
+enum class BuiltIn { None, Object, FolderItem, MemoryBlock };
+
+struct ClassInfo {
+  std::string name;
+  const ClassInfo* super = nullptr;
+  BuiltIn builtIn = BuiltIn::None;  // the built-in class this one is or derives from
+  bool hostClass = false;           // defined by the host, not a plug-in
+  std::string plugin;
+  uint32_t dataSize = 0;
+  uint32_t dataOffset = 0;
+  uint32_t objectSize = 0;          // header and the data of every class in the chain
+  void* constructor = nullptr;
+  void* destructor = nullptr;
+  uint32_t flags = 0;
+  std::vector<PropertyInfo> properties;
+  std::vector<MethodInfo> methods;
+  std::vector<MethodInfo> extensions;  // methods plug-ins added to a host class
+  std::vector<EventInfo> events;
+
+  bool derivesFrom(std::string_view className) const;
+};
+
+struct PluginInfo {
+  std::string name;
+  int32_t interfaceVersion = 0;
+  // What it registered, in order, for describing.
+  std::vector<const ClassInfo*> classes;
+  std::vector<std::pair<const ClassInfo*, std::vector<MethodInfo>>> extensions;
+  std::vector<MethodInfo> globals;
+};
+
+class Registry {
+ public:
+  ClassInfo& addClass(ClassInfo info);
+  const ClassInfo* findClass(std::string_view name) const;
+  ClassInfo* findClass(std::string_view name);
+  const std::deque<ClassInfo>& classes() const { return classes_; }
+
+  std::vector<MethodInfo>& globals() { return globals_; }
+  const std::vector<MethodInfo>& globals() const { return globals_; }
+
+  PluginInfo& plugin(const std::string& name);
+  const std::vector<std::unique_ptr<PluginInfo>>& plugins() const { return plugins_; }
+
+ private:
+  std::deque<ClassInfo> classes_;
+  std::vector<MethodInfo> globals_;
+  std::vector<std::unique_ptr<PluginInfo>> plugins_;
+};
+
+// The listing `plugin-host describe` prints for one deliverable.
+std::string Describe(const PluginInfo& plugin);
+
+}  // namespace rbhost

@@ -1,0 +1,48 @@
+#include <sstream>
+
+#include "rbhost/registry.h"
+
+namespace rbhost {
+
+namespace {
+
+std::string Access(const PropertyInfo& p) {
+  const std::string at = " at " + std::to_string(p.param);
+  std::string read = "read " + (p.directRead() ? "direct" + at : std::string("by getter"));
+  if (p.readOnly()) return read + ", read-only";
+  return read + ", write " + (p.directWrite() ? "direct" + at : std::string("by setter"));
+}
+
+void DescribeMethods(std::ostringstream& out, const std::vector<MethodInfo>& methods, const char* indent) {
+  for (const MethodInfo& m : methods) {
+    out << indent << "method " << m.declaration.text;
+    if (m.setter != nullptr) out << " (assignable)";
+    out << " [flags " << m.flags << "]\n";
+  }
+}
+
+}  // namespace
+
+std::string Describe(const PluginInfo& plugin) {
+  std::ostringstream out;
+  out << plugin.name << " (interface version " << plugin.interfaceVersion << ")\n";
+  for (const ClassInfo* cls : plugin.classes) {
+    out << "  class " << cls->name;
+    if (cls->super != nullptr && cls->super->name != "Object") out << " inherits " << cls->super->name;
+    out << " (instance size " << cls->dataSize << ", flags " << cls->flags << ")\n";
+    for (const PropertyInfo& p : cls->properties) {
+      out << "    property " << p.name << " as " << p.type.name << " (" << Access(p) << ") [flags " << p.flags
+          << "]\n";
+    }
+    DescribeMethods(out, cls->methods, "    ");
+    for (const EventInfo& e : cls->events) out << "    event " << e.declaration.text << "\n";
+  }
+  for (const auto& [target, methods] : plugin.extensions) {
+    out << "  extension of " << target->name << "\n";
+    DescribeMethods(out, methods, "    ");
+  }
+  for (const MethodInfo& m : plugin.globals) out << "  global " << m.declaration.text << " [flags " << m.flags << "]\n";
+  return out.str();
+}
+
+}  // namespace rbhost

@@ -1,0 +1,139 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "state.h"
+
+namespace rbhost {
+
+HostState* gState = nullptr;
+
+HostState& State() {
+  if (gState == nullptr) throw HostError("no host is alive");
+  return *gState;
+}
+
+namespace {
+uint32_t CountWordFor(double version) {
+  if (version < 5.0) return 0;
+  if (version < 5.4) return 4;
+  return 3;
+}
+}  // namespace
+
+HostState::HostState(double hostVersion)
+    : version(hostVersion),
+      objectCountWord(CountWordFor(hostVersion)),
+      stringCountWord(hostVersion < 5.0 ? 0 : 4) {}
+
+bool HostState::failCall(const char* entry) {
+  EntryControl& control = entries[entry];
+  ++control.calls;
+  return control.failingCalls.erase(control.calls) != 0;
+}
+
+void HostState::fault(std::string message) { faults.push_back(std::move(message)); }
+
+uint32_t& HostState::countWord(REALobject object) const {
+  return reinterpret_cast<ObjectHeader*>(object)->words[objectCountWord];
+}
+
+const ClassInfo& HostState::classOf(REALobject object) const {
+  return *reinterpret_cast<const ClassInfo*>(reinterpret_cast<ObjectHeader*>(object)->words[kClassWord]);
+}
+
+REALobject HostState::newObject(const ClassInfo& cls) {
+  auto* header = static_cast<ObjectHeader*>(std::calloc(1, cls.objectSize));
+  if (header == nullptr) return nullptr;
+  header->words[kMagicWord] = kObjectMagic;
+  header->words[kClassWord] = reinterpret_cast<uint32_t>(&cls);
+  auto object = reinterpret_cast<REALobject>(header);
+  countWord(object) = 1;
+  objects.insert(object);
+  if (cls.builtIn == BuiltIn::MemoryBlock) builtInFields<MemoryBlockFields>(object)->size = -1;
+
+  std::vector<const ClassInfo*> chain;
+  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) chain.push_back(c);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if ((*it)->constructor != nullptr) reinterpret_cast<void (*)(REALobject)>((*it)->constructor)(object);
+  }
+  return object;
+}
+
+void HostState::lock(REALobject object) {
+  if (object == nullptr) return;
+  if (!isLive(object)) return fault("lock of an object that is not alive");
+  ++countWord(object);
+}
+
+void HostState::unlock(REALobject object) {
+  if (object == nullptr) return;
+  if (!isLive(object)) return fault("unlock of an object that is not alive");
+  uint32_t& count = countWord(object);
+  if (count == 0) return fault("unlock of an object being destroyed");
+  if (--count == 0) destroy(object);
+}
+
+void HostState::destroy(REALobject object) {
+  const ClassInfo& cls = classOf(object);
+  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
+    if (c->destructor != nullptr) reinterpret_cast<void (*)(REALobject)>(c->destructor)(object);
+  }
+  if (cls.builtIn == BuiltIn::MemoryBlock) {
+    auto* fields = builtInFields<MemoryBlockFields>(object);
+    if (fields->ownsBytes) std::free(fields->bytes);
+  } else if (cls.builtIn == BuiltIn::FolderItem) {
+    std::free(builtInFields<FolderItemFields>(object)->path);
+  }
+  for (auto it = handlers.lower_bound({object, 0}); it != handlers.end() && it->first.first == object;) {
+    it = handlers.erase(it);
+  }
+  objects.erase(object);
+  std::free(object);
+}
+
+REALobject HostState::newFolderItem(const std::string& path) {
+  const ClassInfo* cls = registry.findClass("FolderItem");
+  REALobject item = newObject(*cls);
+  if (item != nullptr && !path.empty()) builtInFields<FolderItemFields>(item)->path = strdup(path.c_str());
+  return item;
+}
+
+REALobject HostState::newMemoryBlock(int32_t size) {
+  if (size < 0) return nullptr;
+  // A block of size 0 still has an address, as the host's own blocks do.
+  auto* bytes = static_cast<uint8_t*>(std::calloc(1, size > 0 ? size : 1));
+  if (bytes == nullptr) return nullptr;
+  REALobject block = newObject(*registry.findClass("MemoryBlock"));
+  if (block == nullptr) {
+    std::free(bytes);
+    return nullptr;
+  }
+  *builtInFields<MemoryBlockFields>(block) = {bytes, size, 1};
+  return block;
+}
+
+REALobject HostState::memoryBlockOver(void* bytes) {
+  REALobject block = newObject(*registry.findClass("MemoryBlock"));
+  if (block != nullptr) *builtInFields<MemoryBlockFields>(block) = {static_cast<uint8_t*>(bytes), -1, 0};
+  return block;
+}
+
+HostState::~HostState() {
+  handlers.clear();
+  // Whatever is still alive leaked; its memory goes without running plug-in code.
+  for (REALobject object : objects) {
+    const ClassInfo& cls = classOf(object);
+    if (cls.builtIn == BuiltIn::MemoryBlock && builtInFields<MemoryBlockFields>(object)->ownsBytes) {
+      std::free(builtInFields<MemoryBlockFields>(object)->bytes);
+    } else if (cls.builtIn == BuiltIn::FolderItem) {
+      std::free(builtInFields<FolderItemFields>(object)->path);
+    }
+    std::free(object);
+  }
+  for (REALstring s : strings) {
+    delete[] s->buffer;
+    delete reinterpret_cast<StringRecord*>(s);
+  }
+}
+
+}  // namespace rbhost

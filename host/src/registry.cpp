@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "state.h"
+
+namespace rbhost {
+
+bool ClassInfo::derivesFrom(std::string_view className) const {
+  if (EqualsIgnoringCase(className, "object")) return true;
+  for (const ClassInfo* c = this; c != nullptr; c = c->super) {
+    if (EqualsIgnoringCase(c->name, className)) return true;
+  }
+  return false;
+}
+
+ClassInfo& Registry::addClass(ClassInfo info) {
+  classes_.push_back(std::move(info));
+  return classes_.back();
+}
+
+ClassInfo* Registry::findClass(std::string_view name) {
+  for (ClassInfo& c : classes_) {
+    if (EqualsIgnoringCase(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+const ClassInfo* Registry::findClass(std::string_view name) const {
+  return const_cast<Registry*>(this)->findClass(name);
+}
+
+PluginInfo& Registry::plugin(const std::string& name) {
+  plugins_.push_back(std::make_unique<PluginInfo>());
+  plugins_.back()->name = name;
+  return *plugins_.back();
+}
+
+namespace {
+
+constexpr uint32_t Align8(uint32_t n) { return (n + 7) & ~7u; }
+
+std::string Text(const char* s) { return s != nullptr ? s : ""; }
+
+// Hosts below 5.9 read method records in the older 12-byte form.
+std::vector<MethodInfo> ReadMethods(const HostState& host, const void* table, uint32_t count) {
+  std::vector<MethodInfo> methods;
+  if (table == nullptr) return methods;
+  const bool oldForm = host.version < 5.9;
+  const auto* bytes = static_cast<const char*>(table);
+  for (uint32_t i = 0; i < count; ++i) {
+    MethodInfo method;
+    if (oldForm) {
+      const auto& record = reinterpret_cast<const REALmethodDefinitionOld*>(bytes)[i];
+      method.function = record.function;
+      method.setter = record.setter;
+      method.declaration = ParseDeclaration(Text(record.declaration));
+    } else {
+      const auto& record = reinterpret_cast<const REALmethodDefinition*>(bytes)[i];
+      method.function = record.function;
+      method.setter = record.setter;
+      method.flags = record.flags;
+      method.declaration = ParseDeclaration(Text(record.declaration));
+    }
+    method.plugin = host.registering != nullptr ? host.registering->name : "";
+    methods.push_back(std::move(method));
+  }
+  return methods;
+}
+
+const std::string& PluginName(const HostState& host) {
+  static const std::string kNone;
+  return host.registering != nullptr ? host.registering->name : kNone;
+}
+
+void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& record) {
+  for (uint32_t i = 0; i < record.propertyCount && record.properties != nullptr; ++i) {
+    const REALproperty& p = record.properties[i];
+    PropertyInfo property;
+    property.group = Text(p.group);
+    property.name = Text(p.name);
+    property.type = ParseType(Text(p.type));
+    property.flags = p.flags;
+    property.getter = p.getter;
+    property.setter = p.setter;
+    property.param = p.param;
+    cls.properties.push_back(std::move(property));
+  }
+  cls.methods = ReadMethods(host, record.methods, record.methodCount);
+  for (uint32_t i = 0; i < record.eventCount && record.events != nullptr; ++i) {
+    REALevent& e = record.events[i];
+    e.hostWord = host.nextEventId++;
+    cls.events.push_back({ParseDeclaration(Text(e.declaration)), e.hostWord});
+  }
+}
+
+// Properties point at their class once the class has its final place.
+void LinkProperties(ClassInfo& cls) {
+  for (PropertyInfo& p : cls.properties) p.owner = &cls;
+}
+
+void PlaceData(ClassInfo& cls) {
+  uint32_t start = cls.super != nullptr ? cls.super->objectSize : kObjectHeaderSize;
+  cls.dataOffset = start;
+  cls.objectSize = Align8(start + cls.dataSize);
+  if (cls.super != nullptr && cls.builtIn == BuiltIn::None) cls.builtIn = cls.super->builtIn;
+}
+
+}  // namespace
+
+void RegisterClassRecord(HostState& host, REALclassDefinition* definition) {
+  if (definition == nullptr) return;
+  try {
+    ClassInfo cls;
+    cls.name = Text(definition->name);
+    cls.plugin = PluginName(host);
+    const char* superName = definition->superName != nullptr ? definition->superName : "Object";
+    cls.super = host.registry.findClass(superName);
+    if (cls.super == nullptr) return host.fault(cls.name + ": unknown super class " + superName);
+    cls.dataSize = definition->dataSize;
+    cls.constructor = definition->constructor;
+    cls.destructor = definition->destructor;
+    cls.flags = definition->flags;
+    ReadMembers(host, cls, *definition);
+    PlaceData(cls);
+    definition->dataOffset = cls.dataOffset;
+    ClassInfo& stored = host.registry.addClass(std::move(cls));
+    LinkProperties(stored);
+    if (host.registering != nullptr) host.registering->classes.push_back(&stored);
+  } catch (const HostError& e) {
+    host.fault(e.what());
+  }
+}
+
+void RegisterExtensionRecord(HostState& host, REALclassDefinition* definition) {
+  if (definition == nullptr) return;
+  try {
+    ClassInfo* target = host.registry.findClass(Text(definition->name));
+    if (target == nullptr || !target->hostClass) {
+      return host.fault("extension of unknown host class " + Text(definition->name));
+    }
+    std::vector<MethodInfo> methods = ReadMethods(host, definition->methods, definition->methodCount);
+    target->extensions.insert(target->extensions.end(), methods.begin(), methods.end());
+    if (host.registering != nullptr) host.registering->extensions.emplace_back(target, std::move(methods));
+  } catch (const HostError& e) {
+    host.fault(e.what());
+  }
+}
+
+void RegisterMethodRecord(HostState& host, REALmethodDefinition* definition) {
+  if (definition == nullptr) return;
+  try {
+    std::vector<MethodInfo> methods = ReadMethods(host, definition, 1);
+    methods[0].flags = definition->flags;  // a global record is always the full form
+    host.registry.globals().push_back(methods[0]);
+    if (host.registering != nullptr) host.registering->globals.push_back(methods[0]);
+  } catch (const HostError& e) {
+    host.fault(e.what());
+  }
+}
+
+void RegisterControlRecord(HostState& host, REALcontrol* definition) {
+  if (definition == nullptr) return;
+  host.fault("controls are not supported yet: " + Text(definition->name));
+}
+
+void AddBuiltInClasses(HostState& host) {
+  struct BuiltInClass {
+    const char* name;
+    BuiltIn kind;
+  };
+  static const BuiltInClass kBuiltIns[] = {
+      {"Object", BuiltIn::Object},
+      {"FolderItem", BuiltIn::FolderItem},
+      {"MemoryBlock", BuiltIn::MemoryBlock},
+  };
+  for (const BuiltInClass& b : kBuiltIns) {
+    ClassInfo cls;
+    cls.name = b.name;
+    cls.builtIn = b.kind;
+    cls.hostClass = true;
+    cls.super = b.kind == BuiltIn::Object ? nullptr : host.registry.findClass("Object");
+    cls.dataOffset = kObjectHeaderSize;
+    cls.objectSize = kObjectHeaderSize;
+    host.registry.addClass(std::move(cls));
+  }
+}
+
+}  // namespace rbhost

@@ -1,0 +1,158 @@
+// The host's private state and object layout. Plug-ins read a few words of it (the
+// reference count, a memoryblock's byte address), so the layout is fixed here.
+#pragma once
+
+#include <ffi.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "rbhost/host.h"
+
+namespace rbhost {
+
+// Every object starts with 16 header words. The reference count sits where a host of
+// the chosen version keeps it: word 0 below 5.0, word 4 from 5.0, word 3 from 5.4.
+// Word 2 holds the class; words 8 to 15 the fields of the built-in classes.
+struct ObjectHeader {
+  uint32_t words[16];
+};
+constexpr uint32_t kObjectHeaderSize = sizeof(ObjectHeader);
+constexpr uint32_t kClassWord = 2;
+constexpr uint32_t kMagicWord = 1;
+constexpr uint32_t kObjectMagic = 0x4F424A21;  // "!JBO"
+
+// A memoryblock keeps its byte address in word 8 (within the first 20 words).
+struct MemoryBlockFields {
+  uint8_t* bytes;
+  int32_t size;  // -1 when not known (a block over outside bytes)
+  uint32_t ownsBytes;
+};
+constexpr uint32_t kBuiltInFieldsOffset = 32;
+
+struct FolderItemFields {
+  char* path;  // native path, owned; null for an item without a path
+};
+
+// Strings: the record plug-ins read (buffer at 4, length at 12), then the reference count
+// (word 0 below 5.0, word 4 from 5.0: word 3 is the length), then the encoding.
+struct StringRecord {
+  REALstringStruct view;
+  uint32_t word4;
+  uint32_t encoding;
+};
+
+struct EntryControl {
+  int calls = 0;
+  int resolutions = 0;
+  bool removed = false;
+  std::set<int> failingCalls;  // call numbers (1-based, counted from now) that fail
+};
+
+struct LoadedPlugin {
+  std::string name;
+  std::string copyPath;
+  void* handle = nullptr;
+};
+
+// A program's handler, as a libffi closure with the event's calling shape.
+struct HostState;
+
+struct HandlerClosure {
+  HandlerClosure(HostState& host, Declaration declaration, Host::EventHandler handler)
+      : host(host), declaration(std::move(declaration)), handler(std::move(handler)) {}
+  ~HandlerClosure() {
+    if (closure != nullptr) ffi_closure_free(closure);
+  }
+
+  HostState& host;
+  Declaration declaration;
+  Host::EventHandler handler;
+  std::vector<ffi_type*> types;
+  ffi_cif cif{};
+  ffi_closure* closure = nullptr;
+  void* code = nullptr;
+};
+
+struct HostState {
+  explicit HostState(double hostVersion);
+  ~HostState();
+
+  double version;
+  uint32_t objectCountWord;
+  uint32_t stringCountWord;
+
+  Registry registry;
+  std::unordered_set<REALobject> objects;
+  std::unordered_set<REALstring> strings;
+  std::vector<std::string> faults;
+
+  std::unordered_map<std::string, EntryControl> entries;
+  std::string tempDir;
+  std::vector<LoadedPlugin> plugins;
+  PluginInfo* registering = nullptr;
+  uint32_t nextEventId = 1;
+
+  std::function<void()> yieldHook;
+  int yields = 0;
+
+  std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
+
+  // Entry bookkeeping: counts the call; true when a test made this call fail.
+  bool failCall(const char* entry);
+  void fault(std::string message);
+
+  // Objects.
+  REALobject newObject(const ClassInfo& cls);
+  void lock(REALobject object);
+  void unlock(REALobject object);
+  bool isLive(REALobject object) const { return objects.count(object) != 0; }
+  const ClassInfo& classOf(REALobject object) const;
+  uint32_t& countWord(REALobject object) const;
+  template <typename Fields>
+  Fields* builtInFields(REALobject object) const {
+    return reinterpret_cast<Fields*>(reinterpret_cast<char*>(object) + kBuiltInFieldsOffset);
+  }
+
+  // Strings.
+  REALstring newString(const void* bytes, size_t length, uint32_t encoding);
+  void lock(REALstring s);
+  void unlock(REALstring s);
+  bool isLive(REALstring s) const { return strings.count(s) != 0; }
+  uint32_t& countWord(REALstring s) const;
+  REALstring convert(REALstring s, uint32_t encoding);
+
+  // Built-ins.
+  REALobject newFolderItem(const std::string& path);
+  REALobject newMemoryBlock(int32_t size);
+  REALobject memoryBlockOver(void* bytes);
+
+ private:
+  void destroy(REALobject object);
+};
+
+extern HostState* gState;
+HostState& State();
+
+// The program's handler for an event on an object, or null.
+void* GetEventInstanceEntry(REALobject object, uint32_t eventId);
+
+// Entries by name, for the resolver.
+void* ResolveEntry(const char* name);
+// Host global methods a plug-in may ask for by declaration.
+void* FindHostGlobalMethod(std::string_view declaration);
+
+// Registration of the records a plug-in hands over.
+void RegisterClassRecord(HostState& state, REALclassDefinition* definition);
+void RegisterExtensionRecord(HostState& state, REALclassDefinition* definition);
+void RegisterMethodRecord(HostState& state, REALmethodDefinition* definition);
+void RegisterControlRecord(HostState& state, REALcontrol* definition);
+void AddBuiltInClasses(HostState& state);
+
+}  // namespace rbhost

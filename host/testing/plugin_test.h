@@ -1,0 +1,45 @@
+// Support for suites that drive deliverables through the substitute host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rbhost/host.h"
+
+namespace rbhost::testing {
+
+// The built deliverable of that name: NAME.so in KZV_PLUGIN_DIR, else in
+// KZV_TEST_PLUGIN_DIR (deliverables made only for tests).
+std::string PluginPath(const std::string& name);
+
+// A fresh host with the named deliverable loaded; TearDown checks that the test left no
+// object or string alive and released nothing twice. Tests keep their values in scopes
+// that end before TearDown, or reset them.
+class PluginTest : public ::testing::Test {
+ protected:
+  PluginTest(std::string plugin, double version = 5.9) : plugin_(std::move(plugin)), version_(version) {}
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts again with another host version; `beforeLoad` prepares the new host (removes
+  // an entry, say) before the deliverable starts.
+  void Restart(double version, const std::function<void(Host&)>& beforeLoad = {});
+
+  Host& host() { return *host_; }
+  // No host object or string alive, no fault, no GlobalAlloc block or system handle
+  // left beyond what the test started with.
+  void ExpectNothingLeaked();
+
+ private:
+  std::string plugin_;
+  double version_;
+  std::unique_ptr<Host> host_;
+  size_t globalBlocksAtStart_ = 0;
+  size_t handlesAtStart_ = 0;
+};
+
+}  // namespace rbhost::testing

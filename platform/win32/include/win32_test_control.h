@@ -1,0 +1,45 @@
+// Control of the Win32 substitute for tests: puts simulated parts into chosen states and
+// reports counts for leak checks. Plug-in code never includes this header.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "win32/types.h"
+
+#define WIN32_TEST_API __attribute__((visibility("default")))
+
+namespace win32test {
+
+// Everything back to its defaults: real tick clock, no injected failures, every export
+// restored, no recorded find pattern. Live memory blocks and handles are left alone.
+WIN32_TEST_API void reset();
+
+// Tick clock. While the virtual clock is on, GetTickCount answers virtual time and Sleep
+// advances it instead of sleeping.
+WIN32_TEST_API void useVirtualClock(DWORD startMs);
+WIN32_TEST_API void useRealClock();
+WIN32_TEST_API void advanceClock(DWORD ms);
+// Every later GetTickCount call answers the virtual time and then advances it by stepMs.
+WIN32_TEST_API void setClockAutoStep(DWORD stepMs);
+
+// FindFirstFileA on any pattern inside `folder` (a native path) fails with `error`.
+WIN32_TEST_API void failListing(const std::string& folder, DWORD error);
+// The pattern of the last FindFirstFileA call, exactly as it was passed.
+WIN32_TEST_API std::string lastFindPattern();
+
+// The n-th next GlobalAlloc or GlobalReAlloc call (1 = the next one) fails with
+// ERROR_NOT_ENOUGH_MEMORY; 0 cancels.
+WIN32_TEST_API void failGlobalAllocCall(unsigned n);
+
+// Leak checks.
+WIN32_TEST_API std::size_t liveGlobalBlocks();
+WIN32_TEST_API std::size_t openHandles();
+
+// Take an export out of a system library's table, or put it back. The library is named as
+// LoadLibraryA accepts it ("KERNEL32", "kernel32.dll"). False when there is no such
+// library or export.
+WIN32_TEST_API bool removeExport(const std::string& library, const std::string& name);
+WIN32_TEST_API bool restoreExport(const std::string& library, const std::string& name);
+
+}  // namespace win32test

@@ -1,0 +1,6 @@
+// The Win32 subset that the plug-ins are written against.
+#pragma once
+
+#include "win32/types.h"
+#include "win32/winerror.h"
+#include "win32/kernel32.h"

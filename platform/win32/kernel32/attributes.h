@@ -1,0 +1,31 @@
+// What Windows reports about one directory entry, taken from the Linux file system.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+namespace win32 {
+
+struct EntryInfo {
+  std::string name;
+  DWORD attributes = 0;
+  FILETIME creationTime = {};
+  FILETIME lastAccessTime = {};
+  FILETIME lastWriteTime = {};
+  ULONGLONG size = 0;
+  DWORD reparseTag = 0;
+};
+
+// Describes the entry at `path` itself (a symbolic link is described, not followed) under
+// the name `name`. Returns 0, or the errno of the failed look-up.
+//   READONLY      the owner has no write permission
+//   HIDDEN        the name starts with "." (other than "." and ".."), or the hidden bit of a
+//                 Samba "user.DOSATTRIB" attribute
+//   DIRECTORY     a folder, or a symbolic link to one
+//   REPARSE_POINT a symbolic link: size 0, reparse tag IO_REPARSE_TAG_SYMLINK
+//   COMPRESSED, ENCRYPTED from the inode flags, where the file system has them
+//   NORMAL        when no other attribute is set
+int describeEntry(const std::string& path, const std::string& name, EntryInfo& entry);
+
+}  // namespace win32

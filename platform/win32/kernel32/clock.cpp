@@ -1,0 +1,107 @@
+// The tick clock: real milliseconds since boot by default, or a virtual clock that tests
+// set and advance, in which Sleep passes time without waiting.
+#include <sched.h>
+#include <time.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include <windows.h>
+#include <win32_test_control.h>
+
+#include "kernel32/reset_hooks.h"
+
+namespace {
+
+struct TickClock {
+  std::mutex mutex;
+  bool isVirtual = false;
+  DWORD now = 0;
+  DWORD autoStep = 0;
+};
+
+TickClock& tickClock() {
+  static TickClock instance;
+  return instance;
+}
+
+const win32::ResetHook resetClock([] {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  clock.isVirtual = false;
+  clock.now = 0;
+  clock.autoStep = 0;
+});
+
+DWORD realTicks() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000u + now.tv_nsec / 1000000;
+  return static_cast<DWORD>(ms);  // wraps after 49.7 days, as on Windows
+}
+
+void sleepFor(DWORD ms) {
+  if (ms == 0) {
+    sched_yield();
+    return;
+  }
+  timespec remaining{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+namespace win32test {
+
+void useVirtualClock(DWORD startMs) {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  clock.isVirtual = true;
+  clock.now = startMs;
+}
+
+void useRealClock() {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  clock.isVirtual = false;
+}
+
+void advanceClock(DWORD ms) {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  clock.now += ms;
+}
+
+void setClockAutoStep(DWORD stepMs) {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  clock.autoStep = stepMs;
+}
+
+}  // namespace win32test
+
+extern "C" {
+
+DWORD WINAPI GetTickCount(void) {
+  TickClock& clock = tickClock();
+  std::lock_guard lock(clock.mutex);
+  if (!clock.isVirtual) return realTicks();
+  const DWORD now = clock.now;
+  clock.now += clock.autoStep;
+  return now;
+}
+
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  {
+    TickClock& clock = tickClock();
+    std::lock_guard lock(clock.mutex);
+    if (clock.isVirtual) {
+      clock.now += dwMilliseconds;
+      return;
+    }
+  }
+  sleepFor(dwMilliseconds);
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+// Last-error helpers shared by the substitute's libraries.
+#pragma once
+
+#include <new>
+#include <string>
+
+#include <windows.h>
+
+namespace win32 {
+
+// The Windows error that stands for a Linux errno value.
+DWORD errorFromErrno(int error);
+
+// Sets the last error and returns `result`, for one-line failure returns.
+template <class T>
+T fail(DWORD error, T result) {
+  SetLastError(error);
+  return result;
+}
+
+template <class T>
+T failWithErrno(int error, T result) {
+  return fail(errorFromErrno(error), result);
+}
+
+// Runs the body of a Win32 function so that no exception leaves it: running out of memory
+// becomes ERROR_NOT_ENOUGH_MEMORY, anything else ERROR_INTERNAL_ERROR.
+template <class T, class Body>
+T guarded(T failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return fail(ERROR_NOT_ENOUGH_MEMORY, failure);
+  } catch (...) {
+    return fail(ERROR_INTERNAL_ERROR, failure);
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,236 @@
+// FindFirstFileA / FindNextFileA / FindClose over the Linux file system. A search reads its
+// whole listing when it starts, so it finishes even when the folder changes meanwhile.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <win32_test_control.h>
+
+#include "kernel32/attributes.h"
+#include "kernel32/errors.h"
+#include "kernel32/handles.h"
+#include "kernel32/paths.h"
+#include "kernel32/reset_hooks.h"
+
+namespace {
+
+using win32::EntryInfo;
+
+struct ListingControl {
+  std::mutex mutex;
+  std::map<std::string, DWORD> failingFolders;
+  std::string lastPattern;
+};
+
+ListingControl& listingControl() {
+  static ListingControl instance;
+  return instance;
+}
+
+const win32::ResetHook resetListing([] {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  control.failingFolders.clear();
+  control.lastPattern.clear();
+});
+
+void recordPattern(LPCSTR pattern) {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  control.lastPattern = pattern;
+}
+
+DWORD injectedListingFailure(const std::string& folder) {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  if (control.failingFolders.empty()) return ERROR_SUCCESS;
+  const auto found = control.failingFolders.find(win32::comparableFolder(folder));
+  return found == control.failingFolders.end() ? ERROR_SUCCESS : found->second;
+}
+
+class Search : public win32::HandleObject {
+ public:
+  static constexpr win32::HandleKind kind = win32::HandleKind::Find;
+
+  explicit Search(std::vector<EntryInfo> entries) : HandleObject(kind), entries_(std::move(entries)) {}
+
+  const EntryInfo* next() {
+    std::lock_guard lock(mutex_);
+    return next_ < entries_.size() ? &entries_[next_++] : nullptr;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<EntryInfo> entries_;
+  std::size_t next_ = 0;
+};
+
+void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
+  std::memset(&data, 0, sizeof data);
+  data.dwFileAttributes = entry.attributes;
+  data.ftCreationTime = entry.creationTime;
+  data.ftLastAccessTime = entry.lastAccessTime;
+  data.ftLastWriteTime = entry.lastWriteTime;
+  data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
+  data.dwReserved0 = entry.reparseTag;
+  const std::size_t length = std::min(entry.name.size(), sizeof data.cFileName - 1);
+  std::memcpy(data.cFileName, entry.name.data(), length);
+}
+
+bool hasWildcards(const std::string& part) { return part.find_first_of("*?") != std::string::npos; }
+
+char foldCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// '*' matches any run of characters, '?' any one; letters match regardless of case.
+bool matchesWildcards(const char* name, const char* pattern) {
+  const char* starPattern = nullptr;
+  const char* starName = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      starPattern = ++pattern;
+      starName = name;
+    } else if (*pattern == '?' || (*pattern != '\0' && foldCase(*pattern) == foldCase(*name))) {
+      ++pattern;
+      ++name;
+    } else if (starPattern != nullptr) {
+      pattern = starPattern;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+// As on Windows, a pattern ending in ".*" also matches names without an extension, so
+// "*.*" lists every entry.
+bool matchesPattern(const std::string& name, const std::string& pattern) {
+  if (matchesWildcards(name.c_str(), pattern.c_str())) return true;
+  const std::size_t size = pattern.size();
+  return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 &&
+         matchesWildcards(name.c_str(), pattern.substr(0, size - 2).c_str());
+}
+
+bool byFoldedName(const std::string& left, const std::string& right) {
+  const auto folded = [](unsigned char a, unsigned char b) { return foldCase(a) < foldCase(b); };
+  if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), folded)) return true;
+  if (std::lexicographical_compare(right.begin(), right.end(), left.begin(), left.end(), folded)) return false;
+  return left < right;
+}
+
+std::string childPath(const std::string& folder, const std::string& name) {
+  return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+DWORD folderOpenError(int error, const std::string& folder) {
+  struct stat status;
+  if (error == ENOTDIR && stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) return ERROR_DIRECTORY;
+  if (error == ENOENT) return ERROR_PATH_NOT_FOUND;
+  return win32::errorFromErrno(error);
+}
+
+// The entries of `folder` whose names match `pattern`: "." and ".." first, then the
+// others in name order, as NTFS lists them.
+DWORD listFolder(const std::string& folder, const std::string& pattern, std::vector<EntryInfo>& entries) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
+  if (!directory) return folderOpenError(errno, folder);
+
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory.get());
+    if (entry == nullptr) {
+      if (errno != 0) return win32::errorFromErrno(errno);
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  std::sort(names.begin(), names.end(), byFoldedName);
+  names.insert(names.begin(), {".", ".."});
+
+  for (const std::string& name : names) {
+    if (!matchesPattern(name, pattern)) continue;
+    EntryInfo info;
+    // An entry removed since the folder was read is left out.
+    if (win32::describeEntry(childPath(folder, name), name, info) == 0) entries.push_back(std::move(info));
+  }
+  return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+}
+
+DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries) {
+  if (path.empty()) return ERROR_PATH_NOT_FOUND;
+  const win32::PathParts parts = win32::splitLastPart(path);
+  if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
+  if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
+  if (hasWildcards(parts.last)) return listFolder(parts.folder, parts.last, entries);
+
+  EntryInfo info;
+  if (const int error = win32::describeEntry(path, parts.last, info)) return win32::lookupError(error, path);
+  entries.push_back(std::move(info));
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+namespace win32test {
+
+void failListing(const std::string& folder, DWORD error) {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  control.failingFolders[win32::comparableFolder(folder)] = error;
+}
+
+std::string lastFindPattern() {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  return control.lastPattern;
+}
+
+}  // namespace win32test
+
+extern "C" {
+
+HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
+  return win32::guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+    if (lpFileName == nullptr || lpFindFileData == nullptr) {
+      return win32::fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    }
+    recordPattern(lpFileName);
+    std::vector<EntryInfo> entries;
+    if (const DWORD error = findEntries(win32::nativePath(lpFileName), entries)) {
+      return win32::fail(error, INVALID_HANDLE_VALUE);
+    }
+    auto search = std::make_shared<Search>(std::move(entries));
+    fillFindData(*search->next(), *lpFindFileData);
+    return win32::addHandle(std::move(search));
+  });
+}
+
+BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
+  const std::shared_ptr<Search> search = win32::handleObject<Search>(hFindFile);
+  if (!search) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
+  if (lpFindFileData == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, FALSE);
+  const EntryInfo* entry = search->next();
+  if (entry == nullptr) return win32::fail(ERROR_NO_MORE_FILES, FALSE);
+  fillFindData(*entry, *lpFindFileData);
+  return TRUE;
+}
+
+BOOL WINAPI FindClose(HANDLE hFindFile) {
+  if (!win32::closeHandle(hFindFile, {win32::HandleKind::Find})) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
+  return TRUE;
+}
+
+}  // extern "C"

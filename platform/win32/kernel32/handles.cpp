@@ -1,0 +1,87 @@
+#include "kernel32/handles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include <win32_test_control.h>
+
+#include "kernel32/errors.h"
+
+namespace {
+
+// Values are multiples of 4 as on Windows, far below any heap address and never
+// INVALID_HANDLE_VALUE.
+constexpr std::uintptr_t firstHandleValue = 0x100;
+constexpr std::uintptr_t lastHandleValue = 0x3FFFFFFC;
+constexpr std::uintptr_t handleStep = 4;
+
+struct HandleTable {
+  std::mutex mutex;
+  std::unordered_map<std::uintptr_t, std::shared_ptr<win32::HandleObject>> objects;
+  std::uintptr_t next = firstHandleValue;
+};
+
+HandleTable& table() {
+  static HandleTable instance;
+  return instance;
+}
+
+}  // namespace
+
+namespace win32 {
+
+HANDLE addHandle(std::shared_ptr<HandleObject> object) {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  std::uintptr_t value = handles.next;
+  while (handles.objects.count(value) != 0) {
+    value = value == lastHandleValue ? firstHandleValue : value + handleStep;
+  }
+  handles.objects.emplace(value, std::move(object));
+  handles.next = value == lastHandleValue ? firstHandleValue : value + handleStep;
+  return reinterpret_cast<HANDLE>(value);
+}
+
+std::shared_ptr<HandleObject> findHandle(HANDLE handle, HandleKind kind) {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  const auto found = handles.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == handles.objects.end() || found->second->kind() != kind) return nullptr;
+  return found->second;
+}
+
+bool closeHandle(HANDLE handle, std::initializer_list<HandleKind> kinds) {
+  std::shared_ptr<HandleObject> closing;  // destroyed after the table is unlocked
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  const auto found = handles.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == handles.objects.end()) return false;
+  if (std::find(kinds.begin(), kinds.end(), found->second->kind()) == kinds.end()) return false;
+  closing = std::move(found->second);
+  handles.objects.erase(found);
+  return true;
+}
+
+}  // namespace win32
+
+namespace win32test {
+
+std::size_t openHandles() {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  return handles.objects.size();
+}
+
+}  // namespace win32test
+
+extern "C" {
+
+// Closes every kind of handle except find searches, which only FindClose ends.
+BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (!win32::closeHandle(hObject, {win32::HandleKind::File})) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+#include "test_support.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+TempFolder::TempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/win32-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void makeFolder(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
+
+void Win32Test::SetUp() {
+  win32test::reset();
+  blocksBefore_ = win32test::liveGlobalBlocks();
+  handlesBefore_ = win32test::openHandles();
+}
+
+void Win32Test::TearDown() {
+  EXPECT_EQ(win32test::liveGlobalBlocks(), blocksBefore_) << "memory blocks leaked";
+  EXPECT_EQ(win32test::openHandles(), handlesBefore_) << "handles leaked";
+  win32test::reset();
+}

@@ -1,0 +1,127 @@
+// The folder walk behind Update and CalculateDirectorySizeKZV.
+#include <windows.h>
+
+#include <rb/global_buffer.h>
+
+#include <cstring>
+
+#include "directory_size.h"
+
+namespace {
+
+bool IsDotEntry(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// folder path = directory, "\" unless it already ends so, then name and "\" when given.
+int32_t Walk(bool recursive, REALobject object, const char* directory, const char* name) {
+  const size_t directoryLength = std::strlen(directory);
+  const size_t nameLength = std::strlen(name);
+  GlobalBuffer folder(directoryLength + nameLength + 3);
+  GlobalBuffer pattern(directoryLength + nameLength + 6);
+  if (!folder || !pattern) return -1;
+  std::strcpy(folder.chars(), directory);
+  if (directoryLength == 0 || directory[directoryLength - 1] != '\\') std::strcat(folder.chars(), "\\");
+  if (nameLength > 0) {
+    std::strcat(folder.chars(), name);
+    std::strcat(folder.chars(), "\\");
+  }
+  std::strcpy(pattern.chars(), folder.chars());
+  std::strcat(pattern.chars(), "*.*");
+
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern.chars(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return static_cast<int32_t>(GetLastError());
+
+  DirectorySizeFields* fields = DirectorySizeData(object);
+  YieldThrottle(fields->yieldTicks, &fields->lastYield);
+  do {
+    if (fields->cancel != 0) break;
+    const bool hidden = (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (IsDotEntry(entry.cFileName)) continue;
+      ++(hidden ? fields->hiddenFolderCount : fields->visibleFolderCount);
+      // A reparse point (a link to a folder) is counted but not entered: following it
+      // could lead back to a folder of this walk and never end.
+      const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if (recursive && !link && !(fields->ignoreHiddenFolderContent != 0 && hidden)) {
+        const char* child = entry.cAlternateFileName[0] != 0 ? entry.cAlternateFileName : entry.cFileName;
+        int32_t code = Walk(recursive, object, folder.chars(), child);
+        if (code != 0) {
+          FindClose(search);
+          return code;
+        }
+      }
+    } else {
+      const int64_t length =
+          static_cast<int64_t>((static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+      (hidden ? fields->hiddenLogicalDataSize : fields->visibleLogicalDataSize) += static_cast<double>(length);
+      ++(hidden ? fields->hiddenFilesCount : fields->visibleFilesCount);
+    }
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return 0;
+}
+
+// Program code runs during the walk's yields; it may drop its last reference to the
+// object, so the walk holds one of its own.
+class ObjectHold {
+ public:
+  explicit ObjectHold(REALobject object) : object_(object) { REALLockObject(object_); }
+  ~ObjectHold() { REALUnlockObject(object_); }
+  ObjectHold(const ObjectHold&) = delete;
+  ObjectHold& operator=(const ObjectHold&) = delete;
+
+ private:
+  REALobject object_;
+};
+
+}  // namespace
+
+RBBoolean DirectorySizeUpdate(REALobject object, REALfolderItem folder, RBBoolean recursive, int32_t ticks) {
+  ObjectHold hold(object);
+  DirectorySizeFields* fields = DirectorySizeData(object);
+  fields->cancel = 0;
+  fields->yieldTicks = ticks;
+  YieldThrottleStart(&fields->lastYield);
+  fields->visiblePhysicalDataSize = fields->visibleLogicalDataSize = 0;
+  fields->visiblePhysicalResourceSize = fields->visibleLogicalResourceSize = 0;
+  fields->hiddenPhysicalDataSize = fields->hiddenLogicalDataSize = 0;
+  fields->hiddenPhysicalResourceSize = fields->hiddenLogicalResourceSize = 0;
+  fields->hiddenFilesCount = fields->hiddenFolderCount = 0;
+  fields->visibleFilesCount = fields->visibleFolderCount = 0;
+
+  if (fields->directory != nullptr) {
+    REALUnlockObject(fields->directory);
+    fields->directory = nullptr;
+  }
+  if (folder != nullptr) {
+    REALLockObject(folder);
+    fields->directory = folder;
+  }
+
+  REALstring path = FolderItemPath(folder);
+  if (path == nullptr) return false;
+  int32_t code = Walk(recursive != 0, object, StringChars(path), "");
+  REALUnlockString(path);
+  if (code != 0) return false;
+  fields->visiblePhysicalDataSize = fields->visibleLogicalDataSize;
+  fields->hiddenPhysicalDataSize = fields->hiddenLogicalDataSize;
+  return true;
+}
+
+void DirectorySizeClose(REALobject object) {
+  DirectorySizeFields* fields = DirectorySizeData(object);
+  if (fields->directory != nullptr) {
+    REALUnlockObject(fields->directory);
+    fields->directory = nullptr;
+  }
+}
+
+REALobject CalculateDirectorySize(REALfolderItem folder, RBBoolean recursive, int32_t ticks) {
+  REALobject object = PluginNewInstance("DirectorySizeKZV");
+  if (object == nullptr) return nullptr;
+  if (DirectorySizeUpdate(object, folder, recursive, ticks)) return object;
+  REALUnlockObject(object);
+  return nullptr;
+}
