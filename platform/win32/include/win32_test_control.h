@@ -20,7 +20,8 @@ WIN32_TEST_API void reset();
 WIN32_TEST_API void useVirtualClock(DWORD startMs);
 WIN32_TEST_API void useRealClock();
 WIN32_TEST_API void advanceClock(DWORD ms);
-// Every later GetTickCount call answers the virtual time and then advances it by stepMs.
+// While the virtual clock is on, every GetTickCount call answers the virtual time and then
+// advances it by stepMs (0: no step).
 WIN32_TEST_API void setClockAutoStep(DWORD stepMs);
 
 // FindFirstFileA on any pattern inside `folder` (a native path) fails with `error`.

@@ -1,9 +1,8 @@
 #include "kernel32/attributes.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel32/unique_fd.h"
 
 namespace {
 
@@ -28,29 +26,51 @@ bool hiddenByName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
 
+// Reads an extended attribute of `relative` inside the open folder `folder` without
+// following a link. Linux 6.13 and later do that relative to the folder (getxattrat),
+// which spares a look-up of the whole path; older kernels take the full path.
+ssize_t readAttribute(int folder, const char* relative, const char* path, const char* attribute, char* value,
+                      size_t size) {
+  struct XattrArgs {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+  };
+  constexpr long kGetXattrAt = 464;  // the same number on every architecture
+  static bool relativeReads = true;
+  if (relativeReads) {
+    XattrArgs args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
+    const long length = syscall(kGetXattrAt, folder, relative, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args);
+    if (length >= 0 || errno != ENOSYS) return length;
+    relativeReads = false;
+  }
+  return lgetxattr(path, attribute, value, size);
+}
+
 // Samba keeps the DOS attributes of a file in "user.DOSATTRIB"; its text form is "0x" and
 // the attribute bits in hexadecimal.
-bool hiddenByDosAttributes(const std::string& path) {
+bool hiddenByDosAttributes(int folder, const std::string& relative, const std::string& path) {
   char value[32];
-  const ssize_t length = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  const ssize_t length =
+      readAttribute(folder, relative.c_str(), path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
   if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
   value[length] = '\0';
   return (std::strtoul(value + 2, nullptr, 16) & FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
-DWORD inodeFlagAttributes(const std::string& path) {
-  const win32::UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  int flags = 0;
-  if (!file || ioctl(file.get(), FS_IOC_GETFLAGS, &flags) != 0) return 0;
+// The compressed and encrypted bits, as statx reports the inode flags (no need to open
+// the file).
+DWORD inodeFlagAttributes(const struct statx& status) {
+  const auto known = status.stx_attributes_mask & status.stx_attributes;
   DWORD attributes = 0;
-  if (flags & FS_COMPR_FL) attributes |= FILE_ATTRIBUTE_COMPRESSED;
-  if (flags & FS_ENCRYPT_FL) attributes |= FILE_ATTRIBUTE_ENCRYPTED;
+  if (known & STATX_ATTR_COMPRESSED) attributes |= FILE_ATTRIBUTE_COMPRESSED;
+  if (known & STATX_ATTR_ENCRYPTED) attributes |= FILE_ATTRIBUTE_ENCRYPTED;
   return attributes;
 }
 
-bool isFolder(const std::string& path) {
+bool isFolder(int folder, const char* name) {
   struct stat target;
-  return stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+  return fstatat(folder, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
 }  // namespace
@@ -58,23 +78,28 @@ bool isFolder(const std::string& path) {
 namespace win32 {
 
 int describeEntry(const std::string& path, const std::string& name, EntryInfo& entry) {
+  return describeEntryAt(AT_FDCWD, path, path, name, entry);
+}
+
+int describeEntryAt(int folder, const std::string& relative, const std::string& path, const std::string& name,
+                    EntryInfo& entry) {
   struct statx status;
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
+  if (statx(folder, relative.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
     return errno;
   }
   const bool link = S_ISLNK(status.stx_mode);
-  const bool folder = S_ISDIR(status.stx_mode);
+  const bool isDirectory = S_ISDIR(status.stx_mode);
 
   DWORD attributes = 0;
   if (link) {
     attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    if (isFolder(path)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (isFolder(folder, relative.c_str())) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   } else {
-    if (folder) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (isDirectory) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (!(status.stx_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
-    if (folder || S_ISREG(status.stx_mode)) attributes |= inodeFlagAttributes(path);
+    attributes |= inodeFlagAttributes(status);
   }
-  if (hiddenByName(name) || hiddenByDosAttributes(path)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (hiddenByName(name) || hiddenByDosAttributes(folder, relative, path)) attributes |= FILE_ATTRIBUTE_HIDDEN;
   if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
 
   entry.name = name;

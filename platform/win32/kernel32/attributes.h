@@ -24,8 +24,13 @@ struct EntryInfo {
 //                 Samba "user.DOSATTRIB" attribute
 //   DIRECTORY     a folder, or a symbolic link to one
 //   REPARSE_POINT a symbolic link: size 0, reparse tag IO_REPARSE_TAG_SYMLINK
-//   COMPRESSED, ENCRYPTED from the inode flags, where the file system has them
+//   COMPRESSED, ENCRYPTED from the inode flags as statx reports them, where the file system has them
 //   NORMAL        when no other attribute is set
 int describeEntry(const std::string& path, const std::string& name, EntryInfo& entry);
+
+// The same for the entry `relative` inside the open folder `folder` (a descriptor), which
+// spares the look-up of the whole path; `path` is the entry's full path.
+int describeEntryAt(int folder, const std::string& relative, const std::string& path, const std::string& name,
+                    EntryInfo& entry);
 
 }  // namespace win32

@@ -21,7 +21,7 @@ struct TickClock {
 };
 
 TickClock& tickClock() {
-  static TickClock instance;
+  static TickClock& instance = *new TickClock;  // never destroyed: calls made during exit still find it
   return instance;
 }
 

@@ -31,7 +31,7 @@ struct ListingControl {
 };
 
 ListingControl& listingControl() {
-  static ListingControl instance;
+  static ListingControl& instance = *new ListingControl;  // never destroyed: calls made during exit still find it
   return instance;
 }
 
@@ -164,7 +164,9 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
     if (!matchesPattern(name, pattern)) continue;
     EntryInfo info;
     // An entry removed since the folder was read is left out.
-    if (win32::describeEntry(childPath(folder, name), name, info) == 0) entries.push_back(std::move(info));
+    if (win32::describeEntryAt(dirfd(directory.get()), name, childPath(folder, name), name, info) == 0) {
+      entries.push_back(std::move(info));
+    }
   }
   return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }

@@ -24,7 +24,7 @@ struct HandleTable {
 };
 
 HandleTable& table() {
-  static HandleTable instance;
+  static HandleTable& instance = *new HandleTable;  // never destroyed: calls made during exit still find it
   return instance;
 }
 

@@ -34,14 +34,16 @@ struct Block {
   }
 };
 
+using BlockTable = std::unordered_map<std::uintptr_t, Block>;  // by handle
+
 struct Heap {
   std::mutex mutex;
-  std::unordered_map<std::uintptr_t, Block> blocks;  // by handle
+  BlockTable blocks;
   unsigned failCountdown = 0;  // the call that brings it from 1 to 0 fails
 };
 
 Heap& heap() {
-  static Heap instance;
+  static Heap& instance = *new Heap;  // never destroyed: calls made during exit still find it
   return instance;
 }
 
@@ -88,8 +90,6 @@ bool resizeByMoving(Block& block, SIZE_T bytes, UINT flags) {
   zeroGrowth(block, oldSize, flags);
   return true;
 }
-
-using BlockTable = std::unordered_map<std::uintptr_t, Block>;
 
 HGLOBAL reallocMoveable(HGLOBAL handle, Block& block, SIZE_T bytes, UINT flags) {
   if (bytes == 0) {

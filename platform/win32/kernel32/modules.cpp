@@ -77,7 +77,7 @@ struct ModuleTable {
 };
 
 ModuleTable& modules() {
-  static ModuleTable instance;
+  static ModuleTable& instance = *new ModuleTable;  // never destroyed: calls made during exit still find it
   return instance;
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 std::vector<void (*)()>& hooks() {
-  static std::vector<void (*)()> instance;
+  static auto& instance = *new std::vector<void (*)()>;  // never destroyed
   return instance;
 }
 

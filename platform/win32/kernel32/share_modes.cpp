@@ -20,7 +20,7 @@ struct ShareTable {
 };
 
 ShareTable& table() {
-  static ShareTable instance;
+  static ShareTable& instance = *new ShareTable;  // never destroyed: calls made during exit still find it
   return instance;
 }
 

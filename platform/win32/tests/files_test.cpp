@@ -113,7 +113,9 @@ TEST_F(Files, DispositionsBehaveAsOnWindows) {
     }
     struct stat status;
     EXPECT_EQ(stat(path.c_str(), &status) == 0, c.contentAfter != nullptr);
-    if (c.contentAfter != nullptr) EXPECT_EQ(readFile(path), c.contentAfter);
+    if (c.contentAfter != nullptr) {
+      EXPECT_EQ(readFile(path), c.contentAfter);
+    }
   }
 }
 

@@ -79,7 +79,9 @@ TEST_F(GlobalMemory, ReAllocKeepsContentsUpToTheSmallerSize) {
     ASSERT_NE(resized, nullptr);
     EXPECT_EQ(GlobalSize(resized), c.to);
     EXPECT_TRUE(holdsPattern(resized, std::min(c.from, c.to)));
-    if (c.allocFlags == GMEM_FIXED) EXPECT_EQ(GlobalLock(resized), resized);
+    if (c.allocFlags == GMEM_FIXED) {
+      EXPECT_EQ(GlobalLock(resized), resized);
+    }
     EXPECT_EQ(GlobalFree(resized), nullptr);
   }
 }
