@@ -1,0 +1,81 @@
+// GetHash32KZV and BitwiseXORStringBytesKZV on a 64 MiB string through the host, against
+// the same loops in plain C++ over the same bytes, and prints how much longer the
+// plug-in takes.
+#include <plugin_test.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+double BestSeconds(int runs, const std::function<void()>& work) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+int32_t PlainHash(const std::string& s) {
+  uint32_t hash = static_cast<uint32_t>(s.size()) + 1;
+  for (unsigned char c : s) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    hash = c ^ ((hash << 3) | (hash >> 29));
+  }
+  return static_cast<int32_t>(hash);
+}
+
+std::string PlainXor(const std::string& s, int32_t value) {
+  std::string out(s.size(), '\0');
+  const uint32_t mask = (static_cast<uint32_t>(value) & 0xFF) * 0x01010101u;
+  const size_t whole = s.size() - s.size() % 4;
+  for (size_t i = 0; i < whole; i += 4) {
+    uint32_t group;
+    std::memcpy(&group, s.data() + i, 4);
+    group ^= mask;
+    std::memcpy(&out[i], &group, 4);
+  }
+  std::memcpy(&out[whole], s.data() + whole, s.size() - whole);
+  return out;
+}
+
+}  // namespace
+
+int main() {
+  constexpr size_t kSize = 64u << 20;
+  std::string bytes(kSize + 3, '\0');  // a tail that is not a whole group
+  std::mt19937 random(1);
+  for (char& c : bytes) c = static_cast<char>(random());
+
+  rbhost::Host host;
+  host.load(rbhost::testing::PluginPath("KZVMainPlugin"));
+  rbhost::Value text(host.string(bytes, kREALEncodingUnknown));
+
+  int32_t pluginHash = 0, plainHash = 0;
+  const double hashPlugin = BestSeconds(5, [&] { pluginHash = host.callGlobal("GetHash32KZV", {text}).integer(); });
+  const double hashPlain = BestSeconds(5, [&] { plainHash = PlainHash(bytes); });
+
+  bool xorSame = true;
+  const double xorPlugin = BestSeconds(5, [&] {
+    rbhost::Value result = host.callGlobal("BitwiseXORStringBytesKZV", {text, 0x5A});
+    xorSame = xorSame && result.stringRef().get()->length == bytes.size();
+  });
+  std::string plainResult;
+  const double xorPlain = BestSeconds(5, [&] { plainResult = PlainXor(bytes, 0x5A); });
+  xorSame = xorSame && host.callGlobal("BitwiseXORStringBytesKZV", {text, 0x5A}).text() == plainResult;
+
+  std::printf("GetHash32KZV on 64 MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", hashPlugin, hashPlain,
+              hashPlugin / hashPlain);
+  std::printf("BitwiseXORStringBytesKZV on 64 MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", xorPlugin, xorPlain,
+              xorPlugin / xorPlain);
+  const bool same = pluginHash == plainHash && xorSame;
+  if (!same) std::printf("results differ\n");
+  return same ? 0 : 1;
+}
