@@ -62,10 +62,13 @@ void Host::setEventHandler(const ObjectRef& object, std::string_view event, Even
   const EventInfo* info = FindEvent(host.classOf(object.get()), event);
   if (info == nullptr) throw HostError("no event " + std::string(event) + " on " + host.classOf(object.get()).name);
   auto key = std::make_pair(object.get(), info->id);
-  if (!handler) {
-    host.handlers.erase(key);
-    return;
+  // A handler may replace or remove itself while it runs: the old closure is kept until
+  // the host ends.
+  if (auto old = host.handlers.find(key); old != host.handlers.end()) {
+    host.retiredHandlers.push_back(std::move(old->second));
+    host.handlers.erase(old);
   }
+  if (!handler) return;
   auto closure = std::make_unique<HandlerClosure>(host, info->declaration, std::move(handler));
   closure->types.push_back(&ffi_type_pointer);
   for (const Parameter& p : info->declaration.params) closure->types.push_back(FfiTypeOf(p.type, false));

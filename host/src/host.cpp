@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,21 @@ const MethodInfo* PickOverload(const HostState& host, const std::vector<const Me
   }
   if (best != nullptr) return best;
   if (candidates.empty()) throw HostError("unknown method " + std::string(name));
+  if (candidates.size() == 1) {
+    const Declaration& declaration = candidates.front()->declaration;
+    if (declaration.params.size() != args.size()) {
+      const size_t count = declaration.params.size();
+      throw HostError(declaration.name + " takes " + std::to_string(count) + (count == 1 ? " argument" : " arguments") +
+                      ", got " + std::to_string(args.size()) + ": " + declaration.text);
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+      const Parameter& param = declaration.params[i];
+      if (Fit(host, args[i], param.type) == 0) {
+        throw HostError(declaration.name + ": " + param.name + " must be " + param.type.name + ", got " +
+                        args[i].describe() + ": " + declaration.text);
+      }
+    }
+  }
   std::string message = "no " + std::string(name) + " takes these arguments; declared:";
   for (const MethodInfo* m : candidates) message += " " + m->declaration.text + ";";
   throw HostError(message);
@@ -194,11 +210,27 @@ ObjectRef Host::newObject(std::string_view className) {
   return ObjectRef::adopt(state_->newObject(*cls));
 }
 
+const MethodInfo& Host::findMethod(const Value& target, std::string_view method,
+                                   const std::vector<Value>& args) const {
+  const HostState& host = *state_;
+  const ClassInfo& cls = host.classOf(Receiver(host, target));
+  std::vector<const MethodInfo*> candidates = MethodsNamed(cls, method);
+  if (candidates.empty()) throw HostError(cls.name + " has no method or property " + std::string(method));
+  return *PickOverload(host, candidates, args, method);
+}
+
+const MethodInfo& Host::findGlobal(std::string_view method, const std::vector<Value>& args) const {
+  const HostState& host = *state_;
+  std::vector<const MethodInfo*> candidates;
+  for (const MethodInfo& m : host.registry.globals()) {
+    if (EqualsIgnoringCase(m.declaration.name, method)) candidates.push_back(&m);
+  }
+  return *PickOverload(host, candidates, args, method);
+}
+
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>& args) {
-  HostState& host = *state_;
-  REALobject receiver = Receiver(host, target);
-  const MethodInfo* m = PickOverload(host, MethodsNamed(host.classOf(receiver), method), args, method);
-  return Invoke(host, m->function, receiver, m->declaration, args, {}, m->declaration.result);
+  const MethodInfo& m = findMethod(target, method, args);
+  return Invoke(*state_, m.function, target.handle(), m.declaration, args, {}, m.declaration.result);
 }
 
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>&& args) {
@@ -206,13 +238,8 @@ Value Host::call(const Value& target, std::string_view method, std::vector<Value
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>& args) {
-  HostState& host = *state_;
-  std::vector<const MethodInfo*> candidates;
-  for (const MethodInfo& m : host.registry.globals()) {
-    if (EqualsIgnoringCase(m.declaration.name, method)) candidates.push_back(&m);
-  }
-  const MethodInfo* m = PickOverload(host, candidates, args, method);
-  return Invoke(host, m->function, nullptr, m->declaration, args, {}, m->declaration.result);
+  const MethodInfo& m = findGlobal(method, args);
+  return Invoke(*state_, m.function, nullptr, m.declaration, args, {}, m.declaration.result);
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>&& args) { return callGlobal(method, args); }
@@ -249,7 +276,7 @@ void Host::set(const Value& target, std::string_view property, const Value& valu
     Invoke(host, m->setter, receiver, m->declaration, none, {{value, m->declaration.result}}, kNothingType);
     return;
   }
-  throw HostError("no property " + std::string(property) + " on " + cls.name);
+  throw HostError(cls.name + " has no property " + std::string(property));
 }
 
 void Host::setYieldHook(std::function<void()> hook) { state_->yieldHook = std::move(hook); }
@@ -269,6 +296,16 @@ uint8_t* Host::memoryBlockBytes(const ObjectRef& block) const {
 int32_t Host::memoryBlockSize(const ObjectRef& block) const {
   if (!block || classOf(block).builtIn != BuiltIn::MemoryBlock) throw HostError("not a memoryblock");
   return state_->builtInFields<MemoryBlockFields>(block.get())->size;
+}
+
+bool Host::memoryBlockLittleEndian(const ObjectRef& block) const {
+  if (!block || classOf(block).builtIn != BuiltIn::MemoryBlock) throw HostError("not a memoryblock");
+  return state_->builtInFields<MemoryBlockFields>(block.get())->littleEndian != 0;
+}
+
+void Host::setMemoryBlockLittleEndian(const ObjectRef& block, bool littleEndian) {
+  if (!block || classOf(block).builtIn != BuiltIn::MemoryBlock) throw HostError("not a memoryblock");
+  state_->builtInFields<MemoryBlockFields>(block.get())->littleEndian = littleEndian ? 1 : 0;
 }
 
 uint32_t Host::stringEncoding(const StringRef& s) const {
@@ -304,6 +341,12 @@ int Host::resolutions(const std::string& name) const {
 
 size_t Host::liveObjects() const { return state_->objects.size(); }
 size_t Host::liveStrings() const { return state_->strings.size(); }
+std::vector<std::string> Host::liveObjectClasses() const {
+  std::vector<std::string> names;
+  for (REALobject object : state_->objects) names.push_back(state_->classOf(object).name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 const std::vector<std::string>& Host::faults() const { return state_->faults; }
 
 }  // namespace rbhost

@@ -49,7 +49,7 @@ REALobject HostState::newObject(const ClassInfo& cls) {
   auto object = reinterpret_cast<REALobject>(header);
   countWord(object) = 1;
   objects.insert(object);
-  if (cls.builtIn == BuiltIn::MemoryBlock) builtInFields<MemoryBlockFields>(object)->size = -1;
+  if (cls.builtIn == BuiltIn::MemoryBlock) *builtInFields<MemoryBlockFields>(object) = {nullptr, -1, 0, 1};
 
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) chain.push_back(c);
@@ -84,7 +84,9 @@ void HostState::destroy(REALobject object) {
   } else if (cls.builtIn == BuiltIn::FolderItem) {
     std::free(builtInFields<FolderItemFields>(object)->path);
   }
+  // A handler of this object may be running (it let go of the object's last reference).
   for (auto it = handlers.lower_bound({object, 0}); it != handlers.end() && it->first.first == object;) {
+    retiredHandlers.push_back(std::move(it->second));
     it = handlers.erase(it);
   }
   objects.erase(object);
@@ -108,13 +110,16 @@ REALobject HostState::newMemoryBlock(int32_t size) {
     std::free(bytes);
     return nullptr;
   }
-  *builtInFields<MemoryBlockFields>(block) = {bytes, size, 1};
+  auto* fields = builtInFields<MemoryBlockFields>(block);
+  fields->bytes = bytes;
+  fields->size = size;
+  fields->ownsBytes = 1;
   return block;
 }
 
 REALobject HostState::memoryBlockOver(void* bytes) {
   REALobject block = newObject(*registry.findClass("MemoryBlock"));
-  if (block != nullptr) *builtInFields<MemoryBlockFields>(block) = {static_cast<uint8_t*>(bytes), -1, 0};
+  if (block != nullptr) builtInFields<MemoryBlockFields>(block)->bytes = static_cast<uint8_t*>(bytes);
   return block;
 }
 

@@ -17,22 +17,25 @@
 
 namespace rbhost {
 
-// Every object starts with 16 header words. The reference count sits where a host of
+// Every object starts with 20 header words, so that a plug-in searching the first 20
+// words of any object stays inside it. The reference count sits where a host of
 // the chosen version keeps it: word 0 below 5.0, word 4 from 5.0, word 3 from 5.4.
-// Word 2 holds the class; words 8 to 15 the fields of the built-in classes.
+// Word 2 holds the class; words 8 to 19 the fields of the built-in classes.
 struct ObjectHeader {
-  uint32_t words[16];
+  uint32_t words[20];
 };
 constexpr uint32_t kObjectHeaderSize = sizeof(ObjectHeader);
 constexpr uint32_t kClassWord = 2;
 constexpr uint32_t kMagicWord = 1;
 constexpr uint32_t kObjectMagic = 0x4F424A21;  // "!JBO"
 
-// A memoryblock keeps its byte address in word 8 (within the first 20 words).
+// A memoryblock keeps its byte address in word 8 (within the first 20 words) and its
+// size in word 9.
 struct MemoryBlockFields {
   uint8_t* bytes;
   int32_t size;  // -1 when not known (a block over outside bytes)
   uint32_t ownsBytes;
+  uint32_t littleEndian;  // byte order of the program's Short and Long; the platform's by default
 };
 constexpr uint32_t kBuiltInFieldsOffset = 32;
 
@@ -103,6 +106,7 @@ struct HostState {
   int yields = 0;
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
+  std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;
 
   // Entry bookkeeping: counts the call; true when a test made this call fail.
   bool failCall(const char* entry);

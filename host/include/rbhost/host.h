@@ -49,6 +49,11 @@ class Host {
   Value get(const Value& target, std::string_view property);
   void set(const Value& target, std::string_view property, const Value& value);
 
+  // The method or global method a call with these arguments reaches (overloads are picked
+  // by argument count and types); throws HostError when none fits.
+  const MethodInfo& findMethod(const Value& target, std::string_view method, const std::vector<Value>& args) const;
+  const MethodInfo& findGlobal(std::string_view method, const std::vector<Value>& args) const;
+
   // A program's handler for a plug-in event on one object.
   using EventHandler = std::function<Value(std::vector<Value>& args)>;
   void setEventHandler(const ObjectRef& object, std::string_view event, EventHandler handler);
@@ -61,6 +66,8 @@ class Host {
   std::string folderItemPath(const ObjectRef& item) const;
   uint8_t* memoryBlockBytes(const ObjectRef& block) const;
   int32_t memoryBlockSize(const ObjectRef& block) const;
+  bool memoryBlockLittleEndian(const ObjectRef& block) const;
+  void setMemoryBlockLittleEndian(const ObjectRef& block, bool littleEndian);
   uint32_t stringEncoding(const StringRef& s) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
@@ -77,6 +84,7 @@ class Host {
   // Accounting.
   size_t liveObjects() const;
   size_t liveStrings() const;
+  std::vector<std::string> liveObjectClasses() const;  // the class of each live object, sorted
   const std::vector<std::string>& faults() const;  // releases of dead handles, errors in handlers
 
  private:
