@@ -21,27 +21,35 @@ void DescribeMethods(std::ostringstream& out, const std::vector<MethodInfo>& met
   }
 }
 
+void DescribeClass(std::ostringstream& out, const ClassInfo& cls) {
+  out << "  class " << cls.name;
+  if (cls.super != nullptr && cls.super->name != "Object") out << " inherits " << cls.super->name;
+  out << " (instance size " << cls.dataSize << ", flags " << cls.flags << ")\n";
+  for (const PropertyInfo& p : cls.properties) {
+    out << "    property " << p.name << " as " << p.type.name << " (" << Access(p) << ") [flags " << p.flags
+        << "]\n";
+  }
+  DescribeMethods(out, cls.methods, "    ");
+  for (const EventInfo& e : cls.events) out << "    event " << e.declaration.text << "\n";
+}
+
 }  // namespace
 
 std::string Describe(const PluginInfo& plugin) {
   std::ostringstream out;
   out << plugin.name << " (interface version " << plugin.interfaceVersion << ")\n";
-  for (const ClassInfo* cls : plugin.classes) {
-    out << "  class " << cls->name;
-    if (cls->super != nullptr && cls->super->name != "Object") out << " inherits " << cls->super->name;
-    out << " (instance size " << cls->dataSize << ", flags " << cls->flags << ")\n";
-    for (const PropertyInfo& p : cls->properties) {
-      out << "    property " << p.name << " as " << p.type.name << " (" << Access(p) << ") [flags " << p.flags
-          << "]\n";
+  for (const Registration& r : plugin.registrations) {
+    switch (r.kind) {
+      case Registration::Kind::Class: DescribeClass(out, *r.cls); break;
+      case Registration::Kind::Extension:
+        out << "  extension of " << r.cls->name << "\n";
+        DescribeMethods(out, r.methods, "    ");
+        break;
+      case Registration::Kind::Global:
+        out << "  global " << r.methods[0].declaration.text << " [flags " << r.methods[0].flags << "]\n";
+        break;
     }
-    DescribeMethods(out, cls->methods, "    ");
-    for (const EventInfo& e : cls->events) out << "    event " << e.declaration.text << "\n";
   }
-  for (const auto& [target, methods] : plugin.extensions) {
-    out << "  extension of " << target->name << "\n";
-    DescribeMethods(out, methods, "    ");
-  }
-  for (const MethodInfo& m : plugin.globals) out << "  global " << m.declaration.text << " [flags " << m.flags << "]\n";
   return out.str();
 }
 

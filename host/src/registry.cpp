@@ -124,7 +124,7 @@ void RegisterClassRecord(HostState& host, REALclassDefinition* definition) {
     definition->dataOffset = cls.dataOffset;
     ClassInfo& stored = host.registry.addClass(std::move(cls));
     LinkProperties(stored);
-    if (host.registering != nullptr) host.registering->classes.push_back(&stored);
+    if (host.registering != nullptr) host.registering->registrations.push_back({Registration::Kind::Class, &stored, {}});
   } catch (const HostError& e) {
     host.fault(e.what());
   }
@@ -139,7 +139,9 @@ void RegisterExtensionRecord(HostState& host, REALclassDefinition* definition) {
     }
     std::vector<MethodInfo> methods = ReadMethods(host, definition->methods, definition->methodCount);
     target->extensions.insert(target->extensions.end(), methods.begin(), methods.end());
-    if (host.registering != nullptr) host.registering->extensions.emplace_back(target, std::move(methods));
+    if (host.registering != nullptr) {
+      host.registering->registrations.push_back({Registration::Kind::Extension, target, std::move(methods)});
+    }
   } catch (const HostError& e) {
     host.fault(e.what());
   }
@@ -151,7 +153,9 @@ void RegisterMethodRecord(HostState& host, REALmethodDefinition* definition) {
     std::vector<MethodInfo> methods = ReadMethods(host, definition, 1);
     methods[0].flags = definition->flags;  // a global record is always the full form
     host.registry.globals().push_back(methods[0]);
-    if (host.registering != nullptr) host.registering->globals.push_back(methods[0]);
+    if (host.registering != nullptr) {
+      host.registering->registrations.push_back({Registration::Kind::Global, nullptr, methods});
+    }
   } catch (const HostError& e) {
     host.fault(e.what());
   }

@@ -65,13 +65,18 @@ struct ClassInfo {
   bool derivesFrom(std::string_view className) const;
 };
 
+// One registration call a deliverable made.
+struct Registration {
+  enum class Kind { Class, Extension, Global };
+  Kind kind;
+  const ClassInfo* cls = nullptr;   // the class registered, or the host class extended
+  std::vector<MethodInfo> methods;  // an extension's methods, or the one global method
+};
+
 struct PluginInfo {
   std::string name;
   int32_t interfaceVersion = 0;
-  // What it registered, in order, for describing.
-  std::vector<const ClassInfo*> classes;
-  std::vector<std::pair<const ClassInfo*, std::vector<MethodInfo>>> extensions;
-  std::vector<MethodInfo> globals;
+  std::vector<Registration> registrations;  // in the order the deliverable made them
 };
 
 class Registry {

@@ -177,16 +177,24 @@ TEST_F(StyleDataTest, ClassesAreRegisteredAsDeclared) {
 TEST_F(StyleDataTest, RegistrationOrder) {
   const rbhost::PluginInfo& plugin = *host().registry().plugins().front();
   EXPECT_EQ(plugin.interfaceVersion, 9);
-  std::vector<std::string> classes;
-  for (const rbhost::ClassInfo* c : plugin.classes) classes.push_back(c->name);
-  EXPECT_EQ(classes, (std::vector<std::string>{"StyleDataKZV", "StyleDataListKZV", "StringMemoryBlockKZV"}));
-  ASSERT_EQ(plugin.extensions.size(), 1u);
-  EXPECT_EQ(plugin.extensions[0].first->name, "Object");
-  ASSERT_EQ(plugin.extensions[0].second.size(), 2u);
-  EXPECT_EQ(plugin.extensions[0].second[0].declaration.text, "ReferenceCountKZV as Integer");
-  EXPECT_EQ(plugin.extensions[0].second[1].declaration.text, "MemoryAddressKZV as Integer");
-
-  const char* globals[] = {
+  using Kind = rbhost::Registration::Kind;
+  std::vector<std::string> order;
+  for (const rbhost::Registration& r : plugin.registrations) {
+    switch (r.kind) {
+      case Kind::Class: order.push_back("class " + r.cls->name); break;
+      case Kind::Extension:
+        order.push_back("extension " + r.cls->name);
+        for (const rbhost::MethodInfo& m : r.methods) order.push_back("  " + m.declaration.text);
+        break;
+      case Kind::Global:
+        order.push_back(r.methods[0].declaration.name);
+        EXPECT_EQ(r.methods[0].flags, 0u);
+        break;
+    }
+  }
+  const std::vector<std::string> expected = {
+      "class StyleDataKZV", "class StyleDataListKZV", "extension Object", "  ReferenceCountKZV as Integer",
+      "  MemoryAddressKZV as Integer", "class StringMemoryBlockKZV",
       "DecompileMacStyleDataKZV", "DecompileWinStyleDataKZV", "GetHash32KZV", "NewInstanceKZV",
       "GetEncodingOfStringKZV", "SetEncodingOfStringKZV", "StringFromOSTypeKZV", "OSTypeFromStringKZV",
       "StringToMemoryBlockKZV", "StringToMemoryBlockByReferenceKZV", "MemoryBlockToStringKZV",
@@ -195,11 +203,7 @@ TEST_F(StyleDataTest, RegistrationOrder) {
       "GetObjectMemoryAddressKZV", "GetStringMemoryAddressKZV", "GetObjectLockCountKZV", "GetStringLockCountKZV",
       "NewStringMemoryBlockKZV",
   };
-  ASSERT_EQ(plugin.globals.size(), std::size(globals));
-  for (size_t i = 0; i < plugin.globals.size(); ++i) {
-    EXPECT_EQ(plugin.globals[i].declaration.name, globals[i]);
-    EXPECT_EQ(plugin.globals[i].flags, 0u);
-  }
+  EXPECT_EQ(order, expected);
 }
 
 }  // namespace
