@@ -1,7 +1,7 @@
 // A random sequence of reads, writes of every width and both byte orders, Length and
 // Position changes on one file stream, checked step by step against a model of the file
 // kept here, and the file's bytes checked at the end.
-#include <random>
+#include <random_source.h>
 
 #include "large_stream_fixture.h"
 
@@ -52,19 +52,13 @@ struct FileModel {
 
 class LargeStreamModelTest : public LargeStreamTest {
  protected:
-  std::mt19937 random_{19700101};
+  rbhost::testing::RandomSource random_{19700101};
   FileModel model_;
   Value stream_;
   int step_ = 0;
 
-  int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
-  std::string RandomBytes(int32_t count) {
-    std::string bytes(static_cast<size_t>(count), '\0');
-    for (char& c : bytes) c = static_cast<char>(Uniform(0, 255));
-    return bytes;
-  }
-  int32_t RandomCount() { return Uniform(0, 15) == 0 ? Uniform(-2, 0) : Uniform(1, 200); }
-  int32_t Width() { return 1 << Uniform(0, 2); }
+  int32_t RandomCount() { return random_.uniform(0, 15) == 0 ? random_.uniform(-2, 0) : random_.uniform(1, 200); }
+  int32_t Width() { return 1 << random_.uniform(0, 2); }
 
   void ExpectRead(const Value& result, const std::string& expected, const char* what) {
     if (expected.empty()) {
@@ -77,7 +71,7 @@ class LargeStreamModelTest : public LargeStreamTest {
   void Step() {
     static const char* const kReads[] = {nullptr, "ReadByte", "ReadShort", nullptr, "ReadLong"};
     static const char* const kWrites[] = {nullptr, "WriteByte", "WriteShort", nullptr, "WriteLong"};
-    switch (Uniform(0, 11)) {
+    switch (random_.uniform(0, 11)) {
       case 0: {
         const int32_t count = RandomCount();
         return ExpectRead(Call(stream_, "Read", {count}), model_.read(count), "Read");
@@ -95,16 +89,16 @@ class LargeStreamModelTest : public LargeStreamTest {
       }
       case 2:
       case 3: {
-        const std::string bytes = RandomBytes(Uniform(1, 200));
+        const std::string bytes = random_.bytes(random_.uniform(1, 200));
         Write(stream_, bytes);
         return model_.write(bytes);
       }
       case 4: {
-        const int32_t size = Uniform(0, 100);
+        const int32_t size = random_.uniform(0, 100);
         ObjectRef block = host().memoryBlock(size);
-        const std::string bytes = RandomBytes(size);
+        const std::string bytes = random_.bytes(size);
         std::copy(bytes.begin(), bytes.end(), host().memoryBlockBytes(block));
-        const int32_t count = Uniform(-1, 120);
+        const int32_t count = random_.uniform(-1, 120);
         Call(stream_, "WriteBlock", {block, count});
         if (count > 0) model_.write(bytes.substr(0, static_cast<size_t>(count)));
         return;
@@ -120,7 +114,7 @@ class LargeStreamModelTest : public LargeStreamTest {
       case 6:
       case 7: {
         const int width = Width();
-        const auto value = static_cast<int32_t>(random_());
+        const auto value = static_cast<int32_t>(random_.word());
         Call(stream_, kWrites[width], {value});
         return model_.write(model_.integer(value, width));
       }
@@ -132,23 +126,23 @@ class LargeStreamModelTest : public LargeStreamTest {
         return ExpectRead(result, expected, "ReadPString");
       }
       case 9: {
-        const std::string bytes = RandomBytes(Uniform(1, 280));
+        const std::string bytes = random_.bytes(random_.uniform(1, 280));
         Call(stream_, "WritePString", {Bytes(bytes)});
         const auto length = static_cast<unsigned char>(std::min<size_t>(bytes.size(), 255));
         return model_.write(static_cast<char>(length) + bytes.substr(0, length));
       }
       case 10: {
-        const double length = Uniform(0, 10) == 0 ? -1.0 : Uniform(0, static_cast<int32_t>(model_.size()) + 300);
+        const double length = random_.uniform(0, 10) == 0 ? -1.0 : random_.uniform(0, static_cast<int32_t>(model_.size()) + 300);
         Set(stream_, "Length", length);
         if (length >= 0) model_.bytes.resize(static_cast<size_t>(length), '\0');
         return;
       }
       case 11: {
-        if (Uniform(0, 3) == 0) {
+        if (random_.uniform(0, 3) == 0) {
           model_.littleEndian = !model_.littleEndian;
           return Set(stream_, "LittleEndian", model_.littleEndian);
         }
-        const int32_t position = Uniform(0, 10) == 0 ? Uniform(-3, -1) : Uniform(0, static_cast<int32_t>(model_.size()) + 100);
+        const int32_t position = random_.uniform(0, 10) == 0 ? random_.uniform(-3, -1) : random_.uniform(0, static_cast<int32_t>(model_.size()) + 100);
         Set(stream_, "Position", static_cast<double>(position));
         if (position >= 0) model_.position = position;
         return;

@@ -2,9 +2,10 @@
 // buffers of exactly their size, so under AddressSanitizer any read outside `styles` or
 // `text` stops the run; the host's accounting shows any run or string left behind.
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
+
+#include <random_source.h>
 
 #include "main_utilities_test.h"
 #include "style_fixtures.h"
@@ -14,16 +15,11 @@ namespace {
 
 class StyleDecodersRandomTest : public MainUtilitiesTest {
  protected:
-  std::mt19937 random_{20240611};
+  rbhost::testing::RandomSource random_{20240611};
 
-  uint32_t Below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(random_); }
+  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(random_.uniform(0, static_cast<int32_t>(n) - 1)); }
   char AnyByte() { return static_cast<char>(Below(256)); }
-
-  std::string RandomBytes(uint32_t maxLength) {
-    std::string bytes(Below(maxLength + 1), '\0');
-    for (char& b : bytes) b = AnyByte();
-    return bytes;
-  }
+  std::string RandomBytes(uint32_t maxLength) { return random_.bytes(static_cast<int32_t>(Below(maxLength + 1))); }
 
   std::vector<std::string> Seeds() {
     MacRun a, b, c;

@@ -5,7 +5,7 @@
 // buffer gained) have no defined value. The model learns such a byte the first time a read
 // shows it and expects the same value from then on.
 #include <optional>
-#include <random>
+#include <random_source.h>
 
 #include "ram_stream_fixture.h"
 
@@ -54,18 +54,12 @@ struct StreamModel {
 
 class RamStreamModelTest : public RamStreamTest {
  protected:
-  std::mt19937 random_{20240611};
+  rbhost::testing::RandomSource random_{20240611};
   StreamModel model_;
   ObjectRef stream_;
   int step_ = 0;
 
-  int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
-  std::string RandomBytes(int32_t count) {
-    std::string bytes(static_cast<size_t>(count), '\0');
-    for (char& c : bytes) c = static_cast<char>(Uniform(0, 255));
-    return bytes;
-  }
-  int32_t RandomCount() { return Uniform(0, 20) == 0 ? Uniform(-3, 0) : Uniform(1, 300); }
+  int32_t RandomCount() { return random_.uniform(0, 20) == 0 ? random_.uniform(-3, 0) : random_.uniform(1, 300); }
 
   // Checks `found`, read at `start`, against the model, learning bytes it had no value for.
   void Agree(int32_t start, const std::string& found, const char* what) {
@@ -103,7 +97,7 @@ class RamStreamModelTest : public RamStreamTest {
   void ReadInteger(bool advance) {
     static const char* const kReads[] = {"ReadByte", "ReadShort", "ReadLong"};
     static const char* const kLooks[] = {"LookByte", "LookShort", "LookLong"};
-    const int kind = Uniform(0, 2);
+    const int kind = random_.uniform(0, 2);
     const int width = 1 << kind;
     const int32_t value = Call(stream_, (advance ? kReads : kLooks)[kind]).integer();
     const auto [start, n] = model_.span(0, width);
@@ -128,9 +122,9 @@ class RamStreamModelTest : public RamStreamTest {
 
   void WriteInteger() {
     static const char* const kWrites[] = {"WriteByte", "WriteShort", "WriteLong"};
-    const int kind = Uniform(0, 2);
+    const int kind = random_.uniform(0, 2);
     const int width = 1 << kind;
-    const auto value = static_cast<int32_t>(random_());
+    const auto value = static_cast<int32_t>(random_.word());
     Call(stream_, kWrites[kind], {value});
     std::string bytes(static_cast<size_t>(width), '\0');
     for (int i = 0; i < width; ++i) {
@@ -159,52 +153,52 @@ class RamStreamModelTest : public RamStreamTest {
   }
 
   void WriteBlock() {
-    const int32_t size = Uniform(0, 200);
+    const int32_t size = random_.uniform(0, 200);
     ObjectRef block = host().memoryBlock(size);
-    const std::string bytes = RandomBytes(size);
+    const std::string bytes = random_.bytes(size);
     std::copy(bytes.begin(), bytes.end(), host().memoryBlockBytes(block));
-    const int32_t count = Uniform(0, 10) == 0 ? Uniform(-2, 0) : Uniform(1, 260);
+    const int32_t count = random_.uniform(0, 10) == 0 ? random_.uniform(-2, 0) : random_.uniform(1, 260);
     Call(stream_, "WriteBlock", {block, count});
     if (count > 0) model_.put(bytes.substr(0, static_cast<size_t>(std::min(count, size))));
   }
 
   void Step() {
-    switch (Uniform(0, 15)) {
+    switch (random_.uniform(0, 15)) {
       case 0: return ReadBytes(true, false);
       case 1: return ReadBytes(false, false);
-      case 2: return ReadBytes(Uniform(0, 1) == 0, true);
+      case 2: return ReadBytes(random_.uniform(0, 1) == 0, true);
       case 3:
       case 4: {
-        const std::string bytes = RandomBytes(Uniform(1, 300));
+        const std::string bytes = random_.bytes(random_.uniform(1, 300));
         Write(stream_, bytes);
         return model_.put(bytes);
       }
       case 5: return WriteBlock();
       case 6:
-      case 7: return ReadInteger(Uniform(0, 2) != 0);
+      case 7: return ReadInteger(random_.uniform(0, 2) != 0);
       case 8:
       case 9: return WriteInteger();
-      case 10: return ReadPString(Uniform(0, 1) == 0);
+      case 10: return ReadPString(random_.uniform(0, 1) == 0);
       case 11: {
-        const std::string bytes = RandomBytes(Uniform(1, 300));
+        const std::string bytes = random_.bytes(random_.uniform(1, 300));
         Call(stream_, "WritePString", {Bytes(bytes)});
         const auto length = static_cast<char>(std::min<size_t>(bytes.size(), 255));
         return model_.put(length + bytes.substr(0, static_cast<size_t>(static_cast<unsigned char>(length))));
       }
       case 12: {
-        const int32_t length = Uniform(0, 8) == 0 ? Uniform(-5, 70000) : Uniform(0, model_.length + 500);
+        const int32_t length = random_.uniform(0, 8) == 0 ? random_.uniform(-5, 70000) : random_.uniform(0, model_.length + 500);
         Set(stream_, "Length", length);
         return model_.setLength(length);
       }
       case 13: {
-        const int32_t position = Uniform(0, 10) == 0 ? Uniform(-3, model_.length + 40000) : Uniform(0, model_.length);
+        const int32_t position = random_.uniform(0, 10) == 0 ? random_.uniform(-3, model_.length + 40000) : random_.uniform(0, model_.length);
         Set(stream_, "Position", position);
         model_.position = position;
         return;
       }
       case 14: {
-        if (Uniform(0, 5) != 0) return;
-        const int32_t size = Uniform(0, model_.length + 1000);
+        if (random_.uniform(0, 5) != 0) return;
+        const int32_t size = random_.uniform(0, model_.length + 1000);
         Set(stream_, "MemoryUsed", size);
         return model_.setMemoryUsed(size);
       }
