@@ -1,6 +1,6 @@
 #include "calls.h"
 
-#include <deque>
+#include <utility>
 
 namespace rbhost {
 
@@ -84,7 +84,10 @@ class CallLock {
     if (type_ == TypeKind::Object) host_.lock(static_cast<REALobject>(handle_));
     if (type_ == TypeKind::String) host_.lock(static_cast<REALstring>(handle_));
   }
+  CallLock(CallLock&& other) noexcept
+      : host_(other.host_), type_(other.type_), handle_(std::exchange(other.handle_, nullptr)) {}
   CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
   ~CallLock() {
     if (type_ == TypeKind::Object) host_.unlock(static_cast<REALobject>(handle_));
     if (type_ == TypeKind::String) host_.unlock(static_cast<REALstring>(handle_));
@@ -104,11 +107,18 @@ Value Invoke(HostState& host, void* function, REALobject receiver, const Declara
     throw HostError(declaration.name + " takes " + std::to_string(declaration.params.size()) + " arguments, got " +
                     std::to_string(args.size()));
   }
+  // Reserved up front: the call passes the addresses of these slots.
+  const size_t slots = 1 + args.size() + extras.size();
   std::vector<ffi_type*> types;
-  std::deque<RawValue> storage;      // stable addresses
-  std::deque<void*> byRefAddresses;  // the byref pointers themselves
+  std::vector<RawValue> storage;
+  std::vector<void*> byRefAddresses;  // the byref pointers themselves
   std::vector<void*> values;
-  std::deque<CallLock> locks;
+  std::vector<CallLock> locks;
+  types.reserve(slots);
+  storage.reserve(slots);
+  byRefAddresses.reserve(slots);
+  values.reserve(slots);
+  locks.reserve(slots);
 
   if (receiver != nullptr) {
     types.push_back(&ffi_type_pointer);

@@ -20,7 +20,18 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-std::vector<const MethodInfo*> MethodsNamed(const ClassInfo& cls, std::string_view name) {
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// The methods and extension methods of a class and its bases with that name, looked up
+// once per class and name (registrations clear the table).
+const std::vector<const MethodInfo*>& MethodsNamed(HostState& host, const ClassInfo& cls, std::string_view name) {
+  auto& byName = host.methodsByName[&cls];
+  std::string key = Folded(name);
+  if (auto known = byName.find(key); known != byName.end()) return known->second;
   std::vector<const MethodInfo*> found;
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
     for (const auto* list : {&c->methods, &c->extensions}) {
@@ -29,7 +40,7 @@ std::vector<const MethodInfo*> MethodsNamed(const ClassInfo& cls, std::string_vi
       }
     }
   }
-  return found;
+  return byName.emplace(std::move(key), std::move(found)).first->second;
 }
 
 // Overloads are told apart by argument count and how well each argument fits.
@@ -212,9 +223,9 @@ ObjectRef Host::newObject(std::string_view className) {
 
 const MethodInfo& Host::findMethod(const Value& target, std::string_view method,
                                    const std::vector<Value>& args) const {
-  const HostState& host = *state_;
+  HostState& host = *state_;
   const ClassInfo& cls = host.classOf(Receiver(host, target));
-  std::vector<const MethodInfo*> candidates = MethodsNamed(cls, method);
+  const std::vector<const MethodInfo*>& candidates = MethodsNamed(host, cls, method);
   if (candidates.empty()) throw HostError(cls.name + " has no method or property " + std::string(method));
   return *PickOverload(host, candidates, args, method);
 }
@@ -270,7 +281,7 @@ void Host::set(const Value& target, std::string_view property, const Value& valu
            {{Value(static_cast<int32_t>(p->param)), kIntegerType}, {value, p->type}}, kNothingType);
     return;
   }
-  for (const MethodInfo* m : MethodsNamed(cls, property)) {
+  for (const MethodInfo* m : MethodsNamed(host, cls, property)) {
     if (m->setter == nullptr || !m->declaration.params.empty()) continue;
     std::vector<Value> none;
     Invoke(host, m->setter, receiver, m->declaration, none, {{value, m->declaration.result}}, kNothingType);

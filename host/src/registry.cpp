@@ -108,6 +108,7 @@ void PlaceData(ClassInfo& cls) {
 
 void RegisterClassRecord(HostState& host, REALclassDefinition* definition) {
   if (definition == nullptr) return;
+  host.methodsByName.clear();
   try {
     ClassInfo cls;
     cls.name = Text(definition->name);
@@ -132,6 +133,7 @@ void RegisterClassRecord(HostState& host, REALclassDefinition* definition) {
 
 void RegisterExtensionRecord(HostState& host, REALclassDefinition* definition) {
   if (definition == nullptr) return;
+  host.methodsByName.clear();
   try {
     ClassInfo* target = host.registry.findClass(Text(definition->name));
     if (target == nullptr || !target->hostClass) {

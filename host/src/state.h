@@ -92,6 +92,8 @@ struct HostState {
   uint32_t stringCountWord;
 
   Registry registry;
+  // Method look-ups by class and lower-case name; cleared when anything is registered.
+  std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
   std::unordered_set<REALobject> objects;
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;
