@@ -12,14 +12,6 @@ REALproperty Stored(const char* name, const char* type, uint32_t offset) {
   return DirectProperty(name, type, offset, Write::Direct);
 }
 
-template <uint32_t N>
-ClassTables PropertiesOnly(REALproperty (&properties)[N]) {
-  ClassTables tables;
-  tables.properties = properties;
-  tables.propertyCount = N;
-  return tables;
-}
-
 REALproperty gStyleDataProperties[] = {
     Stored("Bold", "Boolean", 0),
     Stored("TextOffset", "Integer", 4),
@@ -98,13 +90,13 @@ REALmethodDefinition gBookkeepingMethods[] = {
 
 REALclassDefinition gStyleDataClass =
     ClassRecord("StyleDataKZV", nullptr, sizeof(StyleDataFields), nullptr, FunctionWord(StyleDataDestructor),
-                PropertiesOnly(gStyleDataProperties));
+                Tables(gStyleDataProperties));
 REALclassDefinition gStyleDataListClass =
     ClassRecord("StyleDataListKZV", nullptr, sizeof(StyleDataListFields), nullptr,
                 FunctionWord(StyleDataListDestructor), Tables(gStyleDataListProperties, gStyleDataListMethods));
 REALclassDefinition gStringMemoryBlockClass =
     ClassRecord("StringMemoryBlockKZV", "MemoryBlock", sizeof(StringMemoryBlockFields), nullptr,
-                FunctionWord(StringMemoryBlockDestructor), PropertiesOnly(gStringMemoryBlockProperties));
+                FunctionWord(StringMemoryBlockDestructor), Tables(gStringMemoryBlockProperties));
 
 void PluginEntry() {
   // System utilities: "REALenterMovies" first, then the classes StdoutKZV and StdinKZV.

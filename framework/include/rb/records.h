@@ -53,10 +53,15 @@ struct ClassTables {
   uint32_t eventCount = 0;
 };
 
-// The tables of a class, from arrays (a table may be left out).
+// The tables of a class, from arrays.
 template <uint32_t P, uint32_t M>
 inline ClassTables Tables(REALproperty (&properties)[P], REALmethodDefinition (&methods)[M]) {
   return {properties, P, methods, M, nullptr, 0};
+}
+
+template <uint32_t P>
+inline ClassTables Tables(REALproperty (&properties)[P]) {
+  return {properties, P, nullptr, 0, nullptr, 0};
 }
 
 // A class record: version 9, the given names, size, functions and tables.
