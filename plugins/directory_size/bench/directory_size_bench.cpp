@@ -4,13 +4,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <best_seconds.h>
 #include <plugin_test.h>
 #include <temp_tree.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
+
+using rbhost::testing::BestSeconds;
 
 namespace {
 
@@ -38,16 +39,6 @@ void PlainWalk(const std::string& folder, Totals& totals) {
     }
   }
   closedir(dir);
-}
-
-double BestSeconds(int runs, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 }  // namespace

@@ -1,27 +1,18 @@
 // GetHash32KZV and BitwiseXORStringBytesKZV on a 64 MiB string through the host, against
 // the same loops in plain C++ over the same bytes, and prints how much longer the
 // plug-in takes.
+#include <best_seconds.h>
 #include <plugin_test.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 
-namespace {
+using rbhost::testing::BestSeconds;
 
-double BestSeconds(int runs, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+namespace {
 
 int32_t PlainHash(const std::string& s) {
   uint32_t hash = static_cast<uint32_t>(s.size()) + 1;

@@ -2,31 +2,20 @@
 // once with 1 MiB WriteBlock / ReadBlock, each through the host by declared name as a
 // program calls them, and does the same with a plain growable byte buffer in C++. Prints
 // how much longer the stream takes; the first ratio is mostly the host's cost per call.
+#include <best_seconds.h>
 #include <plugin_test.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
+
+using rbhost::testing::BestSeconds;
 
 namespace {
 
 constexpr int32_t kTotalBytes = 64 << 20;
 constexpr int32_t kBlockBytes = 1 << 20;
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double BestSeconds(int runs, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(work));
-  return best;
-}
 
 // The baseline: a byte vector that grows as it is written, read back with memcpy.
 struct PlainBuffer {
