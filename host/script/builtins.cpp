@@ -1,9 +1,12 @@
 #include "builtins.h"
 
+#include <kzv/text_conversion.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "native_members.h"
 #include "operators.h"
@@ -80,8 +83,12 @@ Value Hex(BuiltinContext& c, const Args& args) {
 
 Value Chr(BuiltinContext& c, const Args& args) {
   int32_t code = IntegerArgument(args[0], "Chr");
-  if (code < 0 || code > 0x10FFFF) throw ScriptError("Chr needs a code point from 0 to &h10FFFF, got " + std::to_string(code));
-  return Value(c.host.string(EncodeUtf8(static_cast<uint32_t>(code))));
+  const std::optional<std::string> character =
+      code < 0 ? std::nullopt : kzv::Utf8FromCodePoint(static_cast<char32_t>(code));
+  if (!character) {
+    throw ScriptError("Chr needs a code point from 0 to &h10FFFF outside the surrogates, got " + std::to_string(code));
+  }
+  return Value(c.host.string(*character));
 }
 
 Value Asc(BuiltinContext& c, const Args& args) {

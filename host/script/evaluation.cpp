@@ -26,15 +26,6 @@ size_t StackBudget() {
   return size / 4 * 3;
 }
 
-bool HasProperty(const rbhost::ClassInfo& cls, const std::string& name) {
-  for (const rbhost::ClassInfo* c = &cls; c != nullptr; c = c->super) {
-    for (const rbhost::PropertyInfo& p : c->properties) {
-      if (rbhost::EqualsIgnoringCase(p.name, name)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 uintptr_t Interpreter::StackPosition() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
@@ -145,7 +136,7 @@ Value Interpreter::invokeMember(const MemberExpr& member, const ExprList* args, 
     return native->get(host_, object, evaluateAll(given));
   }
   Value target(object);
-  if (args == nullptr && HasProperty(host_.classOf(object), member.name)) {
+  if (args == nullptr && rbhost::FindProperty(host_.classOf(object), member.name) != nullptr) {
     if (!wantValue) throw ScriptError("expected a statement, found the property " + member.name);
     Value value = host_.get(target, member.name);
     afterHost();

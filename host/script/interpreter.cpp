@@ -12,19 +12,6 @@ using rbhost::TypeKind;
 using rbhost::TypeRef;
 using rbhost::Value;
 
-namespace {
-
-const rbhost::EventInfo* FindEvent(const rbhost::ClassInfo& cls, const std::string& name) {
-  for (const rbhost::ClassInfo* c = &cls; c != nullptr; c = c->super) {
-    for (const rbhost::EventInfo& e : c->events) {
-      if (rbhost::EqualsIgnoringCase(e.declaration.name, name)) return &e;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 Interpreter::Interpreter(rbhost::Host& host, const Program& program, std::vector<std::string> args,
                          std::ostream& out)
     : host_(host), program_(program), builtins_{host, out, std::move(args)} {
@@ -194,7 +181,7 @@ Interpreter::Flow Interpreter::run(const ExitStmt& s) {
 // (as REALbasic's AddHandler methods do); a Function answers the event's result.
 Interpreter::Flow Interpreter::run(const AddHandlerStmt& s) {
   ObjectRef object = objectFor(*s.object, s.event);
-  const rbhost::EventInfo* event = FindEvent(host_.classOf(object), s.event);
+  const rbhost::EventInfo* event = rbhost::FindEvent(host_.classOf(object), s.event);
   if (event == nullptr) throw ScriptError(host_.classOf(object).name + " has no event " + s.event);
   const MethodDef* handler = findMethod(s.handler);
   if (handler == nullptr) throw ScriptError("unknown Sub or Function " + s.handler);

@@ -30,8 +30,6 @@ int CompareIgnoringCase(std::string_view a, std::string_view b);
 // entry is the text's size.
 std::vector<size_t> CharacterStarts(std::string_view text, bool utf8);
 
-// The UTF-8 bytes of one code point.
-std::string EncodeUtf8(uint32_t codePoint);
 
 // The code point of the first character (0 for empty text).
 uint32_t FirstCodePoint(std::string_view text, bool utf8);

@@ -1,159 +1,99 @@
-// The host's entries, as plug-ins find them through the resolver. Each answers its
-// failure value when a test made the call fail.
+// The host's core entries, as plug-ins find them through the resolver: registration,
+// objects, strings and encodings, folder items, memoryblocks, version and yielding.
 #include <cstring>
 #include <string_view>
 
-#include "state.h"
+#include "entry.h"
 
 namespace rbhost {
 namespace {
 
-void RegisterPluginVersion(int32_t version) {
-  HostState& host = State();
-  if (host.failCall("RegisterPluginVersion")) return;
+void RegisterPluginVersion(HostState& host, int32_t version) {
   if (host.registering != nullptr) host.registering->interfaceVersion = version;
 }
 
-void PluginRegisterClass(REALclassDefinition* definition) {
-  HostState& host = State();
-  if (!host.failCall("PluginRegisterClass")) RegisterClassRecord(host, definition);
+void PluginRegisterClass(HostState& host, REALclassDefinition* definition) { RegisterClassRecord(host, definition); }
+
+void PluginRegisterClassExtension(HostState& host, REALclassDefinition* definition) {
+  RegisterExtensionRecord(host, definition);
 }
 
-void PluginRegisterClassExtension(REALclassDefinition* definition) {
-  HostState& host = State();
-  if (!host.failCall("PluginRegisterClassExtension")) RegisterExtensionRecord(host, definition);
+void PluginRegisterMethod(HostState& host, REALmethodDefinition* definition) {
+  RegisterMethodRecord(host, definition);
 }
 
-void PluginRegisterMethod(REALmethodDefinition* definition) {
-  HostState& host = State();
-  if (!host.failCall("PluginRegisterMethod")) RegisterMethodRecord(host, definition);
-}
+void PluginRegisterControl(HostState& host, REALcontrol* definition) { RegisterControlRecord(host, definition); }
 
-void PluginRegisterControl(REALcontrol* definition) {
-  HostState& host = State();
-  if (!host.failCall("PluginRegisterControl")) RegisterControlRecord(host, definition);
-}
-
-REALobject PluginNewInstance(const char* className) {
-  HostState& host = State();
-  if (host.failCall("PluginNewInstance") || className == nullptr) return nullptr;
+REALobject PluginNewInstance(HostState& host, const char* className) {
+  if (className == nullptr) return nullptr;
   const ClassInfo* cls = host.registry.findClass(className);
   return cls != nullptr ? host.newObject(*cls) : nullptr;
 }
 
-void REALLockObject(REALobject object) {
-  HostState& host = State();
-  if (!host.failCall("REALLockObject")) host.lock(object);
-}
+void REALLockObject(HostState& host, REALobject object) { host.lock(object); }
+void REALUnlockObject(HostState& host, REALobject object) { host.unlock(object); }
+void REALLockString(HostState& host, REALstring s) { host.lock(s); }
+void REALUnlockString(HostState& host, REALstring s) { host.unlock(s); }
 
-void REALUnlockObject(REALobject object) {
-  HostState& host = State();
-  if (!host.failCall("REALUnlockObject")) host.unlock(object);
-}
-
-void REALLockString(REALstring s) {
-  HostState& host = State();
-  if (!host.failCall("REALLockString")) host.lock(s);
-}
-
-void REALUnlockString(REALstring s) {
-  HostState& host = State();
-  if (!host.failCall("REALUnlockString")) host.unlock(s);
-}
-
-REALstring REALBuildString(const void* bytes, int32_t length) {
-  HostState& host = State();
-  if (host.failCall("REALBuildString") || length < 0 || (bytes == nullptr && length > 0)) return nullptr;
+REALstring REALBuildString(HostState& host, const void* bytes, int32_t length) {
+  if (length < 0 || (bytes == nullptr && length > 0)) return nullptr;
   return host.newString(bytes, static_cast<size_t>(length), kREALEncodingUnknown);
 }
 
-void REALSetStringEncoding(REALstring s, uint32_t encoding) {
-  HostState& host = State();
-  if (host.failCall("REALSetStringEncoding") || !host.isLive(s)) return;
-  reinterpret_cast<StringRecord*>(s)->encoding = encoding;
+void REALSetStringEncoding(HostState& host, REALstring s, uint32_t encoding) {
+  if (host.isLive(s)) reinterpret_cast<StringRecord*>(s)->encoding = encoding;
 }
 
-uint32_t REALGetStringEncoding(REALstring s) {
-  HostState& host = State();
-  if (host.failCall("REALGetStringEncoding") || !host.isLive(s)) return kREALEncodingUnknown;
-  return reinterpret_cast<StringRecord*>(s)->encoding;
+uint32_t REALGetStringEncoding(HostState& host, REALstring s) {
+  return host.isLive(s) ? reinterpret_cast<StringRecord*>(s)->encoding : kREALEncodingUnknown;
 }
 
-REALstring REALConvertString(REALstring s, uint32_t encoding) {
-  HostState& host = State();
-  if (host.failCall("REALConvertString")) return nullptr;
-  return host.convert(s, encoding);
-}
+REALstring REALConvertString(HostState& host, REALstring s, uint32_t encoding) { return host.convert(s, encoding); }
 
 // The system's text is UTF-8 here: the ANSI code page of the Win32 substitute.
-uint32_t REALGetFontEncoding(const char*) {
-  HostState& host = State();
-  if (host.failCall("REALGetFontEncoding")) return 0;
-  return kREALEncodingUTF8;
-}
+uint32_t REALGetFontEncoding(HostState&, const char*) { return kREALEncodingUTF8; }
 
-REALstring REALpathFromFolderItem(REALfolderItem item) {
-  HostState& host = State();
-  if (host.failCall("REALpathFromFolderItem") || !host.isLive(item)) return nullptr;
-  if (host.classOf(item).builtIn != BuiltIn::FolderItem) return nullptr;
+REALstring REALpathFromFolderItem(HostState& host, REALfolderItem item) {
+  if (!host.isLive(item) || host.classOf(item).builtIn != BuiltIn::FolderItem) return nullptr;
   const char* path = host.builtInFields<FolderItemFields>(item)->path;
   if (path == nullptr) return nullptr;
   return host.newString(path, std::strlen(path), kREALEncodingUTF8);
 }
 
-REALfolderItem FolderItemFromPath(const char* path) {
-  HostState& host = State();
-  if (host.failCall("FolderItemFromPath") || path == nullptr || *path == 0) return nullptr;
+REALfolderItem FolderItemFromPath(HostState& host, const char* path) {
+  if (path == nullptr || *path == 0) return nullptr;
   return host.newFolderItem(path);
 }
 
-void* REALLoadGlobalMethod(const char* module, const char* declaration) {
-  HostState& host = State();
-  if (host.failCall("REALLoadGlobalMethod") || declaration == nullptr) return nullptr;
-  if (module != nullptr && *module != 0) return nullptr;
+void* REALLoadGlobalMethod(HostState&, const char* module, const char* declaration) {
+  if (declaration == nullptr || (module != nullptr && *module != 0)) return nullptr;
   return FindHostGlobalMethod(declaration);
 }
 
-REALmemoryBlock NewMemoryBlockEntry(int32_t size) {
-  HostState& host = State();
-  if (host.failCall("newMemoryBlock")) return nullptr;
-  return host.newMemoryBlock(size);
-}
+REALmemoryBlock NewMemoryBlock(HostState& host, int32_t size) { return host.newMemoryBlock(size); }
 
 MemoryBlockFields* BlockFields(HostState& host, REALmemoryBlock block) {
   if (!host.isLive(block) || host.classOf(block).builtIn != BuiltIn::MemoryBlock) return nullptr;
   return host.builtInFields<MemoryBlockFields>(block);
 }
 
-void* memoryBlockGetPtr(REALmemoryBlock block) {
-  HostState& host = State();
-  if (host.failCall("memoryBlockGetPtr")) return nullptr;
+void* MemoryBlockGetPtr(HostState& host, REALmemoryBlock block) {
   MemoryBlockFields* fields = BlockFields(host, block);
   return fields != nullptr ? fields->bytes : nullptr;
 }
 
-int32_t memoryBlockGetSize(REALmemoryBlock block) {
-  HostState& host = State();
-  if (host.failCall("memoryBlockGetSize")) return 0;
+int32_t MemoryBlockGetSize(HostState& host, REALmemoryBlock block) {
   MemoryBlockFields* fields = BlockFields(host, block);
   return fields != nullptr ? fields->size : 0;
 }
 
-REALmemoryBlock PtrToMemoryBlock(void* bytes) {
-  HostState& host = State();
-  if (host.failCall("PtrToMemoryBlock") || bytes == nullptr) return nullptr;
-  return host.memoryBlockOver(bytes);
+REALmemoryBlock PtrToMemoryBlock(HostState& host, void* bytes) {
+  return bytes != nullptr ? host.memoryBlockOver(bytes) : nullptr;
 }
 
-double REALGetRBVersion() {
-  HostState& host = State();
-  if (host.failCall("REALGetRBVersion")) return 0.0;
-  return host.version;
-}
+double REALGetRBVersion(HostState& host) { return host.version; }
 
-void REALYieldToRB() {
-  HostState& host = State();
-  if (host.failCall("REALYieldToRB")) return;
+void REALYieldToRB(HostState& host) {
   ++host.yields;
   if (!host.yieldHook) return;
   try {
@@ -163,68 +103,49 @@ void REALYieldToRB() {
   }
 }
 
-struct EntryAddress {
-  const char* name;
-  void* address;
-};
-
-const EntryAddress kEntries[] = {
-    {"RegisterPluginVersion", reinterpret_cast<void*>(&RegisterPluginVersion)},
-    {"PluginRegisterClass", reinterpret_cast<void*>(&PluginRegisterClass)},
-    {"PluginRegisterClassExtension", reinterpret_cast<void*>(&PluginRegisterClassExtension)},
-    {"PluginRegisterMethod", reinterpret_cast<void*>(&PluginRegisterMethod)},
-    {"PluginRegisterControl", reinterpret_cast<void*>(&PluginRegisterControl)},
-    {"PluginNewInstance", reinterpret_cast<void*>(&PluginNewInstance)},
-    {"REALLockObject", reinterpret_cast<void*>(&REALLockObject)},
-    {"REALUnlockObject", reinterpret_cast<void*>(&REALUnlockObject)},
-    {"REALLockString", reinterpret_cast<void*>(&REALLockString)},
-    {"REALUnlockString", reinterpret_cast<void*>(&REALUnlockString)},
-    {"REALBuildString", reinterpret_cast<void*>(&REALBuildString)},
-    {"REALSetStringEncoding", reinterpret_cast<void*>(&REALSetStringEncoding)},
-    {"REALGetStringEncoding", reinterpret_cast<void*>(&REALGetStringEncoding)},
-    {"REALConvertString", reinterpret_cast<void*>(&REALConvertString)},
-    {"REALGetFontEncoding", reinterpret_cast<void*>(&REALGetFontEncoding)},
-    {"REALpathFromFolderItem", reinterpret_cast<void*>(&REALpathFromFolderItem)},
-    {"FolderItemFromPath", reinterpret_cast<void*>(&FolderItemFromPath)},
-    {"REALLoadGlobalMethod", reinterpret_cast<void*>(&REALLoadGlobalMethod)},
-    {"newMemoryBlock", reinterpret_cast<void*>(&NewMemoryBlockEntry)},
-    {"memoryBlockGetPtr", reinterpret_cast<void*>(&memoryBlockGetPtr)},
-    {"memoryBlockGetSize", reinterpret_cast<void*>(&memoryBlockGetSize)},
-    {"PtrToMemoryBlock", reinterpret_cast<void*>(&PtrToMemoryBlock)},
-    {"REALGetRBVersion", reinterpret_cast<void*>(&REALGetRBVersion)},
-    {"REALYieldToRB", reinterpret_cast<void*>(&REALYieldToRB)},
-    {"GetEventInstance", reinterpret_cast<void*>(&GetEventInstanceEntry)},
-};
-
 // Host global methods plug-ins can load by declaration.
-REALfolderItem GetFolderItem(REALstring path, int32_t /*pathMode*/) {
-  HostState& host = State();
+REALfolderItem GetFolderItem(HostState& host, REALstring path, int32_t /*pathMode*/) {
   if (!host.isLive(path) || path->length == 0) return nullptr;
   return host.newFolderItem(std::string(reinterpret_cast<char*>(path->buffer + 1), path->length));
 }
 
-const EntryAddress kGlobalMethods[] = {
-    {"GetFolderItem(path as string, pathMode as integer) as folderitem", reinterpret_cast<void*>(&GetFolderItem)},
-};
-
 }  // namespace
 
-void* ResolveEntry(const char* name) {
-  if (gState == nullptr || name == nullptr) return nullptr;
-  EntryControl& control = gState->entries[name];
-  ++control.resolutions;
-  if (control.removed) return nullptr;
-  for (const EntryAddress& entry : kEntries) {
-    if (std::strcmp(entry.name, name) == 0) return entry.address;
-  }
-  return nullptr;
+EntryTable CoreEntries() {
+  static const EntryAddress kEntries[] = {
+      Entry<&RegisterPluginVersion>("RegisterPluginVersion"),
+      Entry<&PluginRegisterClass>("PluginRegisterClass"),
+      Entry<&PluginRegisterClassExtension>("PluginRegisterClassExtension"),
+      Entry<&PluginRegisterMethod>("PluginRegisterMethod"),
+      Entry<&PluginRegisterControl>("PluginRegisterControl"),
+      Entry<&PluginNewInstance>("PluginNewInstance"),
+      Entry<&REALLockObject>("REALLockObject"),
+      Entry<&REALUnlockObject>("REALUnlockObject"),
+      Entry<&REALLockString>("REALLockString"),
+      Entry<&REALUnlockString>("REALUnlockString"),
+      Entry<&REALBuildString>("REALBuildString"),
+      Entry<&REALSetStringEncoding>("REALSetStringEncoding"),
+      Entry<&REALGetStringEncoding>("REALGetStringEncoding"),
+      Entry<&REALConvertString>("REALConvertString"),
+      Entry<&REALGetFontEncoding>("REALGetFontEncoding"),
+      Entry<&REALpathFromFolderItem>("REALpathFromFolderItem"),
+      Entry<&FolderItemFromPath>("FolderItemFromPath"),
+      Entry<&REALLoadGlobalMethod>("REALLoadGlobalMethod"),
+      Entry<&NewMemoryBlock>("newMemoryBlock"),
+      Entry<&MemoryBlockGetPtr>("memoryBlockGetPtr"),
+      Entry<&MemoryBlockGetSize>("memoryBlockGetSize"),
+      Entry<&PtrToMemoryBlock>("PtrToMemoryBlock"),
+      Entry<&REALGetRBVersion>("REALGetRBVersion"),
+      Entry<&REALYieldToRB>("REALYieldToRB"),
+  };
+  return Entries(kEntries);
 }
 
-void* FindHostGlobalMethod(std::string_view declaration) {
-  for (const EntryAddress& method : kGlobalMethods) {
-    if (EqualsIgnoringCase(method.name, declaration)) return method.address;
-  }
-  return nullptr;
+EntryTable HostGlobalMethods() {
+  static const EntryAddress kMethods[] = {
+      Entry<&GetFolderItem>("GetFolderItem(path as string, pathMode as integer) as folderitem"),
+  };
+  return Entries(kMethods);
 }
 
 }  // namespace rbhost

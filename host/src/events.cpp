@@ -2,6 +2,7 @@
 // shape (the object, then the declared parameters), so a plug-in calls it like any
 // handler it got from "GetEventInstance".
 #include "calls.h"
+#include "entry.h"
 
 namespace rbhost {
 
@@ -38,22 +39,20 @@ void RunHandler(ffi_cif*, void* result, void** rawArgs, void* data) {
   }
 }
 
-const EventInfo* FindEvent(const ClassInfo& cls, std::string_view name) {
-  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
-    for (const EventInfo& e : c->events) {
-      if (EqualsIgnoringCase(e.declaration.name, name)) return &e;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-void* GetEventInstanceEntry(REALobject object, uint32_t eventId) {
-  HostState& host = State();
-  if (host.failCall("GetEventInstance")) return nullptr;
+namespace {
+void* GetEventInstance(HostState& host, REALobject object, uint32_t eventId) {
   auto it = host.handlers.find({object, eventId});
   return it != host.handlers.end() ? it->second->code : nullptr;
+}
+}  // namespace
+
+EntryTable EventEntries() {
+  static const EntryAddress kEntries[] = {
+      Entry<&GetEventInstance>("GetEventInstance"),
+  };
+  return Entries(kEntries);
 }
 
 void Host::setEventHandler(const ObjectRef& object, std::string_view event, EventHandler handler) {

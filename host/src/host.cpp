@@ -83,15 +83,6 @@ const MethodInfo* PickOverload(const HostState& host, const std::vector<const Me
   throw HostError(message);
 }
 
-const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name) {
-  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
-    for (const PropertyInfo& p : c->properties) {
-      if (EqualsIgnoringCase(p.name, name)) return &p;
-    }
-  }
-  return nullptr;
-}
-
 REALobject Receiver(const HostState& host, const Value& target) {
   if (target.kind() != Value::Kind::Object) throw HostError("not an object: " + target.describe());
   REALobject object = target.handle();

@@ -33,6 +33,13 @@ bool HostState::failCall(const char* entry) {
 
 void HostState::fault(std::string message) { faults.push_back(std::move(message)); }
 
+void HostState::faultQuietly(const char* where, const char* what) noexcept {
+  try {
+    fault(std::string(where) + ": " + what);
+  } catch (...) {
+  }
+}
+
 uint32_t& HostState::countWord(REALobject object) const {
   return reinterpret_cast<ObjectHeader*>(object)->words[objectCountWord];
 }

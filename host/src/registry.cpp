@@ -28,6 +28,31 @@ const ClassInfo* Registry::findClass(std::string_view name) const {
   return const_cast<Registry*>(this)->findClass(name);
 }
 
+namespace {
+// The first member named `name` in the class chain, from the list `members` picks out.
+template <typename Member, typename Members, typename NameOf>
+const Member* FindInChain(const ClassInfo& cls, std::string_view name, Members members, NameOf nameOf) {
+  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
+    for (const Member& member : members(*c)) {
+      if (EqualsIgnoringCase(nameOf(member), name)) return &member;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name) {
+  return FindInChain<PropertyInfo>(
+      cls, name, [](const ClassInfo& c) -> auto& { return c.properties; },
+      [](const PropertyInfo& p) -> const std::string& { return p.name; });
+}
+
+const EventInfo* FindEvent(const ClassInfo& cls, std::string_view name) {
+  return FindInChain<EventInfo>(
+      cls, name, [](const ClassInfo& c) -> auto& { return c.events; },
+      [](const EventInfo& e) -> const std::string& { return e.declaration.name; });
+}
+
 PluginInfo& Registry::plugin(const std::string& name) {
   plugins_.push_back(std::make_unique<PluginInfo>());
   plugins_.back()->name = name;

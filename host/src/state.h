@@ -113,6 +113,8 @@ struct HostState {
   // Entry bookkeeping: counts the call; true when a test made this call fail.
   bool failCall(const char* entry);
   void fault(std::string message);
+  // The same where no exception may leave: a fault that cannot be recorded is dropped.
+  void faultQuietly(const char* where, const char* what) noexcept;
 
   // Objects.
   REALobject newObject(const ClassInfo& cls);
@@ -145,9 +147,6 @@ struct HostState {
 
 extern HostState* gState;
 HostState& State();
-
-// The program's handler for an event on an object, or null.
-void* GetEventInstanceEntry(REALobject object, uint32_t eventId);
 
 // Entries by name, for the resolver.
 void* ResolveEntry(const char* name);

@@ -1,8 +1,7 @@
-#include <iconv.h>
+#include <kzv/text_conversion.h>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "state.h"
@@ -57,27 +56,6 @@ const char* IconvName(uint32_t encoding) {
   }
 }
 
-struct IconvCloser {
-  void operator()(iconv_t* cd) const {
-    iconv_close(*cd);
-    delete cd;
-  }
-};
-
-bool Convert(const char* from, const char* to, const std::string& in, std::string& out) {
-  iconv_t raw = iconv_open(to, from);
-  if (raw == reinterpret_cast<iconv_t>(-1)) return false;
-  std::unique_ptr<iconv_t, IconvCloser> cd(new iconv_t(raw));
-  out.assign(in.size() * 4 + 4, '\0');
-  char* inPtr = const_cast<char*>(in.data());
-  size_t inLeft = in.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  if (iconv(*cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
-  out.resize(out.size() - outLeft);
-  return true;
-}
-
 }  // namespace
 
 REALstring HostState::convert(REALstring s, uint32_t encoding) {
@@ -86,11 +64,10 @@ REALstring HostState::convert(REALstring s, uint32_t encoding) {
   const char* from = IconvName(record->encoding);
   const char* to = IconvName(encoding);
   if (from == nullptr || to == nullptr) return nullptr;
-  std::string converted;
-  if (!Convert(from, to, std::string(reinterpret_cast<char*>(s->buffer + 1), s->length), converted)) {
-    return nullptr;
-  }
-  return newString(converted.data(), converted.size(), encoding);
+  const std::optional<std::string> converted =
+      kzv::ConvertText({reinterpret_cast<char*>(s->buffer + 1), s->length}, from, to);
+  if (!converted) return nullptr;
+  return newString(converted->data(), converted->size(), encoding);
 }
 
 }  // namespace rbhost

@@ -6,6 +6,13 @@
 #include "rb/host_types.h"
 #include "rb/plugin_records.h"
 
+// The fields of an object of a registered class: object address + the offset the host
+// wrote into the class record. Read at each call.
+template <typename Fields>
+inline Fields* ClassData(REALobject object, const REALclassDefinition& definition) {
+  return reinterpret_cast<Fields*>(reinterpret_cast<char*>(object) + definition.dataOffset);
+}
+
 // Each deliverable defines its registration routine; REALPluginMain runs it once.
 void PluginEntry();
 

@@ -98,6 +98,10 @@ class Registry {
   std::vector<std::unique_ptr<PluginInfo>> plugins_;
 };
 
+// A property or event of a class or of its bases, by name without case; null when none.
+const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name);
+const EventInfo* FindEvent(const ClassInfo& cls, std::string_view name);
+
 // The listing `plugin-host describe` prints for one deliverable.
 std::string Describe(const PluginInfo& plugin);
 

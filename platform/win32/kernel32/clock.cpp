@@ -9,7 +9,8 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-#include "kernel32/reset_hooks.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ struct TickClock {
   DWORD autoStep = 0;
 };
 
-TickClock& tickClock() {
-  static TickClock& instance = *new TickClock;  // never destroyed: calls made during exit still find it
-  return instance;
-}
+TickClock& tickClock() { return win32::processWide<TickClock>(); }
 
 const win32::ResetHook resetClock([] {
   TickClock& clock = tickClock();

@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
+#include "common/errors.h"
+#include "common/paths.h"
 #include "kernel32/attributes.h"
-#include "kernel32/errors.h"
-#include "kernel32/paths.h"
 
 extern "C" {
 

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <optional>
 
-#include "kernel32/errors.h"
-#include "kernel32/handles.h"
-#include "kernel32/paths.h"
+#include "common/errors.h"
+#include "common/handles.h"
+#include "common/paths.h"
+#include "common/unique_fd.h"
 #include "kernel32/share_modes.h"
-#include "kernel32/unique_fd.h"
 
 namespace {
 
@@ -225,6 +225,12 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
   // The low half may be 0xFFFFFFFF, so callers tell success by the last error.
   SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(target & 0xFFFFFFFFu);
+}
+
+// Closes every kind of handle except find searches, which only FindClose ends.
+BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (!win32::closeHandle(hObject, {win32::HandleKind::File})) return fail(ERROR_INVALID_HANDLE, FALSE);
+  return TRUE;
 }
 
 BOOL WINAPI SetEndOfFile(HANDLE hFile) {

@@ -14,11 +14,12 @@
 
 #include <win32_test_control.h>
 
+#include "common/errors.h"
+#include "common/handles.h"
+#include "common/paths.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
 #include "kernel32/attributes.h"
-#include "kernel32/errors.h"
-#include "kernel32/handles.h"
-#include "kernel32/paths.h"
-#include "kernel32/reset_hooks.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ struct ListingControl {
   std::string lastPattern;
 };
 
-ListingControl& listingControl() {
-  static ListingControl& instance = *new ListingControl;  // never destroyed: calls made during exit still find it
-  return instance;
-}
+ListingControl& listingControl() { return win32::processWide<ListingControl>(); }
 
 const win32::ResetHook resetListing([] {
   ListingControl& control = listingControl();

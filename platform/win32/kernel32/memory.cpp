@@ -10,8 +10,9 @@
 
 #include <win32_test_control.h>
 
-#include "kernel32/errors.h"
-#include "kernel32/reset_hooks.h"
+#include "common/errors.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ struct Heap {
   unsigned failCountdown = 0;  // the call that brings it from 1 to 0 fails
 };
 
-Heap& heap() {
-  static Heap& instance = *new Heap;  // never destroyed: calls made during exit still find it
-  return instance;
-}
+Heap& heap() { return win32::processWide<Heap>(); }
 
 const win32::ResetHook resetHeap([] {
   Heap& state = heap();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "common/process_wide.h"
+
 namespace {
 
 struct Open {
@@ -19,10 +21,7 @@ struct ShareTable {
   unsigned long nextId = 1;
 };
 
-ShareTable& table() {
-  static ShareTable& instance = *new ShareTable;  // never destroyed: calls made during exit still find it
-  return instance;
-}
+ShareTable& table() { return win32::processWide<ShareTable>(); }
 
 // Whether an access is allowed by a share mode: reading needs FILE_SHARE_READ, writing
 // FILE_SHARE_WRITE.

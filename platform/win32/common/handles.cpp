@@ -1,4 +1,4 @@
-#include "kernel32/handles.h"
+#include "common/handles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,8 @@
 
 #include <win32_test_control.h>
 
-#include "kernel32/errors.h"
+#include "common/process_wide.h"
+
 
 namespace {
 
@@ -23,10 +24,7 @@ struct HandleTable {
   std::uintptr_t next = firstHandleValue;
 };
 
-HandleTable& table() {
-  static HandleTable& instance = *new HandleTable;  // never destroyed: calls made during exit still find it
-  return instance;
-}
+HandleTable& table() { return win32::processWide<HandleTable>(); }
 
 }  // namespace
 
@@ -75,13 +73,3 @@ std::size_t openHandles() {
 }
 
 }  // namespace win32test
-
-extern "C" {
-
-// Closes every kind of handle except find searches, which only FindClose ends.
-BOOL WINAPI CloseHandle(HANDLE hObject) {
-  if (!win32::closeHandle(hObject, {win32::HandleKind::File})) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
-  return TRUE;
-}
-
-}  // extern "C"

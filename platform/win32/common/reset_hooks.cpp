@@ -1,15 +1,16 @@
-#include "kernel32/reset_hooks.h"
+#include "common/reset_hooks.h"
 
 #include <vector>
 
 #include <win32_test_control.h>
 
+#include "common/process_wide.h"
+
 namespace {
 
-std::vector<void (*)()>& hooks() {
-  static auto& instance = *new std::vector<void (*)()>;  // never destroyed
-  return instance;
-}
+using Hooks = std::vector<void (*)()>;
+
+Hooks& hooks() { return win32::processWide<Hooks>(); }
 
 }  // namespace
 

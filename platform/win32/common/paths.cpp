@@ -1,4 +1,4 @@
-#include "kernel32/paths.h"
+#include "common/paths.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "kernel32/errors.h"
+#include <kzv/text_conversion.h>
+
+#include "common/errors.h"
 
 namespace win32 {
 
@@ -16,45 +18,8 @@ std::string nativePath(LPCSTR path) {
   return native;
 }
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
-
 std::optional<std::string> utf8FromUtf16(LPCWSTR text) {
-  std::string out;
-  for (const WCHAR* unit = text; *unit != 0; ++unit) {
-    if (isHighSurrogate(*unit)) {
-      if (!isLowSurrogate(unit[1])) return std::nullopt;
-      appendUtf8(out, 0x10000 + ((char32_t(unit[0]) - 0xD800) << 10) + (char32_t(unit[1]) - 0xDC00));
-      ++unit;
-    } else if (isLowSurrogate(*unit)) {
-      return std::nullopt;
-    } else {
-      appendUtf8(out, *unit);
-    }
-  }
-  return out;
+  return kzv::Utf8FromUtf16(std::u16string_view(text));
 }
 
 PathParts splitLastPart(const std::string& path) {

@@ -8,13 +8,17 @@
 
 namespace win32 {
 
+// The calling thread's last error, which GetLastError reports.
+DWORD lastError();
+void setLastError(DWORD error);
+
 // The Windows error that stands for a Linux errno value.
 DWORD errorFromErrno(int error);
 
 // Sets the last error and returns `result`, for one-line failure returns.
 template <class T>
 T fail(DWORD error, T result) {
-  SetLastError(error);
+  setLastError(error);
   return result;
 }
 

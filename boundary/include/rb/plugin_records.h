@@ -98,10 +98,3 @@ static_assert(offsetof(REALclassDefinition, flags) == 80, "class flags word");
 static_assert(offsetof(REALproperty, param) == 24, "property parameter word");
 static_assert(offsetof(REALcontrol, behaviour) == 56, "control behaviour word");
 static_assert(offsetof(REALcontrol, dataOffset) == 60, "control data offset word");
-
-// The fields of an object of a registered class: object address + the offset the host
-// wrote into the class record. Read at each call.
-template <typename Fields>
-inline Fields* ClassData(REALobject object, const REALclassDefinition& definition) {
-  return reinterpret_cast<Fields*>(reinterpret_cast<char*>(object) + definition.dataOffset);
-}

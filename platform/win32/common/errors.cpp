@@ -1,4 +1,4 @@
-#include "kernel32/errors.h"
+#include "common/errors.h"
 
 #include <cerrno>
 
@@ -41,6 +41,9 @@ constexpr ErrnoMapping errnoMappings[] = {
 
 namespace win32 {
 
+DWORD lastError() { return ::lastError; }
+void setLastError(DWORD error) { ::lastError = error; }
+
 DWORD errorFromErrno(int error) {
   for (const ErrnoMapping& mapping : errnoMappings) {
     if (mapping.error == error) return mapping.windowsError;
@@ -50,10 +53,3 @@ DWORD errorFromErrno(int error) {
 
 }  // namespace win32
 
-extern "C" {
-
-DWORD WINAPI GetLastError(void) { return lastError; }
-
-void WINAPI SetLastError(DWORD dwErrCode) { lastError = dwErrCode; }
-
-}  // extern "C"

@@ -1,0 +1,44 @@
+// The resolver plug-ins receive: an entry's name in, its address out, from the tables of
+// every area of the host.
+#include <cstring>
+
+#include "entry.h"
+
+namespace rbhost {
+
+namespace {
+const EntryTable* AreaTables(size_t& count) {
+  static const EntryTable kTables[] = {CoreEntries(), EventEntries()};
+  count = sizeof kTables / sizeof kTables[0];
+  return kTables;
+}
+}  // namespace
+
+void* ResolveEntry(const char* name) {
+  if (gState == nullptr || name == nullptr) return nullptr;
+  try {
+    EntryControl& control = gState->entries[name];
+    ++control.resolutions;
+    if (control.removed) return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  size_t count = 0;
+  const EntryTable* tables = AreaTables(count);
+  for (size_t t = 0; t < count; ++t) {
+    for (size_t i = 0; i < tables[t].count; ++i) {
+      if (std::strcmp(tables[t].entries[i].name, name) == 0) return tables[t].entries[i].address;
+    }
+  }
+  return nullptr;
+}
+
+void* FindHostGlobalMethod(std::string_view declaration) {
+  const EntryTable methods = HostGlobalMethods();
+  for (size_t i = 0; i < methods.count; ++i) {
+    if (EqualsIgnoringCase(methods.entries[i].name, declaration)) return methods.entries[i].address;
+  }
+  return nullptr;
+}
+
+}  // namespace rbhost

@@ -1,0 +1,126 @@
+#include "common/system_library.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include <win32_test_control.h>
+
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
+
+namespace win32 {
+
+class ExportTable {
+ public:
+  void add(std::initializer_list<Export> exports) {
+    for (const Export& entry : exports) exports_.emplace(entry.name, entry.address);
+  }
+  FARPROC find(const std::string& name) const {
+    const auto found = exports_.find(name);
+    return found == exports_.end() || removed_.count(name) != 0 ? nullptr : found->second;
+  }
+  bool exports(const std::string& name) const { return exports_.count(name) != 0; }
+  void remove(const std::string& name) { removed_.insert(name); }
+  void restore(const std::string& name) { removed_.erase(name); }
+  void restoreAll() { removed_.clear(); }
+
+ private:
+  std::map<std::string, FARPROC> exports_;
+  std::set<std::string> removed_;
+};
+
+namespace {
+
+struct Libraries {
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<ExportTable>> byKey;
+};
+
+Libraries& libraries() { return processWide<Libraries>(); }
+
+ExportTable* library(Libraries& all, const std::string& key) {
+  const auto found = all.byKey.find(key);
+  return found == all.byKey.end() ? nullptr : found->second.get();
+}
+
+const ResetHook resetExports([] {
+  Libraries& all = libraries();
+  std::lock_guard lock(all.mutex);
+  for (auto& entry : all.byKey) entry.second->restoreAll();
+});
+
+std::string baseName(const std::string& name) {
+  const std::string::size_type separator = name.find_last_of("/\\");
+  return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+}  // namespace
+
+SystemLibrary::SystemLibrary(const char* name, std::initializer_list<Export> exports) {
+  Libraries& all = libraries();
+  std::lock_guard lock(all.mutex);
+  std::unique_ptr<ExportTable>& table = all.byKey[libraryKey(name)];
+  if (!table) table = std::make_unique<ExportTable>();
+  table->add(exports);
+}
+
+std::string libraryKey(const std::string& name) {
+  std::string key = baseName(name);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (!key.empty() && key.back() == '.') {
+    key.pop_back();
+  } else if (key.find('.') == std::string::npos) {
+    key += ".DLL";
+  }
+  return key;
+}
+
+const ExportTable* findSystemLibrary(const std::string& key) {
+  Libraries& all = libraries();
+  std::lock_guard lock(all.mutex);
+  return library(all, key);
+}
+
+const ExportTable* systemLibraryAt(const void* handle) {
+  Libraries& all = libraries();
+  std::lock_guard lock(all.mutex);
+  for (const auto& entry : all.byKey) {
+    if (entry.second.get() == handle) return entry.second.get();
+  }
+  return nullptr;
+}
+
+FARPROC systemExport(const ExportTable& table, const std::string& name) {
+  std::lock_guard lock(libraries().mutex);
+  return table.find(name);
+}
+
+}  // namespace win32
+
+namespace win32test {
+
+namespace {
+template <class Change>
+bool changeExport(const std::string& libraryName, const std::string& name, Change change) {
+  win32::Libraries& all = win32::libraries();
+  std::lock_guard lock(all.mutex);
+  win32::ExportTable* table = win32::library(all, win32::libraryKey(libraryName));
+  if (table == nullptr || !table->exports(name)) return false;
+  change(*table);
+  return true;
+}
+}  // namespace
+
+bool removeExport(const std::string& library, const std::string& name) {
+  return changeExport(library, name, [&](win32::ExportTable& table) { table.remove(name); });
+}
+
+bool restoreExport(const std::string& library, const std::string& name) {
+  return changeExport(library, name, [&](win32::ExportTable& table) { table.restore(name); });
+}
+
+}  // namespace win32test
