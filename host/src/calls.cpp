@@ -1,5 +1,7 @@
 #include "calls.h"
 
+#include <allocation_faults.h>
+
 #include <utility>
 
 namespace rbhost {
@@ -154,7 +156,11 @@ Value Invoke(HostState& host, void* function, REALobject receiver, const Declara
     throw HostError("cannot call " + declaration.text);
   }
   RawValue raw{};
-  ffi_call(&cif, FFI_FN(function), &raw, values.data());
+  {
+    // What the plug-in's work allocates in the host and the substitute may be made to fail.
+    kzv::faults::FaultWindow window;
+    ffi_call(&cif, FFI_FN(function), &raw, values.data());
+  }
 
   for (size_t i = 0; i < args.size(); ++i) {
     if (byRefSlots[i] == nullptr) continue;

@@ -5,6 +5,8 @@
 
 #include "entry.h"
 
+#include <allocation_faults.h>
+
 namespace rbhost {
 namespace {
 
@@ -96,6 +98,7 @@ double REALGetRBVersion(HostState& host) { return host.version; }
 void REALYieldToRB(HostState& host) {
   ++host.yields;
   if (!host.yieldHook) return;
+  kzv::faults::SuspendFaults programCode;
   try {
     host.yieldHook();
   } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // Program handlers for plug-in events: each is a libffi closure with the event's calling
 // shape (the object, then the declared parameters), so a plug-in calls it like any
 // handler it got from "GetEventInstance".
+#include <allocation_faults.h>
+
 #include "calls.h"
 #include "entry.h"
 
@@ -12,6 +14,7 @@ void RunHandler(ffi_cif*, void* result, void** rawArgs, void* data) {
   auto& closure = *static_cast<HandlerClosure*>(data);
   const Declaration& decl = closure.declaration;
   RawValue answer{};
+  kzv::faults::SuspendFaults programCode;
   try {
     std::vector<Value> args;
     for (size_t i = 0; i < decl.params.size(); ++i) {

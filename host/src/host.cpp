@@ -336,6 +336,13 @@ int Host::entryCalls(const std::string& name) const {
   auto it = state_->entries.find(name);
   return it != state_->entries.end() ? it->second.calls : 0;
 }
+void Host::failAnyEntry(int nthCall) {
+  state_->anyEntryCalls = 0;
+  state_->failingAnyEntryCall = nthCall;
+  state_->anyEntryFailed = false;
+}
+int Host::entryCallsSinceFailAny() const { return state_->anyEntryCalls; }
+bool Host::anyEntryFailed() const { return state_->anyEntryFailed; }
 int Host::resolutions(const std::string& name) const {
   auto it = state_->entries.find(name);
   return it != state_->entries.end() ? it->second.resolutions : 0;

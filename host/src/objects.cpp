@@ -28,7 +28,10 @@ HostState::HostState(double hostVersion)
 bool HostState::failCall(const char* entry) {
   EntryControl& control = entries[entry];
   ++control.calls;
-  return control.failingCalls.erase(control.calls) != 0;
+  const bool failsByName = control.failingCalls.erase(control.calls) != 0;
+  const bool failsByCount = ++anyEntryCalls == failingAnyEntryCall;
+  if (failsByCount) anyEntryFailed = true;
+  return failsByName || failsByCount;
 }
 
 void HostState::fault(std::string message) { faults.push_back(std::move(message)); }

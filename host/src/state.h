@@ -99,6 +99,9 @@ struct HostState {
   std::vector<std::string> faults;
 
   std::unordered_map<std::string, EntryControl> entries;
+  int anyEntryCalls = 0;
+  int failingAnyEntryCall = 0;  // 0: none
+  bool anyEntryFailed = false;
   std::string tempDir;
   std::vector<LoadedPlugin> plugins;
   PluginInfo* registering = nullptr;

@@ -1,5 +1,7 @@
 #include "rbhost/value.h"
 
+#include <cstdint>
+
 #include "state.h"
 
 namespace rbhost {
@@ -18,6 +20,12 @@ void Release(REALstring string) {
   if (gState != nullptr) gState->unlock(string);
 }
 }  // namespace detail
+
+int32_t IntegerFromDouble(double value) {
+  // The comparisons are false for NaN.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
 
 namespace {
 const char* KindName(Value::Kind kind) {

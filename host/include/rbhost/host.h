@@ -79,6 +79,11 @@ class Host {
   void restoreEntry(const std::string& name);
   void failEntry(const std::string& name, int nthCall = 1);  // that call answers its failure value
   int entryCalls(const std::string& name) const;
+  // The n-th entry call of any kind from now answers its failure value (0 cancels), and
+  // the number of entry calls since then.
+  void failAnyEntry(int nthCall);
+  int entryCallsSinceFailAny() const;
+  bool anyEntryFailed() const;
   int resolutions(const std::string& name) const;  // how often a plug-in asked for it
 
   // Accounting.

@@ -56,6 +56,12 @@ class Ref {
 using ObjectRef = Ref<REALobject>;
 using StringRef = Ref<REALstring>;
 
+// A Double where an Integer is wanted, as a compiled program converts it on the i386
+// target: truncated toward zero; NaN and values outside the 32-bit range give
+// -2147483648 (the x87 and SSE "integer indefinite" answer). The host's calls, properties
+// and assignments and the script all convert with this.
+int32_t IntegerFromDouble(double value);
+
 class Value {
  public:
   enum class Kind { Nothing, Integer, Double, Boolean, String, Object };

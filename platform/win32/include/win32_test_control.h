@@ -33,6 +33,30 @@ WIN32_TEST_API std::string lastFindPattern();
 // ERROR_NOT_ENOUGH_MEMORY; 0 cancels.
 WIN32_TEST_API void failGlobalAllocCall(unsigned n);
 
+// Fault points, for sweeps. Every call of a failable function counts: CreateFileA,
+// CreateFileW, ReadFile, WriteFile, SetFilePointer, SetEndOfFile, GetFileSize,
+// GetFileAttributesA, GetCompressedFileSizeA, CloseHandle, LoadLibraryA, GlobalLock,
+// FindFirstFileA, FindNextFileA, and those the other libraries add. A failed call answers
+// as Windows answers that failure, with `error` as its last error (0: the error Windows
+// gives for the usual failure of that function). A CloseHandle made to fail still closes
+// the handle, as a close whose final flush failed does.
+WIN32_TEST_API void failCall(const std::string& function, unsigned n, DWORD error = 0);  // its n-th call from now
+WIN32_TEST_API void failAnyCall(unsigned n, DWORD error = 0);  // the n-th failable call from now; 0 cancels
+WIN32_TEST_API unsigned failableCalls();                        // failable calls since the last failAnyCall or reset
+WIN32_TEST_API unsigned callsOf(const std::string& function);   // calls of one function since reset
+WIN32_TEST_API bool callFailed();                               // an armed failure happened since failAnyCall
+// The n-th WriteFile from now writes only `bytes` of what it is given and reports success
+// with that count, as a disk that fills part-way does.
+WIN32_TEST_API void shortWrite(unsigned n, DWORD bytes);
+// A listing of `folder` (a native path) gives `entries` entries, then FindNextFileA fails
+// with `error`.
+WIN32_TEST_API void failListingAfter(const std::string& folder, unsigned entries, DWORD error);
+
+// GlobalAlloc and GlobalReAlloc calls since reset, and whether an injected failure is
+// still to come.
+WIN32_TEST_API unsigned globalAllocCalls();
+WIN32_TEST_API bool globalAllocFailurePending();
+
 // Leak checks.
 WIN32_TEST_API std::size_t liveGlobalBlocks();
 WIN32_TEST_API std::size_t openHandles();
