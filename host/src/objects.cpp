@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "builtin_classes.h"
 #include "state.h"
 
 namespace rbhost {
@@ -59,7 +60,8 @@ REALobject HostState::newObject(const ClassInfo& cls) {
   auto object = reinterpret_cast<REALobject>(header);
   countWord(object) = 1;
   objects.insert(object);
-  if (cls.builtIn == BuiltIn::MemoryBlock) *builtInFields<MemoryBlockFields>(object) = {nullptr, -1, 0, 1};
+  const BuiltInClass* builtInClass = FindBuiltInClass(cls.builtIn);
+  if (builtInClass != nullptr && builtInClass->initialize != nullptr) builtInClass->initialize(*this, object);
 
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) chain.push_back(c);
@@ -67,6 +69,11 @@ REALobject HostState::newObject(const ClassInfo& cls) {
     if ((*it)->constructor != nullptr) reinterpret_cast<void (*)(REALobject)>((*it)->constructor)(object);
   }
   return object;
+}
+
+void HostState::releaseBuiltInFields(REALobject object) {
+  const BuiltInClass* builtInClass = FindBuiltInClass(classOf(object).builtIn);
+  if (builtInClass != nullptr && builtInClass->release != nullptr) builtInClass->release(*this, object);
 }
 
 void HostState::lock(REALobject object) {
@@ -88,12 +95,7 @@ void HostState::destroy(REALobject object) {
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
     if (c->destructor != nullptr) reinterpret_cast<void (*)(REALobject)>(c->destructor)(object);
   }
-  if (cls.builtIn == BuiltIn::MemoryBlock) {
-    auto* fields = builtInFields<MemoryBlockFields>(object);
-    if (fields->ownsBytes) std::free(fields->bytes);
-  } else if (cls.builtIn == BuiltIn::FolderItem) {
-    std::free(builtInFields<FolderItemFields>(object)->path);
-  }
+  releaseBuiltInFields(object);
   // A handler of this object may be running (it let go of the object's last reference).
   for (auto it = handlers.lower_bound({object, 0}); it != handlers.end() && it->first.first == object;) {
     retiredHandlers.push_back(std::move(it->second));
@@ -137,12 +139,7 @@ HostState::~HostState() {
   handlers.clear();
   // Whatever is still alive leaked; its memory goes without running plug-in code.
   for (REALobject object : objects) {
-    const ClassInfo& cls = classOf(object);
-    if (cls.builtIn == BuiltIn::MemoryBlock && builtInFields<MemoryBlockFields>(object)->ownsBytes) {
-      std::free(builtInFields<MemoryBlockFields>(object)->bytes);
-    } else if (cls.builtIn == BuiltIn::FolderItem) {
-      std::free(builtInFields<FolderItemFields>(object)->path);
-    }
+    releaseBuiltInFields(object);
     std::free(object);
   }
   for (REALstring s : strings) {

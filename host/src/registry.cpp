@@ -193,26 +193,4 @@ void RegisterControlRecord(HostState& host, REALcontrol* definition) {
   host.fault("controls are not supported yet: " + Text(definition->name));
 }
 
-void AddBuiltInClasses(HostState& host) {
-  struct BuiltInClass {
-    const char* name;
-    BuiltIn kind;
-  };
-  static const BuiltInClass kBuiltIns[] = {
-      {"Object", BuiltIn::Object},
-      {"FolderItem", BuiltIn::FolderItem},
-      {"MemoryBlock", BuiltIn::MemoryBlock},
-  };
-  for (const BuiltInClass& b : kBuiltIns) {
-    ClassInfo cls;
-    cls.name = b.name;
-    cls.builtIn = b.kind;
-    cls.hostClass = true;
-    cls.super = b.kind == BuiltIn::Object ? nullptr : host.registry.findClass("Object");
-    cls.dataOffset = kObjectHeaderSize;
-    cls.objectSize = kObjectHeaderSize;
-    host.registry.addClass(std::move(cls));
-  }
-}
-
 }  // namespace rbhost

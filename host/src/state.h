@@ -146,6 +146,7 @@ struct HostState {
 
  private:
   void destroy(REALobject object);
+  void releaseBuiltInFields(REALobject object);
 };
 
 extern HostState* gState;

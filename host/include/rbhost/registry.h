@@ -43,7 +43,10 @@ struct EventInfo {
   uint32_t id = 0;
 };
 
-enum class BuiltIn { None, Object, FolderItem, MemoryBlock };
+// The host's own classes, and what a class derived from one of them is.
+enum class BuiltIn {
+  None, Object, FolderItem, MemoryBlock, Picture, Graphics, Movie, MoviePlayer, Window, Application, PopupMenu, Date,
+};
 
 struct ClassInfo {
   std::string name;
