@@ -38,6 +38,11 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
+void* allocateZeroed(std::size_t size) noexcept {
+  if (mustFail()) return nullptr;
+  return std::calloc(1, size != 0 ? size : 1);
+}
+
 void failAllocation(unsigned n, bool persistent) {
   gFailAt = n;
   gPersistent = persistent;

@@ -6,6 +6,8 @@
 // plug-in calls back (a yield hook, an event handler) runs with the window suspended.
 #pragma once
 
+#include <cstddef>
+
 namespace kzv::faults {
 
 // The n-th counted allocation from now fails (operator new throws std::bad_alloc, the
@@ -15,6 +17,10 @@ void failAllocation(unsigned n, bool persistent = false);
 unsigned countedAllocations();
 // Whether an armed failure has happened since the last failAllocation call.
 bool allocationFailed();
+
+// Zero-filled memory that counts and fails as operator new does (null when it fails);
+// released with std::free. For the host's own C-style records.
+void* allocateZeroed(std::size_t size) noexcept;
 
 class FaultWindow {
  public:

@@ -1,5 +1,8 @@
+#include <allocation_faults.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "builtin_classes.h"
 #include "state.h"
@@ -53,13 +56,15 @@ const ClassInfo& HostState::classOf(REALobject object) const {
 }
 
 REALobject HostState::newObject(const ClassInfo& cls) {
-  auto* header = static_cast<ObjectHeader*>(std::calloc(1, cls.objectSize));
-  if (header == nullptr) return nullptr;
+  std::unique_ptr<ObjectHeader, decltype(&std::free)> header(
+      static_cast<ObjectHeader*>(kzv::faults::allocateZeroed(cls.objectSize)), &std::free);
+  if (!header) return nullptr;
   header->words[kMagicWord] = kObjectMagic;
   header->words[kClassWord] = reinterpret_cast<uint32_t>(&cls);
-  auto object = reinterpret_cast<REALobject>(header);
+  auto object = reinterpret_cast<REALobject>(header.get());
   countWord(object) = 1;
   objects.insert(object);
+  header.release();
   const BuiltInClass* builtInClass = FindBuiltInClass(cls.builtIn);
   if (builtInClass != nullptr && builtInClass->initialize != nullptr) builtInClass->initialize(*this, object);
 
@@ -86,16 +91,25 @@ void HostState::unlock(REALobject object) {
   if (object == nullptr) return;
   if (!isLive(object)) return fault("unlock of an object that is not alive");
   uint32_t& count = countWord(object);
-  if (count == 0) return fault("unlock of an object being destroyed");
-  if (--count == 0) destroy(object);
+  const bool beingDestroyed = destroying.count(object) != 0;
+  if (count == 0) {
+    return fault(beingDestroyed ? "unlock of an object being destroyed" : "unlock of an object whose count is 0");
+  }
+  // A reference taken and given back while the object is destroyed does not destroy it again.
+  if (--count == 0 && !beingDestroyed) destroy(object);
 }
 
 void HostState::destroy(REALobject object) {
   const ClassInfo& cls = classOf(object);
+  destroying.insert(object);
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
     if (c->destructor != nullptr) reinterpret_cast<void (*)(REALobject)>(c->destructor)(object);
   }
   releaseBuiltInFields(object);
+  destroying.erase(object);
+  if (const uint32_t held = countWord(object); held != 0) {
+    fault("a " + cls.name + " was destroyed while " + std::to_string(held) + " reference(s) to it were still held");
+  }
   // A handler of this object may be running (it let go of the object's last reference).
   for (auto it = handlers.lower_bound({object, 0}); it != handlers.end() && it->first.first == object;) {
     retiredHandlers.push_back(std::move(it->second));
@@ -106,16 +120,22 @@ void HostState::destroy(REALobject object) {
 }
 
 REALobject HostState::newFolderItem(const std::string& path) {
-  const ClassInfo* cls = registry.findClass("FolderItem");
-  REALobject item = newObject(*cls);
-  if (item != nullptr && !path.empty()) builtInFields<FolderItemFields>(item)->path = strdup(path.c_str());
+  REALobject item = newObject(*registry.findClass("FolderItem"));
+  if (item == nullptr || path.empty()) return item;
+  auto* copy = static_cast<char*>(kzv::faults::allocateZeroed(path.size() + 1));
+  if (copy == nullptr) {
+    unlock(item);
+    return nullptr;
+  }
+  std::memcpy(copy, path.c_str(), path.size());
+  builtInFields<FolderItemFields>(item)->path = copy;
   return item;
 }
 
 REALobject HostState::newMemoryBlock(int32_t size) {
   if (size < 0) return nullptr;
   // A block of size 0 still has an address, as the host's own blocks do.
-  auto* bytes = static_cast<uint8_t*>(std::calloc(1, size > 0 ? size : 1));
+  auto* bytes = static_cast<uint8_t*>(kzv::faults::allocateZeroed(size > 0 ? size : 1));
   if (bytes == nullptr) return nullptr;
   REALobject block = newObject(*registry.findClass("MemoryBlock"));
   if (block == nullptr) {

@@ -95,6 +95,7 @@ struct HostState {
   // Method look-ups by class and lower-case name; cleared when anything is registered.
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
   std::unordered_set<REALobject> objects;
+  std::unordered_set<REALobject> destroying;  // objects whose destructors are running
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;
 

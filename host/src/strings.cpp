@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "state.h"
@@ -14,8 +15,10 @@ uint32_t& HostState::countWord(REALstring s) const {
 }
 
 REALstring HostState::newString(const void* bytes, size_t length, uint32_t encoding) {
-  auto* record = new StringRecord{};
-  record->view.buffer = new unsigned char[length + 2];
+  auto owned = std::make_unique<StringRecord>();
+  StringRecord* record = owned.get();
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[length + 2]);
+  record->view.buffer = buffer.get();
   record->view.buffer[0] = static_cast<unsigned char>(std::min<size_t>(length, 255));
   if (length > 0) std::memcpy(record->view.buffer + 1, bytes, length);
   record->view.buffer[length + 1] = 0;
@@ -24,6 +27,8 @@ REALstring HostState::newString(const void* bytes, size_t length, uint32_t encod
   auto s = reinterpret_cast<REALstring>(record);
   countWord(s) = 1;
   strings.insert(s);
+  buffer.release();
+  owned.release();
   return s;
 }
 
@@ -36,6 +41,7 @@ void HostState::lock(REALstring s) {
 void HostState::unlock(REALstring s) {
   if (s == nullptr) return;
   if (!isLive(s)) return fault("unlock of a string that is not alive");
+  if (countWord(s) == 0) return fault("unlock of a string whose count is 0");
   if (--countWord(s) == 0) {
     strings.erase(s);
     delete[] s->buffer;
