@@ -87,8 +87,10 @@ void RamStreamSetLength(REALobject object, int32_t, int32_t length) {
   RamStreamFields& stream = RamStreamData(object);
   if (stream.buffer == nullptr) return;
   ExtendTo(stream, length);
-  if (stream.buffer == nullptr) return;
-  stream.length = std::clamp(length, 0, stream.memoryUsed);
+  // A length the buffer could not be made to reach is refused: the bytes up to it were
+  // never written.
+  if (stream.buffer == nullptr || length > stream.length) return;
+  stream.length = std::max(length, 0);
 }
 
 void RamStreamSetMemoryUsed(REALobject object, int32_t, int32_t size) {
