@@ -5,3 +5,4 @@
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
 #include "win32/winreg.h"
+#include "win32/winver.h"
