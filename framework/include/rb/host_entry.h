@@ -66,3 +66,10 @@ inline rb::HostEntry<REALmemoryBlock(void*)> PtrToMemoryBlock{"PtrToMemoryBlock"
 inline rb::HostEntry<double()> REALGetRBVersion{"REALGetRBVersion"};
 inline rb::HostEntry<void()> REALYieldToRB{"REALYieldToRB"};
 inline rb::HostEntry<void*(REALobject, uint32_t)> GetEventInstance{"GetEventInstance"};
+inline rb::HostEntry<int32_t()> REALenterMovies{"REALenterMovies"};
+inline rb::HostEntry<void*(REALmovie)> getMovieMovie{"getMovieMovie"};
+inline rb::HostEntry<void(REALmovie, void*)> REALSetMovieMovie{"REALSetMovieMovie"};
+inline rb::HostEntry<REALpicture(int32_t, int32_t, int32_t)> newPicture{"newPicture"};
+inline rb::HostEntry<void(REALpicture, REALpictureDescription*)> lockPictureDescription{"lockPictureDescription"};
+inline rb::HostEntry<void(REALpicture)> unlockPictureDescription{"unlockPictureDescription"};
+inline rb::HostEntry<REALpicture(void*, RBBoolean)> REALBuildPictureFromDIB{"REALBuildPictureFromDIB"};

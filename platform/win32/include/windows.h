@@ -6,3 +6,4 @@
 #include "win32/kernel32.h"
 #include "win32/winreg.h"
 #include "win32/winver.h"
+#include "win32/wingdi_bitmaps.h"

@@ -1,0 +1,38 @@
+// Control of our QuickTime for tests: failures of chosen operations, the version it
+// reports, counts of what is alive for leak checks. Plug-in code never includes this
+// header; tests link the library itself to reach it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#define QT_TEST_API __attribute__((visibility("default")))
+
+namespace qttest {
+
+// Failures off, the Gestalt version and the preferences back to their defaults. What is
+// alive stays alive.
+QT_TEST_API void reset();
+
+// The 'qtim' answer of Gestalt: 0x07798000 (QuickTime 7.7.9) unless a test sets another,
+// for example 0x06508000 to be QuickTime 6.5.
+QT_TEST_API void setGestaltVersion(long version);
+QT_TEST_API long defaultGestaltVersion();
+
+// The n-th call from now of the operation of that name (1 = the next) fails with `code`:
+// an operation that answers a result code answers `code`, any other answers 0 or nil, and
+// `code` becomes the last error (MemError for the memory manager, else GetMoviesError);
+// n = 0 cancels.
+QT_TEST_API void failOperation(const std::string& name, unsigned n, long code);
+// The same for the n-th failable call of any operation (operations that release, answer
+// nothing or report the last error are not failable), for sweeps; 0 cancels.
+QT_TEST_API void failAnyOperation(unsigned n, long code);
+QT_TEST_API unsigned failableOperationCalls();  // since the last failAnyOperation or reset
+QT_TEST_API bool operationFailed();             // the armed failure happened
+QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
+
+// What is alive, for leak checks.
+QT_TEST_API size_t liveHandles();
+QT_TEST_API size_t livePointers();
+
+}  // namespace qttest

@@ -1,0 +1,26 @@
+// Fixture of our QuickTime's suites: the library reached through its client stubs, as a
+// deliverable reaches it, with the movie toolbox entered and a check that a test leaves
+// nothing of QuickTime alive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <qt/QuickTime.h>
+#include <quicktime_test_control.h>
+#include <win32_test_control.h>
+
+#include <string>
+
+class QuickTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A handle holding the text's bytes.
+  static Handle HandleOf(const std::string& bytes);
+  static std::string BytesOf(Handle handle);
+
+ private:
+  size_t handles_ = 0;
+  size_t pointers_ = 0;
+};
