@@ -3,8 +3,12 @@
 // header; tests link the library itself to reach it.
 #pragma once
 
+#include <qt/types.h>
+
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #define QT_TEST_API __attribute__((visibility("default")))
 
@@ -34,5 +38,44 @@ QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
 // What is alive, for leak checks.
 QT_TEST_API size_t liveHandles();
 QT_TEST_API size_t livePointers();
+QT_TEST_API size_t liveMovies();
+
+// Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
+// and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are
+// n's low byte. Video tracks have a width and height, sound tracks a channel count,
+// sample size and rate in their sample descriptions.
+struct UserDataItem {
+  OSType type;
+  std::string data;
+};
+
+struct TrackSpec {
+  OSType mediaType = FOUR_CHAR_CODE("vide");
+  bool enabled = true;
+  long timeScale = 600;
+  long samples = 10;
+  long sampleDuration = 60;
+  long sampleSize = 64;
+  long samplesPerChunk = 1;
+  OSType format = FOUR_CHAR_CODE("raw ");
+  short width = 160;
+  short height = 120;
+  short channels = 2;
+  short sampleBits = 16;
+  long sampleRate = 44100;
+  std::vector<UserDataItem> userData;
+  std::vector<std::pair<OSType, long>> references;  // to other tracks, by their index from 1
+};
+
+struct MovieSpec {
+  long timeScale = 600;
+  std::vector<TrackSpec> tracks;
+  std::vector<UserDataItem> userData;
+};
+
+// The movie, alive until DisposeMovie (or the host object that takes it over).
+QT_TEST_API Movie makeMovie(const MovieSpec& spec);
+// How often MoviesTask gave the movie idle time.
+QT_TEST_API unsigned movieTasks(Movie movie);
 
 }  // namespace qttest

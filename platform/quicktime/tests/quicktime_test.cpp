@@ -8,11 +8,13 @@ void QuickTimeTest::SetUp() {
   ASSERT_EQ(EnterMovies(), noErr);
   handles_ = qttest::liveHandles();
   pointers_ = qttest::livePointers();
+  movies_ = qttest::liveMovies();
 }
 
 void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::liveHandles(), handles_) << "handles left";
   EXPECT_EQ(qttest::livePointers(), pointers_) << "pointers left";
+  EXPECT_EQ(qttest::liveMovies(), movies_) << "movies left";
   ExitMovies();
   qttest::reset();
 }
@@ -26,4 +28,25 @@ Handle QuickTimeTest::HandleOf(const std::string& bytes) {
 std::string QuickTimeTest::BytesOf(Handle handle) {
   const Size size = GetHandleSize(handle);
   return size > 0 ? std::string(*handle, static_cast<size_t>(size)) : std::string();
+}
+
+qttest::MovieSpec QuickTimeTest::ThreeTrackSpec() {
+  qttest::MovieSpec spec;
+  qttest::TrackSpec video;
+  video.userData = {{FOUR_CHAR_CODE("name"), "pictures"}};
+  qttest::TrackSpec silent;
+  silent.mediaType = FOUR_CHAR_CODE("soun");
+  silent.format = FOUR_CHAR_CODE("twos");
+  silent.enabled = false;
+  silent.timeScale = 44100;
+  silent.samples = 44100;
+  silent.sampleDuration = 1;
+  silent.sampleSize = 4;
+  silent.samplesPerChunk = 4410;
+  qttest::TrackSpec sound = silent;
+  sound.enabled = true;
+  sound.samples = 22050;
+  spec.tracks = {video, silent, sound};
+  spec.userData = {{FOUR_CHAR_CODE("play"), std::string(1, '\1')}, {FOUR_CHAR_CODE("ctyp"), "qtvr"}};
+  return spec;
 }

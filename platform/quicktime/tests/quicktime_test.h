@@ -20,7 +20,12 @@ class QuickTimeTest : public ::testing::Test {
   static Handle HandleOf(const std::string& bytes);
   static std::string BytesOf(Handle handle);
 
+  // A movie of one enabled video track (10 frames of 1/10 s), one disabled sound track
+  // and one enabled sound track, with movie user data.
+  static qttest::MovieSpec ThreeTrackSpec();
+
  private:
   size_t handles_ = 0;
   size_t pointers_ = 0;
+  size_t movies_ = 0;
 };

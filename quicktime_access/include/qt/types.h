@@ -238,6 +238,7 @@ enum : OSErr {
   badEditList = -2017,
   movieToolboxUninitialized = -2020,
   userDataItemNotFound = -2026,
+  maxSizeToGrowTooSmall = -2027,
   badTrackIndex = -2028,
   trackIDNotFound = -2029,
   internalQuickTimeError = -2034,
