@@ -75,6 +75,10 @@ struct MovieSpec {
 
 // The movie, alive until DisposeMovie (or the host object that takes it over).
 QT_TEST_API Movie makeMovie(const MovieSpec& spec);
+// A movie file of the movie, flattened: its samples in the file itself.
+QT_TEST_API bool writeMovieFile(const MovieSpec& spec, const std::string& path);
+// Files open by reference number (OpenMovieFile, FSpOpenDF).
+QT_TEST_API size_t openFiles();
 // How often MoviesTask gave the movie idle time.
 QT_TEST_API unsigned movieTasks(Movie movie);
 

@@ -78,7 +78,7 @@ void SampleTable::index() {
 }
 
 bool SampleTable::isSync(uint32_t sample) const {
-  return syncSamples.empty() || std::binary_search(syncSamples.begin(), syncSamples.end(), sample);
+  return !syncTable || std::binary_search(syncSamples.begin(), syncSamples.end(), sample);
 }
 
 std::optional<SampleLocation> SampleTable::locate(uint32_t sample) const {

@@ -42,7 +42,8 @@ class SampleTable {
   std::vector<uint32_t> sizes;   // otherwise one per sample
   uint32_t sampleCount = 0;
   std::vector<uint64_t> chunkOffsets;
-  std::vector<uint32_t> syncSamples;  // empty: every sample is a sync sample
+  bool syncTable = false;             // false: every sample is a sync sample
+  std::vector<uint32_t> syncSamples;  // else these are, and only these
 
   // Whether the tables agree: as many durations and sizes as samples, chunk runs in
   // order within the chunks there are, enough chunk room for every sample, description

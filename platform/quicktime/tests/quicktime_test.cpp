@@ -9,12 +9,14 @@ void QuickTimeTest::SetUp() {
   handles_ = qttest::liveHandles();
   pointers_ = qttest::livePointers();
   movies_ = qttest::liveMovies();
+  files_ = qttest::openFiles();
 }
 
 void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::liveHandles(), handles_) << "handles left";
   EXPECT_EQ(qttest::livePointers(), pointers_) << "pointers left";
   EXPECT_EQ(qttest::liveMovies(), movies_) << "movies left";
+  EXPECT_EQ(qttest::openFiles(), files_) << "files left open";
   ExitMovies();
   qttest::reset();
 }
@@ -49,4 +51,36 @@ qttest::MovieSpec QuickTimeTest::ThreeTrackSpec() {
   spec.tracks = {video, silent, sound};
   spec.userData = {{FOUR_CHAR_CODE("play"), std::string(1, '\1')}, {FOUR_CHAR_CODE("ctyp"), "qtvr"}};
   return spec;
+}
+
+FSSpec QuickTimeTest::SpecOf(const std::string& path) {
+  FSSpec spec{};
+  NativePathNameToFSSpec(const_cast<char*>(path.c_str()), &spec, 0);
+  return spec;
+}
+
+Movie QuickTimeTest::OpenMovie(const std::string& path, OSErr* error) {
+  FSSpec spec{};
+  OSErr result = NativePathNameToFSSpec(const_cast<char*>(path.c_str()), &spec, 0);
+  short file = 0;
+  if (result == noErr) result = OpenMovieFile(&spec, &file, fsRdPerm);
+  Movie movie = nullptr;
+  if (result == noErr) {
+    short resourceID = 0;
+    result = NewMovieFromFile(&movie, file, &resourceID, nullptr, newMovieActive, nullptr);
+    CloseMovieFile(file);
+  }
+  if (error != nullptr) *error = result;
+  return movie;
+}
+
+OSType Code(const std::string& text) {
+  OSType code = 0;
+  for (size_t i = 0; i < 4; ++i) code = code << 8 | static_cast<unsigned char>(i < text.size() ? text[i] : ' ');
+  return code;
+}
+
+std::string TextOf(OSType code) {
+  return {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+          static_cast<char>(code)};
 }

@@ -11,14 +11,24 @@
 
 #include <string>
 
+// The code of a four-character text, Code("vide"), and back.
+OSType Code(const std::string& text);
+std::string TextOf(OSType code);
+
 class QuickTimeTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+ public:
   // A handle holding the text's bytes.
   static Handle HandleOf(const std::string& bytes);
   static std::string BytesOf(Handle handle);
+
+  // The movie of a movie file, opened as a deliverable opens it; nil (and the error in
+  // `error`) when it cannot be.
+  static Movie OpenMovie(const std::string& path, OSErr* error = nullptr);
+  static FSSpec SpecOf(const std::string& path);
 
   // A movie of one enabled video track (10 frames of 1/10 s), one disabled sound track
   // and one enabled sound track, with movie user data.
@@ -28,4 +38,5 @@ class QuickTimeTest : public ::testing::Test {
   size_t handles_ = 0;
   size_t pointers_ = 0;
   size_t movies_ = 0;
+  size_t files_ = 0;
 };
