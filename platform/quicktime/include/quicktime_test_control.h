@@ -39,6 +39,9 @@ QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
 QT_TEST_API size_t liveHandles();
 QT_TEST_API size_t livePointers();
 QT_TEST_API size_t liveMovies();
+QT_TEST_API size_t liveComponentInstances();  // data handlers, importers, ...
+QT_TEST_API size_t liveDataHandlers();
+QT_TEST_API size_t liveTextObjects();
 
 // Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
 // and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are

@@ -4,7 +4,7 @@ namespace qtimpl {
 
 namespace {
 
-const MediaType kMediaTypes[] = {
+const std::vector<MediaType> kMediaTypes = {
     {FOUR_CHAR_CODE("vide"), "Apple Video Media Handler", true, false},
     {FOUR_CHAR_CODE("soun"), "Apple Sound Media Handler", false, true},
     {FOUR_CHAR_CODE("text"), "Apple Text Media Handler", true, false},
@@ -21,6 +21,8 @@ const MediaType kMediaTypes[] = {
 };
 
 }  // namespace
+
+const std::vector<MediaType>& MediaTypes() { return kMediaTypes; }
 
 const MediaType* FindMediaType(OSType type) {
   for (const MediaType& media : kMediaTypes) {

@@ -3,6 +3,8 @@
 
 #include <qt/types.h>
 
+#include <vector>
+
 namespace qtimpl {
 
 constexpr OSType kVisualCharacteristic = FOUR_CHAR_CODE("eyes");
@@ -17,6 +19,7 @@ struct MediaType {
 
 // The handler of a media type; null for a type no handler of ours plays.
 const MediaType* FindMediaType(OSType type);
+const std::vector<MediaType>& MediaTypes();
 bool HasCharacteristic(OSType mediaType, OSType characteristic);
 
 }  // namespace qtimpl

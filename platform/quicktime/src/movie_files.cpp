@@ -5,6 +5,7 @@
 
 #include "atoms.h"
 #include "files.h"
+#include "importers.h"
 #include "library.h"
 #include "memory.h"
 #include "model.h"
@@ -22,15 +23,26 @@ Movie Made(std::unique_ptr<MovieRecord> movie, short flags) {
 
 }  // namespace
 
+// A movie file's movie, or what an importer makes of other data.
+std::unique_ptr<MovieRecord> MovieOfData(const OpenedReference& data) {
+  if (HasMovieAtom(*data.source)) return ReadMovie(data.source);
+  return ImportMovie(data);
+}
+
+Movie NewMovieOfData(const OpenedReference& data, short flags) {
+  RequireMoviesEntered();
+  return Made(MovieOfData(data), flags);
+}
+
 // The movie of a file opened with OpenMovieFile: the file's movie atom, the movie in its
-// data fork.
+// data fork, or the file imported.
 OSErr NewMovieFromFile(Movie* movie, short refNum, short* resId, StringPtr, short flags, Boolean* dataRefWasChanged) {
   Check(movie != nullptr, paramErr);
   *movie = nullptr;
   RequireMoviesEntered();
   const std::string path = PathOfOpenFile(refNum);
-  std::shared_ptr<ByteSource> source = FileBytes(path);
-  *movie = Made(ReadMovie(std::move(source)), flags);
+  const size_t slash = path.find_last_of('/');
+  *movie = Made(MovieOfData({FileBytes(path), path.substr(slash + 1), ""}), flags);
   if (resId != nullptr) *resId = -1;  // the movie of the data fork
   if (dataRefWasChanged != nullptr) *dataRefWasChanged = 0;
   return noErr;

@@ -42,8 +42,9 @@ size_t FindAtom(const std::string& bytes, const std::string& path) {
   return found;
 }
 
-// Every reader over the bytes: a movie file, and a movie atom in a handle. What opens is
-// read everywhere: each track's samples at several times.
+// Every reader over the bytes: a movie file, the bytes in memory through the 'ptr ' data
+// handler, and a movie atom in a handle. What opens is read everywhere: each track's
+// samples at several times.
 OSErr ReadEverywhere(const std::string& bytes, const std::string& path) {
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -51,6 +52,14 @@ OSErr ReadEverywhere(const std::string& bytes, const std::string& path) {
   }
   OSErr error = noErr;
   Movie fromFile = QuickTimeTest::OpenMovie(path, &error);
+  Movie fromMemory = nullptr;
+  if (!bytes.empty()) {
+    PointerDataRefRecord record{const_cast<char*>(bytes.data()), static_cast<Size>(bytes.size())};
+    Handle reference = nullptr;
+    PtrToHand(&record, &reference, sizeof record);
+    NewMovieFromDataRef(&fromMemory, 0x501, nullptr, reference, FOUR_CHAR_CODE("ptr "));
+    DisposeHandle(reference);
+  }
   Movie fromHandle = nullptr;
   const size_t moov = FindAtom(bytes, "moov");
   if (moov != std::string::npos) {
@@ -60,7 +69,7 @@ OSErr ReadEverywhere(const std::string& bytes, const std::string& path) {
     DisposeHandle(atom);
   }
   Handle data = NewHandle(0);
-  for (Movie movie : {fromFile, fromHandle}) {
+  for (Movie movie : {fromFile, fromMemory, fromHandle}) {
     if (movie == nullptr) continue;
     GetMovieDuration(movie);
     for (long t = 1; t <= GetMovieTrackCount(movie); ++t) {

@@ -10,6 +10,8 @@ void QuickTimeTest::SetUp() {
   pointers_ = qttest::livePointers();
   movies_ = qttest::liveMovies();
   files_ = qttest::openFiles();
+  components_ = qttest::liveComponentInstances();
+  texts_ = qttest::liveTextObjects();
 }
 
 void QuickTimeTest::TearDown() {
@@ -17,6 +19,8 @@ void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::livePointers(), pointers_) << "pointers left";
   EXPECT_EQ(qttest::liveMovies(), movies_) << "movies left";
   EXPECT_EQ(qttest::openFiles(), files_) << "files left open";
+  EXPECT_EQ(qttest::liveComponentInstances(), components_) << "component instances left open";
+  EXPECT_EQ(qttest::liveTextObjects(), texts_) << "text objects left";
   ExitMovies();
   qttest::reset();
 }

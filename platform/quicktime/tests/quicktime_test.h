@@ -39,4 +39,6 @@ class QuickTimeTest : public ::testing::Test {
   size_t pointers_ = 0;
   size_t movies_ = 0;
   size_t files_ = 0;
+  size_t components_ = 0;
+  size_t texts_ = 0;
 };

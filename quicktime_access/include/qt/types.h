@@ -45,7 +45,7 @@ typedef struct OpaqueComponentInstance* ComponentInstance;
 typedef struct OpaqueGrafPort* CGrafPtr;
 typedef CGrafPtr GWorldPtr;
 typedef struct OpaqueGDevice** GDHandle;
-typedef const struct OpaqueCFType* CFTypeRef;
+typedef const void* CFTypeRef;
 typedef const struct OpaqueCFString* CFStringRef;
 typedef const struct OpaqueCFAllocator* CFAllocatorRef;
 
