@@ -1,6 +1,7 @@
 #include "component_table.h"
 
 #include "data_handlers.h"
+#include "importers.h"
 #include "media_types.h"
 
 namespace qtimpl {
@@ -32,6 +33,27 @@ std::vector<ComponentEntry> AllComponents() {
   };
   for (const auto& handler : kDataHandlers) {
     all.push_back(Entry(FOUR_CHAR_CODE("dhlr"), handler.subtype, handler.name, handler.info, OpenDataHandler));
+  }
+  const struct {
+    OSType subtype;
+    const char* name;
+  } kMovieImporters[] = {
+      {FOUR_CHAR_CODE("MooV"), "QuickTime Movie"}, {FOUR_CHAR_CODE("WAVE"), "WAVE"},
+      {FOUR_CHAR_CODE("AIFF"), "AIFF"},            {FOUR_CHAR_CODE("MP3 "), "MPEG Layer 3"},
+      {FOUR_CHAR_CODE("VfW "), "AVI"},             {FOUR_CHAR_CODE("mpg4"), "MPEG-4"},
+  };
+  for (const auto& importer : kMovieImporters) {
+    all.push_back(Entry(FOUR_CHAR_CODE("eat "), importer.subtype, importer.name, "Imports files as movies"));
+  }
+  const struct {
+    OSType subtype;
+    const char* name;
+  } kGraphicsImporters[] = {
+      {FOUR_CHAR_CODE("BMPf"), "BMP"}, {FOUR_CHAR_CODE("PNGf"), "PNG"},
+      {FOUR_CHAR_CODE("JPEG"), "JPEG"}, {FOUR_CHAR_CODE("GIFf"), "GIF"},
+  };
+  for (const auto& importer : kGraphicsImporters) {
+    all.push_back(Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
   }
   return all;
 }

@@ -184,3 +184,45 @@ TEST_F(BadFilesTest, MutatedFilesThroughEveryReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// Imported files and pictures, damaged anywhere, through the importers, the graphics
+// importers and the thumbnails.
+TEST_F(BadFilesTest, MutatedImportedFilesAndPictures) {
+  rbhost::testing::RandomSource random(7);
+  const std::string sources[] = {qtfixtures::Wave(), qtfixtures::Mp3(), qtfixtures::Picture("png"),
+                                 qtfixtures::Picture("gif"), qtfixtures::Picture("bmp"), qtfixtures::Picture("jpg")};
+  for (const std::string& source : sources) {
+    const std::string original = qtfixtures::ReadFile(source);
+    const std::string path = qtfixtures::Scratch("fuzzed" + source.substr(source.rfind('.')));
+    for (int round = 0; round < 40; ++round) {
+      std::string bytes = original;
+      for (int c = random.uniform(1, 4); c > 0 && bytes.size() > 8; --c) {
+        const auto position = static_cast<size_t>(random.uniform(0, static_cast<int32_t>(bytes.size() - 5)));
+        switch (random.uniform(0, 2)) {
+          case 0: bytes[position] = static_cast<char>(random.uniform(0, 255)); break;
+          case 1: PutBigEndian(bytes, position, random.word()); break;
+          case 2: bytes.resize(position + 4); break;
+        }
+      }
+      ReadEverywhere(bytes, path);
+      FSSpec spec = QuickTimeTest::SpecOf(path);
+      ComponentInstance importer = nullptr;
+      if (GetGraphicsImporterForFile(&spec, &importer) == noErr) {
+        Rect bounds;
+        GraphicsImportGetNaturalBounds(importer, &bounds);
+        CloseComponent(importer);
+      }
+      short file = 0;
+      if (FSpOpenDF(&spec, fsRdPerm, &file) == noErr) {
+        PicHandle thumbnail = reinterpret_cast<PicHandle>(NewHandle(0));
+        MakeThumbnailFromPictureFile(file, 0, thumbnail, nullptr);
+        KillPicture(thumbnail);
+        FSClose(file);
+      }
+    }
+  }
+}
+
+}  // namespace
