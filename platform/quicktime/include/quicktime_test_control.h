@@ -14,7 +14,8 @@
 
 namespace qttest {
 
-// Failures off, the Gestalt version and the preferences back to their defaults. What is
+// Failures off, the Gestalt version, the preferences folder and the process's access
+// keys back to their defaults. What is
 // alive stays alive.
 QT_TEST_API void reset();
 
@@ -34,6 +35,10 @@ QT_TEST_API void failAnyOperation(unsigned n, long code);
 QT_TEST_API unsigned failableOperationCalls();  // since the last failAnyOperation or reset
 QT_TEST_API bool operationFailed();             // the armed failure happened
 QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
+
+// The folder of the preferences and system-wide access keys; "" (the default) is
+// kzv-quicktime in the user's XDG configuration folder.
+QT_TEST_API void setPreferencesFolder(const std::string& folder);
 
 // What is alive, for leak checks.
 QT_TEST_API size_t liveHandles();

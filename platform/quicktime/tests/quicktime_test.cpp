@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include <fixtures.h>
+
 void QuickTimeTest::SetUp() {
   win32test::reset();
   qttest::reset();
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  qttest::setPreferencesFolder(qtfixtures::Scratch(std::string("preferences of ") + test->test_suite_name() + "." +
+                                                   test->name()));
   ASSERT_EQ(EnterMovies(), noErr);
   handles_ = qttest::liveHandles();
   pointers_ = qttest::livePointers();
