@@ -67,8 +67,9 @@ WIN32_TEST_API void setGammaRamp(const GammaRamp& ramp);
 WIN32_TEST_API GammaRamp linearGammaRamp();
 WIN32_TEST_API unsigned gammaRampWrites();  // successful SetDeviceGammaRamp calls since reset
 
-// ShowCursor's display count (0 by default: a mouse is installed).
+// ShowCursor's display count (0 by default: a mouse is installed), and its calls since reset.
 WIN32_TEST_API int cursorDisplayCount();
+WIN32_TEST_API unsigned showCursorCalls();
 
 // Device contexts obtained and not yet released.
 WIN32_TEST_API std::size_t openDeviceContexts();

@@ -167,6 +167,7 @@ TEST_F(DisplayControl, ResetBringsBackTheDefaults) {
   EXPECT_EQ(win32test::currentDisplayMode(), (DisplayMode{1024, 768, 32, 60}));
   EXPECT_EQ(win32test::displayModes().size(), 24u);
   EXPECT_EQ(win32test::cursorDisplayCount(), 0);
+  EXPECT_EQ(win32test::showCursorCalls(), 0u);
   EXPECT_TRUE(win32test::displayChanges().empty());
 }
 

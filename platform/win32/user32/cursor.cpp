@@ -15,6 +15,7 @@ namespace {
 struct Cursor {
   std::mutex mutex;
   int displayCount = 0;
+  unsigned calls = 0;
 };
 
 Cursor& cursor() { return win32::processWide<Cursor>(); }
@@ -23,6 +24,7 @@ const win32::ResetHook resetCursor([] {
   Cursor& state = cursor();
   std::lock_guard lock(state.mutex);
   state.displayCount = 0;
+  state.calls = 0;
 });
 
 }  // namespace
@@ -35,6 +37,12 @@ int cursorDisplayCount() {
   return state.displayCount;
 }
 
+unsigned showCursorCalls() {
+  Cursor& state = cursor();
+  std::lock_guard lock(state.mutex);
+  return state.calls;
+}
+
 }  // namespace win32test
 
 extern "C" {
@@ -43,6 +51,7 @@ int WINAPI ShowCursor(BOOL bShow) {
   return win32::guarded(0, [&] {
     Cursor& state = cursor();
     std::lock_guard lock(state.mutex);
+    ++state.calls;
     state.displayCount += bShow ? 1 : -1;
     return state.displayCount;
   });
