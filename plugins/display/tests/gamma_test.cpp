@@ -185,9 +185,9 @@ TEST_F(Gamma, DroppingADimmedDisplayFadesItBack) {
 }
 
 TEST_F(Gamma, AProgramDroppingItsDisplayDuringAFadeLetsTheFadeFinish) {
-  ObjectRef* display = &display_;
-  StepClockAtYields([display] { display->reset(); });
-  FadeGammaTo(0, 0, 1000);  // the call's own reference keeps the display through the fade
+  Value display(std::move(display_));  // the program's only reference, given up at a yield
+  StepClockAtYields([&display] { display = Value::nil(); });
+  host().call(display, "FadeGammaTo", {int32_t(0), int32_t(0), int32_t(1000)});
   EXPECT_EQ(host().yieldCount(), 120) << "the fade, then the fade back as the display goes";
   EXPECT_EQ(win32test::gammaRamp(), NativeRamp());
   EXPECT_EQ(host().liveObjects(), 0u);
