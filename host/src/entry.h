@@ -61,6 +61,7 @@ EntryAddress Entry(const char* name) {
 // The tables of every area, and the host global methods plug-ins may load by declaration.
 EntryTable CoreEntries();
 EntryTable EventEntries();
+EntryTable WindowEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

@@ -1,0 +1,47 @@
+// Declarations that Windows has nothing behind keep their place in the interface and
+// answer a fixed value, or do nothing, whatever they are given. Each builder makes one
+// record from the declaration and its answer, so that such interfaces read as tables:
+//   FixedMethod<kFalse, REALobject, int32_t>("Bold(index as integer) as boolean")
+// The types after the answer are those the function receives: the object for a method of
+// a class or extension, then the declared parameters.
+#pragma once
+
+#include "rb/records.h"
+
+template <typename Result, Result Answer, typename... Params>
+Result FixedAnswer(Params...) {
+  return Answer;
+}
+
+template <typename... Params>
+void NoEffect(Params...) {}
+
+constexpr RBBoolean kFalse = 0;
+constexpr RBBoolean kTrue = 1;
+constexpr REALstring kNoString = nullptr;
+constexpr REALobject kNoObject = nullptr;
+
+// Answers `Answer`.
+template <auto Answer, typename... Params>
+inline REALmethodDefinition FixedMethod(const char* declaration, uint32_t flags = 0) {
+  return Method(FixedAnswer<decltype(Answer), Answer, Params...>, declaration, flags);
+}
+
+// Answers `Answer`, and an assignment (obj.Name(params) = value) does nothing.
+template <auto Answer, typename... Params>
+inline REALmethodDefinition FixedAssignableMethod(const char* declaration, uint32_t flags = 0) {
+  return GetSetMethod(FixedAnswer<decltype(Answer), Answer, Params...>, NoEffect<Params..., decltype(Answer)>,
+                      declaration, flags);
+}
+
+// A command that does nothing.
+template <typename... Params>
+inline REALmethodDefinition NoEffectMethod(const char* declaration, uint32_t flags = 0) {
+  return Method(NoEffect<Params...>, declaration, flags);
+}
+
+// Only assigned, never read; an assignment of a `Value` does nothing.
+template <typename Value, typename... Params>
+inline REALmethodDefinition AssignOnlyMethod(const char* declaration, uint32_t flags = 0) {
+  return {nullptr, FunctionWord(NoEffect<Params..., Value>), declaration, flags};
+}

@@ -1,0 +1,28 @@
+// KZVWindowPlugin loaded in a fresh host; windows are host Window objects with their
+// system windows, and no window or menu may outlive a case.
+#pragma once
+
+#include <windows.h>
+#include <win32_user32_test_control.h>
+
+#include <plugin_test.h>
+
+class WindowPluginTest : public rbhost::testing::PluginTest {
+ protected:
+  WindowPluginTest() : PluginTest("KZVWindowPlugin") {}
+
+  void TearDown() override {
+    EXPECT_EQ(win32test::liveWindows(), 0u) << "system windows left";
+    EXPECT_EQ(win32test::liveMenus(), 0u) << "menus left";
+    EXPECT_EQ(win32test::registeredWindowClasses(), 0u) << "window classes left";
+    PluginTest::TearDown();
+  }
+
+  rbhost::ObjectRef NewWindow() { return host().newObject("Window"); }
+  HWND HandleOf(const rbhost::ObjectRef& window) {
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(host().windowHandle(window)));
+  }
+  LONG StyleOf(const rbhost::ObjectRef& window) { return GetWindowLongA(HandleOf(window), GWL_STYLE); }
+  bool Get(const rbhost::ObjectRef& window, const char* name) { return host().get(window, name).boolean(); }
+  void Set(const rbhost::ObjectRef& window, const char* name, bool value) { host().set(window, name, value); }
+};
