@@ -66,6 +66,7 @@ void InitializeWindow(HostState& host, REALobject window) {
 
 void ReleaseWindow(HostState& host, REALobject window) { CloseSystemWindow(*host.builtInFields<WindowFields>(window)); }
 
+// A sweep point: a host may answer that a window has no system window.
 EntryTable WindowEntries() {
   static const EntryAddress kEntries[] = {
       Entry<&REALGetWindowHandle>("REALGetWindowHandle"),

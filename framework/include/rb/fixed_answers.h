@@ -1,17 +1,13 @@
-// Declarations that Windows has nothing behind keep their place in the interface and
-// answer a fixed value, or do nothing, whatever they are given. Each builder makes one
-// record from the declaration and its answer, so that such interfaces read as tables:
+// Records of declarations that Windows has nothing behind: each keeps its place in the
+// interface and answers a fixed value (FixedAnswer), or does nothing, whatever it is
+// given. Each builder makes one record from the declaration and its answer, so that such
+// interfaces read as tables:
 //   FixedMethod<kFalse, REALobject, int32_t>("Bold(index as integer) as boolean")
 // The types after the answer are those the function receives: the object for a method of
 // a class or extension, then the declared parameters.
 #pragma once
 
 #include "rb/records.h"
-
-template <typename Result, Result Answer, typename... Params>
-Result FixedAnswer(Params...) {
-  return Answer;
-}
 
 template <typename... Params>
 void NoEffect(Params...) {}

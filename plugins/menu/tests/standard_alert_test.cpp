@@ -174,45 +174,51 @@ TEST_F(StandardAlertTest, CloseReleasesTheStringsOnce) {
   // The destructor releases what is there when the last reference goes (TearDown checks).
 }
 
-// Run with each failure point failed in turn, GlobalAlloc's and user32's: the result is the
-// box's or the declared failure, and nothing is left behind. (Run calls no host entry, and
-// Close only releases.)
-TEST_F(StandardAlertTest, Sweep) {
+// One Run of an OK/Cancel alert closed with Cancel: the box's answer, or the declared
+// failure (no box, ResultButton 0).
+void RunAndCheck(rbhost::Host& host, const std::string& where) {
+  ObjectRef alert = host.newObject("StandardAlertKZV");
+  host.set(alert, "Error", Value(host.string("Error")));
+  host.set(alert, "WindowsTitle", Value(host.string("Title")));
+  host.set(alert, "WindowsButtons", int32_t{1});
+  win32test::answerMessageBoxes(IDCANCEL);
+  host.call(alert, "Run");
+  host.call(alert, "Close");
+  const int32_t button = host.get(alert, "ResultButton").integer();
+  const int32_t error = host.get(alert, "ResultError").integer();
+  const bool shown = !win32test::messageBoxesShown().empty();
+  EXPECT_TRUE((shown && button == IDCANCEL && error == 0) || (!shown && button == 0))
+      << where << ": button " << button << ", error " << error;
+}
+
+TEST_F(StandardAlertTest, SweepOverHostEntriesAndAllocations) {
+  Sweep("Run", [](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    RunAndCheck(host, rbhost::testing::FaultKindName(point.kind()) + std::string(" point ") + std::to_string(point.n()));
+  });
+}
+
+// The same with the n-th GlobalAlloc and the n-th failable user32 call failed.
+TEST_F(StandardAlertTest, SweepOverGlobalAllocAndUser32) {
   struct Source {
     const char* name;
-    void (*arm)(rbhost::Host& host, unsigned n);
-    bool (*fired)(rbhost::Host& host, int32_t resultError);
+    void (*arm)(unsigned n);
+    bool (*reached)();
   };
   const Source sources[] = {
-      // Run's one block is its text: when that fails, Run reports -1.
-      {"GlobalAlloc", [](rbhost::Host&, unsigned n) { win32test::failGlobalAllocCall(n); },
-       [](rbhost::Host&, int32_t resultError) { return resultError == -1; }},
-      {"user32", [](rbhost::Host&, unsigned n) { win32test::failAnyUser32Call(n); },
-       [](rbhost::Host&, int32_t) { return win32test::user32CallFailed(); }},
+      // Run's one block holds the text: its failure shows no box and leaves ResultError -1.
+      {"GlobalAlloc", win32test::failGlobalAllocCall, [] { return win32test::messageBoxesShown().empty(); }},
+      {"user32", [](unsigned n) { win32test::failAnyUser32Call(n); }, win32test::user32CallFailed},
   };
   for (const Source& source : sources) {
     for (unsigned n = 1;; ++n) {
       ASSERT_LT(n, 100u) << source.name << ": the sweep does not end";
       win32test::reset();
-      {
-        ObjectRef alert = NewAlert();
-        SetText(alert, "Error", "Error");
-        SetText(alert, "WindowsTitle", "Title");
-        host().set(alert, "WindowsButtons", int32_t{1});
-        win32test::answerMessageBoxes(IDCANCEL);
-        source.arm(host(), n);
-        host().call(alert, "Run");
-        host().call(alert, "Close");
-        const int32_t button = Int(alert, "ResultButton");
-        const int32_t error = Int(alert, "ResultError");
-        const bool reached = source.fired(host(), error);
-        source.arm(host(), 0);
-        const bool shown = !win32test::messageBoxesShown().empty();
-        EXPECT_TRUE((shown && button == IDCANCEL && error == 0) || (!shown && button == 0))
-            << source.name << " at failure point " << n << ": button " << button << ", error " << error;
-        if (!reached) break;
-      }
+      source.arm(n);
+      RunAndCheck(host(), std::string(source.name) + " point " + std::to_string(n));
+      const bool reached = source.reached();
+      source.arm(0);
       ExpectNothingLeaked();
+      if (!reached || HasFailure()) break;
     }
   }
 }

@@ -1,5 +1,5 @@
 // KZVWindowPlugin loaded in a fresh host; windows are host Window objects with their
-// system windows, and no window or menu may outlive a case.
+// system windows (the fixture's leak check counts windows and menus too).
 #pragma once
 
 #include <windows.h>
@@ -10,13 +10,6 @@
 class WindowPluginTest : public rbhost::testing::PluginTest {
  protected:
   WindowPluginTest() : PluginTest("KZVWindowPlugin") {}
-
-  void TearDown() override {
-    EXPECT_EQ(win32test::liveWindows(), 0u) << "system windows left";
-    EXPECT_EQ(win32test::liveMenus(), 0u) << "menus left";
-    EXPECT_EQ(win32test::registeredWindowClasses(), 0u) << "window classes left";
-    PluginTest::TearDown();
-  }
 
   rbhost::ObjectRef NewWindow() { return host().newObject("Window"); }
   HWND HandleOf(const rbhost::ObjectRef& window) {
