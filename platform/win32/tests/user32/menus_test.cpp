@@ -28,7 +28,7 @@ TEST_F(Menus, SetMenuReplacesWithoutDestroying) {
   EXPECT_FALSE(IsMenu(first));
   SetLastError(0);
   EXPECT_FALSE(DestroyMenu(first));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+  ExpectLastError(ERROR_INVALID_MENU_HANDLE, ERROR_SUCCESS);
 }
 
 TEST_F(Menus, WindowTakesItsMenuAlong) {

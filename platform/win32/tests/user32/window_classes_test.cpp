@@ -24,7 +24,7 @@ TEST_F(WindowClasses, OneRegistrationPerNameFoundWithoutCaseOrByAtom) {
 TEST_F(WindowClasses, UnknownClassMakesNoWindow) {
   SetLastError(0);
   EXPECT_EQ(CreateWindowExA(0, "KzvNoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, instance(), nullptr), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+  ExpectLastError(ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_DOES_NOT_EXIST);
 }
 
 TEST_F(WindowClasses, StaysWhileAWindowOfItLives) {

@@ -5,9 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <vector>
 
 #include <windows.h>
+
+// Wine, as its ntdll tells.
+inline bool OnWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The last error is the one Windows gives; Wine is known to give `onWine` instead, which
+// is said, so that the difference stays visible.
+inline void ExpectLastError(DWORD windows, DWORD onWine) {
+  const DWORD error = GetLastError();
+  if (!OnWine()) {
+    EXPECT_EQ(error, windows);
+  } else {
+    EXPECT_EQ(error, onWine) << "Wine's known difference changed";
+    std::cout << "[ on Wine  ] error " << error << " where Windows gives " << windows << "\n";
+  }
+}
 
 class WindowFixture : public ::testing::Test {
  protected:

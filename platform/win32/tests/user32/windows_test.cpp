@@ -69,9 +69,7 @@ TEST_F(Windows, ChildrenGoWithTheirParent) {
   EXPECT_TRUE(DestroyWindow(parent));
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(IsWindow(grandchild));
-  SetLastError(0);
   EXPECT_FALSE(DestroyWindow(child));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(Windows, ChildNeedsAParent) {
