@@ -33,25 +33,9 @@ using win32::user32::userObjects;
 using win32::user32::Window;
 using win32::user32::WindowLong;
 
-}  // namespace
-
-extern "C" {
-
-LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) {
-  return win32::guarded(LONG(0), [&]() -> LONG {
-    auto& objects = userObjects();
-    std::lock_guard lock(objects.mutex);
-    const Window* window = objects.window(hWnd);
-    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, LONG(0));
-    const WindowLong* value = findWindowLong(nIndex);
-    if (value == nullptr) return fail(ERROR_INVALID_INDEX, LONG(0));
-    if (win32::user32::failsNow("GetWindowLongA", ERROR_ACCESS_DENIED)) return LONG(0);
-    return value->get(*window);
-  });
-}
-
-// Answers the value before the change.
-LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+// `body`(window, value) for a live window and a registered index, with the objects locked.
+template <class Body>
+LONG onWindowLong(HWND hWnd, int nIndex, const char* function, Body body) {
   return win32::guarded(LONG(0), [&]() -> LONG {
     auto& objects = userObjects();
     std::lock_guard lock(objects.mutex);
@@ -59,9 +43,25 @@ LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
     if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, LONG(0));
     const WindowLong* value = findWindowLong(nIndex);
     if (value == nullptr) return fail(ERROR_INVALID_INDEX, LONG(0));
-    if (win32::user32::failsNow("SetWindowLongA", ERROR_ACCESS_DENIED)) return LONG(0);
-    const LONG previous = value->get(*window);
-    value->set(*window, dwNewLong);
+    if (win32::user32::failsNow(function, ERROR_ACCESS_DENIED)) return LONG(0);
+    return body(*window, *value);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) {
+  return onWindowLong(hWnd, nIndex, "GetWindowLongA",
+                      [](const Window& window, const WindowLong& value) { return value.get(window); });
+}
+
+// Answers the value before the change.
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+  return onWindowLong(hWnd, nIndex, "SetWindowLongA", [&](Window& window, const WindowLong& value) {
+    const LONG previous = value.get(window);
+    value.set(window, dwNewLong);
     return previous;
   });
 }

@@ -180,3 +180,20 @@ TEST_F(WindowPluginTest, UnreadableStyleIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host below 5.9 receives the methods in the older 12-byte records: the get/set pairs
+// still reach the same getters and setters.
+TEST_F(WindowPluginTest, OlderHostGetsTheSameMethods) {
+  Restart(5.8);
+  ObjectRef window = NewWindow();
+  Set(window, "HasMinimizeBoxKZV", false);
+  EXPECT_FALSE(Get(window, "HasMinimizeBoxKZV"));
+  EXPECT_EQ(StyleOf(window) & WS_MINIMIZEBOX, 0);
+  Set(window, "IsZoomedKZV", true);
+  EXPECT_TRUE(IsZoomed(HandleOf(window)));
+  EXPECT_FALSE(Get(window, "ModifiedKZV"));
+}
+
+}  // namespace
