@@ -25,38 +25,46 @@ HMENU WINAPI CreateMenu(void) {
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  if (!objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-  objects.removeMenu(hMenu);
-  return TRUE;
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    if (!objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+    objects.removeMenu(hMenu);
+    return TRUE;
+  });
 }
 
 BOOL WINAPI IsMenu(HMENU hMenu) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  return objects.isMenu(hMenu);
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    return objects.isMenu(hMenu);
+  });
 }
 
 HMENU WINAPI GetMenu(HWND hWnd) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  const Window* window = objects.window(hWnd);
-  if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, HMENU(nullptr));
-  return reinterpret_cast<HMENU>(window->menu);
+  return win32::guarded(HMENU(nullptr), [&]() -> HMENU {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    const Window* window = objects.window(hWnd);
+    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, HMENU(nullptr));
+    return reinterpret_cast<HMENU>(window->menu);
+  });
 }
 
 // The menu the window had before is not destroyed: it is its owner's again.
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  Window* window = objects.window(hWnd);
-  if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-  if (window->isChild()) return fail(ERROR_CHILD_WINDOW_MENU, FALSE);
-  if (hMenu != nullptr && !objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-  if (win32::user32::failsNow("SetMenu", ERROR_NOT_ENOUGH_MEMORY)) return FALSE;
-  window->menu = reinterpret_cast<UINT_PTR>(hMenu);
-  return TRUE;
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    Window* window = objects.window(hWnd);
+    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    if (window->isChild()) return fail(ERROR_CHILD_WINDOW_MENU, FALSE);
+    if (hMenu != nullptr && !objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+    if (win32::user32::failsNow("SetMenu", ERROR_NOT_ENOUGH_MEMORY)) return FALSE;
+    window->menu = reinterpret_cast<UINT_PTR>(hMenu);
+    return TRUE;
+  });
 }
 
 }  // extern "C"

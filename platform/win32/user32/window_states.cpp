@@ -44,11 +44,13 @@ void (*const kCommands[])(Window&) = {
 
 template <DWORD Bit>
 BOOL hasStyleBit(HWND hWnd) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  const Window* window = objects.window(hWnd);
-  if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-  return (window->style & Bit) != 0;
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    const Window* window = objects.window(hWnd);
+    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    return (window->style & Bit) != 0;
+  });
 }
 
 }  // namespace
@@ -57,19 +59,21 @@ extern "C" {
 
 // Answers whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  Window* window = objects.window(hWnd);
-  if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-  if (nCmdShow < 0 || nCmdShow >= static_cast<int>(std::size(kCommands))) return fail(ERROR_INVALID_PARAMETER, FALSE);
-  const BOOL wasVisible = (window->style & WS_VISIBLE) != 0;
-  kCommands[nCmdShow](*window);
-  if (nCmdShow == SW_HIDE) {
-    window->style &= ~WS_VISIBLE;
-  } else {
-    window->style |= WS_VISIBLE;
-  }
-  return wasVisible;
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    Window* window = objects.window(hWnd);
+    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    if (nCmdShow < 0 || nCmdShow >= static_cast<int>(std::size(kCommands))) return fail(ERROR_INVALID_PARAMETER, FALSE);
+    const BOOL wasVisible = (window->style & WS_VISIBLE) != 0;
+    kCommands[nCmdShow](*window);
+    if (nCmdShow == SW_HIDE) {
+      window->style &= ~WS_VISIBLE;
+    } else {
+      window->style |= WS_VISIBLE;
+    }
+    return wasVisible;
+  });
 }
 
 BOOL WINAPI IsIconic(HWND hWnd) { return hasStyleBit<WS_MINIMIZE>(hWnd); }

@@ -77,9 +77,11 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
-  auto& objects = userObjects();
-  std::lock_guard lock(objects.mutex);
-  return objects.window(hWnd) != nullptr;
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    return objects.window(hWnd) != nullptr;
+  });
 }
 
 }  // extern "C"
