@@ -53,6 +53,9 @@ REALmemoryBlock MemoryBlockFromBytes(const void* bytes, int32_t count) {
 
 namespace {
 int32_t TickSteps() { return static_cast<int32_t>(GetTickCount() / 16); }
+
+// The tick counter's 2^32 ms come to 2^28 steps of 16 ms, after which the step count wraps.
+constexpr uint32_t kStepMask = (1u << 28) - 1;
 }  // namespace
 
 void YieldThrottleStart(int32_t* last) { *last = TickSteps(); }
@@ -60,7 +63,9 @@ void YieldThrottleStart(int32_t* last) { *last = TickSteps(); }
 void YieldThrottle(int32_t ticks, int32_t* last) {
   if (ticks <= 0) return;
   int32_t now = TickSteps();
-  if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(*last)) >= ticks) {
+  // Elapsed steps as an unsigned difference, so that the period holds across the wrap.
+  const uint32_t elapsed = (static_cast<uint32_t>(now) - static_cast<uint32_t>(*last)) & kStepMask;
+  if (elapsed >= static_cast<uint32_t>(ticks)) {
     REALYieldToRB();
     *last = now;
   }

@@ -136,6 +136,17 @@ TEST_F(FrameworkTest, YieldThrottleOnTheVirtualClock) {
   }
 }
 
+TEST_F(FrameworkTest, YieldThrottleAcrossTheTickCounterWrap) {
+  // 32 steps of 16 ms before GetTickCount wraps past 2^32 ms; it yields once a step on both sides.
+  win32test::useVirtualClock(0xFFFFFE00);
+  Global("StartThrottle");
+  for (int step = 1; step <= 64; ++step) {
+    win32test::advanceClock(16);
+    Global("Throttle", {int32_t{1}});
+    ASSERT_EQ(host().yieldCount(), step) << "at step " << step;
+  }
+}
+
 TEST_F(FrameworkTest, HostGlobalMethodIsLookedUpOnce) {
   rbhost::testing::TempTree tree;
   Value folder = Global("FolderFromHost", {Text(tree.path())});
