@@ -1,6 +1,7 @@
 // What KZVFolderitemsPlugin registers: one global method per folder kind, and its
 // "Create" twin, each taking a domain code and answering a folder item. Only the kinds
 // with a shell folder answer one; the twins create nothing.
+#include <windows.h>
 #include <shlobj.h>
 
 #include <rb/records.h>
