@@ -72,7 +72,7 @@ REALobject AnswerFrom(const hostent* entry) {
   return object;
 }
 
-REALstring Entry(REALstring* array, int32_t count, int32_t index) {
+REALstring IndexedString(REALstring* array, int32_t count, int32_t index) {
   if (array == nullptr || index < 0 || index >= count || index >= ArrayCapacity(array)) return nullptr;
   REALstring entry = array[index];
   if (entry != nullptr) REALLockString(entry);  // the reference handed to the program
@@ -95,12 +95,12 @@ REALobject LookupHostByAddress(REALstring hostAddress) {
 
 REALstring DNSLookupAlias(REALobject object, int32_t index) {
   const DNSLookupFields* fields = DNSLookupData(object);
-  return Entry(fields->aliases, fields->aliasCount, index);
+  return IndexedString(fields->aliases, fields->aliasCount, index);
 }
 
 REALstring DNSLookupAddress(REALobject object, int32_t index) {
   const DNSLookupFields* fields = DNSLookupData(object);
-  return Entry(fields->addresses, fields->addressCount, index);
+  return IndexedString(fields->addresses, fields->addressCount, index);
 }
 
 // Close and the destructor: everything released and cleared, so a second run does nothing.
