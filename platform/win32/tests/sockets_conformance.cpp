@@ -27,6 +27,13 @@ TEST(Sockets, LookUpsNeedTheLibraryStarted) {
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }
 
+TEST(Sockets, TheLastErrorIsTheThreadsOwn) {
+  WSASetLastError(WSAEINVAL);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  WSASetLastError(0);
+  EXPECT_EQ(WSAGetLastError(), 0);
+}
+
 TEST(Sockets, StartupAgreesOnAVersion) {
   struct Case {
     WORD requested;
