@@ -1,7 +1,7 @@
 #include "builtins.h"
 
 #include <kzv/text_conversion.h>
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <algorithm>
 #include <chrono>

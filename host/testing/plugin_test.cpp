@@ -1,7 +1,7 @@
 #include "plugin_test.h"
 
 #include <win32_test_control.h>
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // What the substitute's windows, menus and message boxes let a test see and choose: leak
 // counts, the message boxes shown and their answers, and injected failures.
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include "test_support.h"
 

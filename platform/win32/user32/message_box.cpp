@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include "common/errors.h"
 #include "common/process_wide.h"

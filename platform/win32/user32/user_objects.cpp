@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include "common/process_wide.h"
 

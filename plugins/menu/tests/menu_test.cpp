@@ -1,6 +1,6 @@
 // MenuKZV, MenuBarKZV and the menu methods of PopupMenu and application: every getter
 // answers its fixed value whatever was assigned or done before, and nothing is made.
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <plugin_test.h>
 

@@ -1,7 +1,7 @@
 // StandardAlertKZV: the text, title and style of the message box Run shows, the button it
 // reports, and what a failure leaves.
 #include <windows.h>
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <plugin_test.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <windows.h>
-#include <win32_user32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <plugin_test.h>
 
