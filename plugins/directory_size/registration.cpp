@@ -1,99 +1,113 @@
 // What KZVDirectorySizePlugin registers: the class DirectorySizeKZV and one folderitem
-// method. Computed properties add instance fields (byte offsets) in the order written.
+// method. Computed properties add the instance fields they name, in the order written.
 #include <rb/records.h>
 
-#include <cstring>
+#include <cstddef>
 
 #include "directory_size.h"
 
 namespace {
 
-template <typename T>
-T Field(REALobject object, uint32_t offset) {
-  T value;
-  std::memcpy(&value, reinterpret_cast<const char*>(DirectorySizeData(object)) + offset, sizeof value);
-  return value;
-}
+using F = DirectorySizeFields;
 
-template <uint32_t... Offsets>
+// Sizes are the sum of the named fields; counts likewise, wrapping at 32 bits.
+template <double F::*... Sizes>
 double SumOfSizes(REALobject object, int32_t) {
-  return (0.0 + ... + Field<double>(object, Offsets));
+  const F& fields = *DirectorySizeData(object);
+  return (0.0 + ... + (fields.*Sizes));
 }
 
-// Counts wrap at 32 bits.
-template <uint32_t... Offsets>
+template <int32_t F::*... Counts>
 int32_t SumOfCounts(REALobject object, int32_t) {
-  return static_cast<int32_t>((0u + ... + static_cast<uint32_t>(Field<int32_t>(object, Offsets))));
+  const F& fields = *DirectorySizeData(object);
+  return static_cast<int32_t>((0u + ... + static_cast<uint32_t>(fields.*Counts)));
 }
 
-template <uint32_t Offset>
+template <double F::*Size>
 void SetSize(REALobject object, int32_t, double value) {
-  std::memcpy(reinterpret_cast<char*>(DirectorySizeData(object)) + Offset, &value, sizeof value);
+  DirectorySizeData(object)->*Size = value;
 }
-
-constexpr uint32_t kFlags = 4;
-constexpr uint32_t kPropertyFlags = 6;
 
 template <typename Getter, typename Setter = void>
 REALproperty Computed(const char* name, const char* type, Getter* getter, Setter* setter = nullptr) {
-  return AccessorProperty(name, type, getter, setter, kPropertyFlags);
+  return FileSystemAccessorProperty(name, type, getter, setter);
 }
 
 REALproperty Stored(const char* name, const char* type, uint32_t offset) {
-  return DirectProperty(name, type, offset, Write::Direct, kPropertyFlags);
+  return FileSystemDirectProperty(name, type, offset, Write::Direct);
 }
 
+// The fields, by the names they have in the interface.
+constexpr auto VisiblePhysicalData = &F::visiblePhysicalDataSize;
+constexpr auto VisibleLogicalData = &F::visibleLogicalDataSize;
+constexpr auto VisiblePhysicalResource = &F::visiblePhysicalResourceSize;
+constexpr auto VisibleLogicalResource = &F::visibleLogicalResourceSize;
+constexpr auto HiddenPhysicalData = &F::hiddenPhysicalDataSize;
+constexpr auto HiddenLogicalData = &F::hiddenLogicalDataSize;
+constexpr auto HiddenPhysicalResource = &F::hiddenPhysicalResourceSize;
+constexpr auto HiddenLogicalResource = &F::hiddenLogicalResourceSize;
+constexpr auto HiddenFiles = &F::hiddenFilesCount;
+constexpr auto HiddenFolders = &F::hiddenFolderCount;
+constexpr auto VisibleFiles = &F::visibleFilesCount;
+constexpr auto VisibleFolders = &F::visibleFolderCount;
+
 REALproperty gProperties[] = {
-    Computed("PhysicalDataForkSize", "Double", SumOfSizes<0, 32>),
-    Computed("LogicalDataForkSize", "Double", SumOfSizes<8, 40>),
-    Computed("PhysicalResourceForkSize", "Double", SumOfSizes<16, 48>),
-    Computed("LogicalResourceForkSize", "Double", SumOfSizes<24, 56>),
-    Computed("PhysicalTotalSize", "Double", SumOfSizes<16, 48, 0, 32>),
-    Computed("LogicalTotalSize", "Double", SumOfSizes<24, 56, 8, 40>),
-    Computed("HiddenPhysicalDataForkSize", "Double", SumOfSizes<32>, SetSize<32>),
-    Computed("HiddenLogicalDataForkSize", "Double", SumOfSizes<40>, SetSize<40>),
-    Computed("HiddenPhysicalResourceForkSize", "Double", SumOfSizes<48>, SetSize<48>),
-    Computed("HiddenLogicalResourceForkSize", "Double", SumOfSizes<56>, SetSize<56>),
-    Computed("HiddenPhysicalTotalSize", "Double", SumOfSizes<48, 32>),
-    Computed("HiddenLogicalTotalSize", "Double", SumOfSizes<56, 40>),
-    Computed("VisiblePhysicalDataForkSize", "Double", SumOfSizes<0>, SetSize<0>),
-    Computed("VisibleLogicalDataForkSize", "Double", SumOfSizes<8>, SetSize<8>),
-    Computed("VisiblePhysicalResourceForkSize", "Double", SumOfSizes<16>, SetSize<16>),
-    Computed("VisibleLogicalResourceForkSize", "Double", SumOfSizes<24>, SetSize<24>),
-    Computed("VisiblePhysicalTotalSize", "Double", SumOfSizes<16, 0>),
-    Computed("VisibleLogicalTotalSize", "Double", SumOfSizes<24, 8>),
-    Stored("Directory", "Folderitem", 64),
-    Computed("FolderCount", "Integer", SumOfCounts<88, 96>),
-    Computed("ItemCount", "Integer", SumOfCounts<84, 92, 88, 96>),
-    Computed("FilesCount", "Integer", SumOfCounts<84, 92>),
-    Stored("Cancel", "Boolean", 68),
-    Stored("HiddenFolderCount", "Integer", 88),
-    Computed("HiddenItemCount", "Integer", SumOfCounts<84, 88>),
-    Stored("HiddenFilesCount", "Integer", 84),
-    Stored("VisibleFolderCount", "Integer", 96),
-    Computed("VisibleItemCount", "Integer", SumOfCounts<92, 96>),
-    Stored("VisibleFilesCount", "Integer", 92),
-    Stored("IgnoreHiddenFolderContent", "Boolean", 76),
+    Computed("PhysicalDataForkSize", "Double", SumOfSizes<VisiblePhysicalData, HiddenPhysicalData>),
+    Computed("LogicalDataForkSize", "Double", SumOfSizes<VisibleLogicalData, HiddenLogicalData>),
+    Computed("PhysicalResourceForkSize", "Double", SumOfSizes<VisiblePhysicalResource, HiddenPhysicalResource>),
+    Computed("LogicalResourceForkSize", "Double", SumOfSizes<VisibleLogicalResource, HiddenLogicalResource>),
+    Computed("PhysicalTotalSize", "Double",
+             SumOfSizes<VisiblePhysicalResource, HiddenPhysicalResource, VisiblePhysicalData, HiddenPhysicalData>),
+    Computed("LogicalTotalSize", "Double",
+             SumOfSizes<VisibleLogicalResource, HiddenLogicalResource, VisibleLogicalData, HiddenLogicalData>),
+    Computed("HiddenPhysicalDataForkSize", "Double", SumOfSizes<HiddenPhysicalData>, SetSize<HiddenPhysicalData>),
+    Computed("HiddenLogicalDataForkSize", "Double", SumOfSizes<HiddenLogicalData>, SetSize<HiddenLogicalData>),
+    Computed("HiddenPhysicalResourceForkSize", "Double", SumOfSizes<HiddenPhysicalResource>,
+             SetSize<HiddenPhysicalResource>),
+    Computed("HiddenLogicalResourceForkSize", "Double", SumOfSizes<HiddenLogicalResource>,
+             SetSize<HiddenLogicalResource>),
+    Computed("HiddenPhysicalTotalSize", "Double", SumOfSizes<HiddenPhysicalResource, HiddenPhysicalData>),
+    Computed("HiddenLogicalTotalSize", "Double", SumOfSizes<HiddenLogicalResource, HiddenLogicalData>),
+    Computed("VisiblePhysicalDataForkSize", "Double", SumOfSizes<VisiblePhysicalData>, SetSize<VisiblePhysicalData>),
+    Computed("VisibleLogicalDataForkSize", "Double", SumOfSizes<VisibleLogicalData>, SetSize<VisibleLogicalData>),
+    Computed("VisiblePhysicalResourceForkSize", "Double", SumOfSizes<VisiblePhysicalResource>,
+             SetSize<VisiblePhysicalResource>),
+    Computed("VisibleLogicalResourceForkSize", "Double", SumOfSizes<VisibleLogicalResource>,
+             SetSize<VisibleLogicalResource>),
+    Computed("VisiblePhysicalTotalSize", "Double", SumOfSizes<VisiblePhysicalResource, VisiblePhysicalData>),
+    Computed("VisibleLogicalTotalSize", "Double", SumOfSizes<VisibleLogicalResource, VisibleLogicalData>),
+    Stored("Directory", "Folderitem", offsetof(F, directory)),
+    Computed("FolderCount", "Integer", SumOfCounts<HiddenFolders, VisibleFolders>),
+    Computed("ItemCount", "Integer", SumOfCounts<HiddenFiles, VisibleFiles, HiddenFolders, VisibleFolders>),
+    Computed("FilesCount", "Integer", SumOfCounts<HiddenFiles, VisibleFiles>),
+    Stored("Cancel", "Boolean", offsetof(F, cancel)),
+    Stored("HiddenFolderCount", "Integer", offsetof(F, hiddenFolderCount)),
+    Computed("HiddenItemCount", "Integer", SumOfCounts<HiddenFiles, HiddenFolders>),
+    Stored("HiddenFilesCount", "Integer", offsetof(F, hiddenFilesCount)),
+    Stored("VisibleFolderCount", "Integer", offsetof(F, visibleFolderCount)),
+    Computed("VisibleItemCount", "Integer", SumOfCounts<VisibleFiles, VisibleFolders>),
+    Stored("VisibleFilesCount", "Integer", offsetof(F, visibleFilesCount)),
+    Stored("IgnoreHiddenFolderContent", "Boolean", offsetof(F, ignoreHiddenFolderContent)),
 };
 
 REALmethodDefinition gMethods[] = {
-    Method(DirectorySizeUpdate, "Update(folder as folderitem, recursive as boolean, ticks as integer) as boolean",
-           kFlags),
-    Method(DirectorySizeClose, "Close", kFlags),
+    FileSystemMethod(DirectorySizeUpdate,
+                     "Update(folder as folderitem, recursive as boolean, ticks as integer) as boolean"),
+    FileSystemMethod(DirectorySizeClose, "Close"),
 };
 
 REALmethodDefinition gFolderItemMethods[] = {
-    Method(CalculateDirectorySize,
-           "CalculateDirectorySizeKZV(recursive as boolean, ticks as integer) as DirectorySizeKZV", kFlags),
+    FileSystemMethod(CalculateDirectorySize,
+                     "CalculateDirectorySizeKZV(recursive as boolean, ticks as integer) as DirectorySizeKZV"),
 };
 
-REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods, kFlags);
+REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods, kFileSystemFlags);
 
 }  // namespace
 
 REALclassDefinition gDirectorySizeClass =
     ClassRecord("DirectorySizeKZV", nullptr, sizeof(DirectorySizeFields), nullptr, FunctionWord(DirectorySizeClose),
-                Tables(gProperties, gMethods), kFlags);
+                Tables(gProperties, gMethods), kFileSystemFlags);
 
 void PluginEntry() {
   RegisterClass(&gDirectorySizeClass);

@@ -7,15 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kFlags = 4;
-constexpr uint32_t kPropertyFlags = 6;
-
-// A member that does nothing and answers its type's empty value.
-template <typename Result, typename... Args>
-Result Fixed(Args...) {
-  return Result();
-}
-
 template <RBBoolean LargeStreamFields::*Flag>
 RBBoolean GetFlag(REALobject stream, int32_t) {
   return LargeStreamData(stream).*Flag;
@@ -26,74 +17,64 @@ void SetFlag(REALobject stream, int32_t, RBBoolean value) {
   LargeStreamData(stream).*Flag = value;
 }
 
-template <typename Getter, typename Setter = void>
-REALproperty Property(const char* name, const char* type, Getter* getter, Setter* setter = nullptr) {
-  return AccessorProperty(name, type, getter, setter, kPropertyFlags);
-}
-
-template <typename Function>
-REALmethodDefinition Member(Function* function, const char* declaration) {
-  return Method(function, declaration, kFlags);
-}
-
 REALproperty gProperties[] = {
-    Property("CanWrite", "Boolean", GetFlag<&LargeStreamFields::canWrite>),
-    Property("NoCache", "Boolean", GetFlag<&LargeStreamFields::noCache>, SetFlag<&LargeStreamFields::noCache>),
-    Property("LittleEndian", "Boolean", GetFlag<&LargeStreamFields::littleEndian>,
+    FileSystemAccessorProperty("CanWrite", "Boolean", GetFlag<&LargeStreamFields::canWrite>),
+    FileSystemAccessorProperty("NoCache", "Boolean", GetFlag<&LargeStreamFields::noCache>, SetFlag<&LargeStreamFields::noCache>),
+    FileSystemAccessorProperty("LittleEndian", "Boolean", GetFlag<&LargeStreamFields::littleEndian>,
              SetFlag<&LargeStreamFields::littleEndian>),
-    Property("EOF", "Boolean", LargeStreamEOF),
-    Property("Length", "Double", LargeStreamGetLength, LargeStreamSetLength),
-    Property("Position", "Double", LargeStreamGetPosition, LargeStreamSetPosition),
+    FileSystemAccessorProperty("EOF", "Boolean", LargeStreamEOF),
+    FileSystemAccessorProperty("Length", "Double", LargeStreamGetLength, LargeStreamSetLength),
+    FileSystemAccessorProperty("Position", "Double", LargeStreamGetPosition, LargeStreamSetPosition),
 };
 
 REALmethodDefinition gMethods[] = {
-    Member(Fixed<void, REALobject>, "Flush"),
-    Member(LargeStreamClose, "Close"),
-    Member(LargeStreamReadBlock, "ReadBlock(count as integer) as memoryblock"),
-    Member(LargeStreamWriteBlock, "WriteBlock(data as memoryblock,count as integer)"),
-    Member(LargeStreamRead, "Read(count as integer) as string"),
-    Member(LargeStreamWrite, "Write(data as string)"),
-    Member(LargeStreamReadByte, "ReadByte as Integer"),
-    Member(LargeStreamWriteByte, "WriteByte(data as Integer)"),
-    Member(LargeStreamReadLong, "ReadLong as Integer"),
-    Member(LargeStreamWriteLong, "WriteLong(data as Integer)"),
-    Member(LargeStreamReadShort, "ReadShort as Integer"),
-    Member(LargeStreamWriteShort, "WriteShort(data as Integer)"),
-    Member(LargeStreamReadPString, "ReadPString as string"),
-    Member(LargeStreamWritePString, "WritePString(data as string)"),
-    Member(Fixed<double, REALobject, double, int32_t>, "Allocate(count as double, flags as integer) as double"),
+    FileSystemMethod(Fixed<void, REALobject>, "Flush"),
+    FileSystemMethod(LargeStreamClose, "Close"),
+    FileSystemMethod(LargeStreamReadBlock, "ReadBlock(count as integer) as memoryblock"),
+    FileSystemMethod(LargeStreamWriteBlock, "WriteBlock(data as memoryblock,count as integer)"),
+    FileSystemMethod(LargeStreamRead, "Read(count as integer) as string"),
+    FileSystemMethod(LargeStreamWrite, "Write(data as string)"),
+    FileSystemMethod(LargeStreamReadByte, "ReadByte as Integer"),
+    FileSystemMethod(LargeStreamWriteByte, "WriteByte(data as Integer)"),
+    FileSystemMethod(LargeStreamReadLong, "ReadLong as Integer"),
+    FileSystemMethod(LargeStreamWriteLong, "WriteLong(data as Integer)"),
+    FileSystemMethod(LargeStreamReadShort, "ReadShort as Integer"),
+    FileSystemMethod(LargeStreamWriteShort, "WriteShort(data as Integer)"),
+    FileSystemMethod(LargeStreamReadPString, "ReadPString as string"),
+    FileSystemMethod(LargeStreamWritePString, "WritePString(data as string)"),
+    FileSystemMethod(Fixed<double, REALobject, double, int32_t>, "Allocate(count as double, flags as integer) as double"),
 };
 
 REALmethodDefinition gFolderItemMethods[] = {
-    Member(FileDataLength, "PhysicalFileDataLengthKZV as double"),
-    Member(FileDataLength, "LogicalFileDataLengthKZV as double"),
-    Member(Fixed<double, REALfolderItem>, "PhysicalFileResLengthKZV as double"),
-    Member(Fixed<double, REALfolderItem>, "LogicalFileResLengthKZV as double"),
-    Member(FileDataLength, "PhysicalFileTotalLengthKZV as double"),
-    Member(FileDataLength, "LogicalFileTotalLengthKZV as double"),
-    Member(OpenAsLargeBinaryStream, "OpenAsLargeBinaryStreamKZV(write as Boolean) as LargeBinaryStreamKZV"),
-    Member(CreateLargeBinaryStream,
+    FileSystemMethod(FileDataLength, "PhysicalFileDataLengthKZV as double"),
+    FileSystemMethod(FileDataLength, "LogicalFileDataLengthKZV as double"),
+    FileSystemMethod(Fixed<double, REALfolderItem>, "PhysicalFileResLengthKZV as double"),
+    FileSystemMethod(Fixed<double, REALfolderItem>, "LogicalFileResLengthKZV as double"),
+    FileSystemMethod(FileDataLength, "PhysicalFileTotalLengthKZV as double"),
+    FileSystemMethod(FileDataLength, "LogicalFileTotalLengthKZV as double"),
+    FileSystemMethod(OpenAsLargeBinaryStream, "OpenAsLargeBinaryStreamKZV(write as Boolean) as LargeBinaryStreamKZV"),
+    FileSystemMethod(CreateLargeBinaryStream,
            "CreateLargeBinaryStreamKZV(MacType as string, MacCreator as string) as LargeBinaryStreamKZV"),
-    Member(IsCompressedFile, "IsCompressedFileKZV as boolean"),
-    Member(IsEncryptedFile, "IsEncryptedFileKZV as boolean"),
-    Member(CompressedFileLength, "CompressedFileLengthKZV as double"),
-    Member(Fixed<REALobject, REALfolderItem, RBBoolean>, "OpenAsResStreamKZV(write as Boolean) as ResStreamKZV"),
-    Member(Fixed<REALobject, REALfolderItem, REALstring, REALstring>,
+    FileSystemMethod(IsCompressedFile, "IsCompressedFileKZV as boolean"),
+    FileSystemMethod(IsEncryptedFile, "IsEncryptedFileKZV as boolean"),
+    FileSystemMethod(CompressedFileLength, "CompressedFileLengthKZV as double"),
+    FileSystemMethod(Fixed<REALobject, REALfolderItem, RBBoolean>, "OpenAsResStreamKZV(write as Boolean) as ResStreamKZV"),
+    FileSystemMethod(Fixed<REALobject, REALfolderItem, REALstring, REALstring>,
            "CreateResStreamKZV(MacType as string, MacCreator as string) as ResStreamKZV"),
-    Member(Fixed<void, REALfolderItem>, "DeleteResourceForkKZV"),
-    Member(Fixed<void, REALfolderItem>, "DeleteDataForkKZV"),
+    FileSystemMethod(Fixed<void, REALfolderItem>, "DeleteResourceForkKZV"),
+    FileSystemMethod(Fixed<void, REALfolderItem>, "DeleteDataForkKZV"),
 };
 
 REALclassDefinition gResStreamClass =
-    ClassRecord("ResStreamKZV", "LargeBinaryStreamKZV", 0, nullptr, nullptr, ClassTables{}, kFlags);
+    ClassRecord("ResStreamKZV", "LargeBinaryStreamKZV", 0, nullptr, nullptr, ClassTables{}, kFileSystemFlags);
 
-REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods, kFlags);
+REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods, kFileSystemFlags);
 
 }  // namespace
 
 REALclassDefinition gLargeStreamClass =
     ClassRecord("LargeBinaryStreamKZV", nullptr, sizeof(LargeStreamFields), FunctionWord(LargeStreamConstruct),
-                FunctionWord(LargeStreamDestruct), Tables(gProperties, gMethods), kFlags);
+                FunctionWord(LargeStreamDestruct), Tables(gProperties, gMethods), kFileSystemFlags);
 
 void PluginEntry() {
   RegisterClass(&gLargeStreamClass);

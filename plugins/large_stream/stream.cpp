@@ -118,10 +118,15 @@ REALmemoryBlock LargeStreamReadBlock(REALobject object, int32_t count) {
   return shorter;
 }
 
+namespace {
+// Writes bytes to the object's file.
+auto Into(REALobject object) {
+  return [object](const void* bytes, int32_t count) { WriteBytes(FileOf(object), bytes, count); };
+}
+}  // namespace
+
 void LargeStreamWriteBlock(REALobject object, REALmemoryBlock data, int32_t count) {
-  if (data == nullptr) return;
-  const void* bytes = memoryBlockGetPtr(data);
-  if (bytes != nullptr) WriteBytes(FileOf(object), bytes, CountWithinBlock(data, count));
+  PutBlock(data, count, Into(object));
 }
 
 REALstring LargeStreamRead(REALobject object, int32_t count) {
@@ -133,7 +138,7 @@ REALstring LargeStreamRead(REALobject object, int32_t count) {
 }
 
 void LargeStreamWrite(REALobject object, REALstring data) {
-  if (data != nullptr) WriteBytes(FileOf(object), StringChars(data), static_cast<int32_t>(StringLength(data)));
+  PutString(data, Into(object));
 }
 
 int32_t LargeStreamReadByte(REALobject object) { return ReadInteger<1>(object); }
@@ -154,5 +159,5 @@ REALstring LargeStreamReadPString(REALobject object) {
 
 // The host string's length-prefixed form: its length byte and that many characters.
 void LargeStreamWritePString(REALobject object, REALstring data) {
-  if (data != nullptr) WriteBytes(FileOf(object), data->buffer, data->buffer[0] + 1);
+  PutPString(data, Into(object));
 }

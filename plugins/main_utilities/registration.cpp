@@ -2,42 +2,46 @@
 // of the deliverable take the places marked below.
 #include <rb/records.h>
 
+#include <cstddef>
+
 #include "main_utilities.h"
 #include "string_memory_block.h"
 #include "style_data.h"
 
 namespace {
 
+using S = StyleDataFields;
+
 REALproperty Stored(const char* name, const char* type, uint32_t offset) {
   return DirectProperty(name, type, offset, Write::Direct);
 }
 
 REALproperty gStyleDataProperties[] = {
-    Stored("Bold", "Boolean", 0),
-    Stored("TextOffset", "Integer", 4),
-    Stored("Italic", "Boolean", 8),
-    Stored("TextHeight", "Integer", 12),
-    Stored("Underline", "Boolean", 16),
-    DirectReadProperty("FontID", "Integer", 20, SetStyleFontID),
-    Stored("Outline", "Boolean", 24),
-    DirectReadProperty("FontName", "String", 28, SetStyleFontName),
-    Stored("Shadow", "Boolean", 32),
-    Stored("TextSize", "Integer", 36),
-    Stored("Condense", "Boolean", 40),
-    DirectReadProperty("TextColor", "Color", 44, SetStyleTextColor),
-    Stored("Extend", "Boolean", 48),
-    DirectReadProperty("Red", "Integer", 52, SetStyleColorComponent),
-    Stored("ColorAvailable", "Boolean", 56),
-    DirectReadProperty("Green", "Integer", 60, SetStyleColorComponent),
-    Stored("FontAvailable", "Boolean", 64),
-    DirectReadProperty("Blue", "Integer", 68, SetStyleColorComponent),
-    DirectReadProperty("Text", "String", 72, SetStyleText),
-    DirectProperty("TextLength", "Integer", 76, Write::ReadOnly),
-    Stored("Style", "Integer", 80),
+    Stored("Bold", "Boolean", offsetof(S, bold)),
+    Stored("TextOffset", "Integer", offsetof(S, textOffset)),
+    Stored("Italic", "Boolean", offsetof(S, italic)),
+    Stored("TextHeight", "Integer", offsetof(S, textHeight)),
+    Stored("Underline", "Boolean", offsetof(S, underline)),
+    DirectReadProperty("FontID", "Integer", offsetof(S, fontID), SetStyleFontID),
+    Stored("Outline", "Boolean", offsetof(S, outline)),
+    DirectReadProperty("FontName", "String", offsetof(S, fontName), SetStyleFontName),
+    Stored("Shadow", "Boolean", offsetof(S, shadow)),
+    Stored("TextSize", "Integer", offsetof(S, textSize)),
+    Stored("Condense", "Boolean", offsetof(S, condense)),
+    DirectReadProperty("TextColor", "Color", offsetof(S, textColor), SetStyleTextColor),
+    Stored("Extend", "Boolean", offsetof(S, extend)),
+    DirectReadProperty("Red", "Integer", offsetof(S, red), SetStyleColorComponent),
+    Stored("ColorAvailable", "Boolean", offsetof(S, colorAvailable)),
+    DirectReadProperty("Green", "Integer", offsetof(S, green), SetStyleColorComponent),
+    Stored("FontAvailable", "Boolean", offsetof(S, fontAvailable)),
+    DirectReadProperty("Blue", "Integer", offsetof(S, blue), SetStyleColorComponent),
+    DirectReadProperty("Text", "String", offsetof(S, text), SetStyleText),
+    DirectProperty("TextLength", "Integer", offsetof(S, textLength), Write::ReadOnly),
+    Stored("Style", "Integer", offsetof(S, style)),
 };
 
 REALproperty gStyleDataListProperties[] = {
-    Stored("Count", "Integer", 0),
+    Stored("Count", "Integer", offsetof(StyleDataListFields, count)),
 };
 
 REALmethodDefinition gStyleDataListMethods[] = {

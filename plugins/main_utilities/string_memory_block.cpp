@@ -1,6 +1,7 @@
-// NewStringMemoryBlockKZV: the host keeps a memoryblock's byte address in a word of its
-// private object layout. A probe memoryblock over a known address shows which word; the
-// new object's word is then pointed at the string's characters.
+// NewStringMemoryBlockKZV: the host keeps a memoryblock's byte address and size in words of
+// its private object layout. A probe memoryblock over a known address shows the address
+// word, and probe blocks of known sizes the size word; the new object's words are then
+// set to the string's characters and length.
 #include "main_utilities.h"
 #include "string_memory_block.h"
 
@@ -25,6 +26,25 @@ int AddressWordOfMemoryBlocks(void* knownAddress) {
   return found;
 }
 
+// The word of a host memoryblock that holds its size, or -1: the one word that holds the
+// size in each of two probe blocks of different sizes.
+int SizeWordOfMemoryBlocks() {
+  constexpr int32_t kProbeSizes[] = {0x1D3, 0x2E9};
+  REALmemoryBlock probes[] = {newMemoryBlock(kProbeSizes[0]), newMemoryBlock(kProbeSizes[1])};
+  int found = -1;
+  if (probes[0] != nullptr && probes[1] != nullptr) {
+    const auto* first = reinterpret_cast<const uint32_t*>(probes[0]);
+    const auto* second = reinterpret_cast<const uint32_t*>(probes[1]);
+    for (int i = 0; i < kWordsSearched && found < 0; ++i) {
+      if (first[i] == uint32_t{kProbeSizes[0]} && second[i] == uint32_t{kProbeSizes[1]}) found = i;
+    }
+  }
+  for (REALmemoryBlock probe : probes) {
+    if (probe != nullptr) REALUnlockObject(probe);
+  }
+  return found;
+}
+
 }  // namespace
 
 REALobject NewStringMemoryBlock(REALstring data) {
@@ -34,12 +54,16 @@ REALobject NewStringMemoryBlock(REALstring data) {
   REALLockString(data);
   StringMemoryBlockData(block)->storageString = data;
 
-  const int word = AddressWordOfMemoryBlocks(data);
-  if (word < 0) {
+  // The block gets the string's size too, so that every read of it stays inside the string.
+  const int addressWord = AddressWordOfMemoryBlocks(data);
+  const int sizeWord = addressWord < 0 ? -1 : SizeWordOfMemoryBlocks();
+  if (sizeWord < 0) {
     REALUnlockObject(block);
     return nullptr;
   }
-  reinterpret_cast<uint32_t*>(block)[word] = reinterpret_cast<uintptr_t>(StringChars(data));
+  auto* words = reinterpret_cast<uint32_t*>(block);
+  words[addressWord] = reinterpret_cast<uintptr_t>(StringChars(data));
+  words[sizeWord] = StringLength(data);
   return block;
 }
 

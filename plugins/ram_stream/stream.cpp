@@ -87,8 +87,10 @@ void RamStreamSetLength(REALobject object, int32_t, int32_t length) {
   RamStreamFields& stream = RamStreamData(object);
   if (stream.buffer == nullptr) return;
   ExtendTo(stream, length);
-  if (stream.buffer == nullptr) return;
-  stream.length = std::clamp(length, 0, stream.memoryUsed);
+  // A length the buffer could not be made to reach is refused: the bytes up to it were
+  // never written.
+  if (stream.buffer == nullptr || length > stream.length) return;
+  stream.length = std::max(length, 0);
 }
 
 void RamStreamSetMemoryUsed(REALobject object, int32_t, int32_t size) {
@@ -122,20 +124,16 @@ int32_t RamStreamLookLong(REALobject object) { return TakeInteger<4, false>(obje
 REALstring RamStreamReadPString(REALobject object) { return TakePString<true>(object); }
 REALstring RamStreamLookPString(REALobject object) { return TakePString<false>(object); }
 
-void RamStreamWriteBlock(REALobject object, REALmemoryBlock data, int32_t count) {
-  if (data == nullptr) return;
-  const void* bytes = memoryBlockGetPtr(data);
-  if (bytes != nullptr) Put(RamStreamData(object), bytes, CountWithinBlock(data, count));
+namespace {
+// Puts bytes into the object's stream.
+auto Into(REALobject object) {
+  return [object](const void* bytes, int32_t count) { Put(RamStreamData(object), bytes, count); };
 }
+}  // namespace
 
-void RamStreamWrite(REALobject object, REALstring data) {
-  if (data != nullptr) Put(RamStreamData(object), StringChars(data), static_cast<int32_t>(StringLength(data)));
-}
-
-// The host string's length-prefixed form: its length byte and that many characters.
-void RamStreamWritePString(REALobject object, REALstring data) {
-  if (data != nullptr) Put(RamStreamData(object), data->buffer, data->buffer[0] + 1);
-}
+void RamStreamWriteBlock(REALobject object, REALmemoryBlock data, int32_t count) { PutBlock(data, count, Into(object)); }
+void RamStreamWrite(REALobject object, REALstring data) { PutString(data, Into(object)); }
+void RamStreamWritePString(REALobject object, REALstring data) { PutPString(data, Into(object)); }
 
 void RamStreamWriteByte(REALobject object, int32_t data) { PutInteger<1>(object, data); }
 void RamStreamWriteShort(REALobject object, int32_t data) { PutInteger<2>(object, data); }

@@ -33,6 +33,18 @@ inline REALproperty AccessorProperty(const char* name, const char* type, Getter*
           0, 0, 0, nullptr};
 }
 
+// Members without a Windows counterpart: they do nothing and answer a fixed value, the
+// type's empty value (nil, 0, false) or the one given.
+template <typename Result, typename... Args>
+Result Fixed(Args...) {
+  return Result();
+}
+
+template <typename Result, Result Answer, typename... Args>
+Result FixedAnswer(Args...) {
+  return Answer;
+}
+
 template <typename Function>
 inline REALmethodDefinition Method(Function* function, const char* declaration, uint32_t flags = 0) {
   return {FunctionWord(function), nullptr, declaration, flags};
@@ -42,6 +54,26 @@ template <typename Getter, typename Setter>
 inline REALmethodDefinition GetSetMethod(Getter* getter, Setter* setter, const char* declaration,
                                          uint32_t flags = 0) {
   return {FunctionWord(getter), FunctionWord(setter), declaration, flags};
+}
+
+// The file-system deliverables mark their class and method records with 4 and their
+// property records with 6; every other deliverable uses 0.
+constexpr uint32_t kFileSystemFlags = 4;
+constexpr uint32_t kFileSystemPropertyFlags = 6;
+
+template <typename Function>
+inline REALmethodDefinition FileSystemMethod(Function* function, const char* declaration) {
+  return Method(function, declaration, kFileSystemFlags);
+}
+
+template <typename Getter, typename Setter = void>
+inline REALproperty FileSystemAccessorProperty(const char* name, const char* type, Getter* getter,
+                                               Setter* setter = nullptr) {
+  return AccessorProperty(name, type, getter, setter, kFileSystemPropertyFlags);
+}
+
+inline REALproperty FileSystemDirectProperty(const char* name, const char* type, uint32_t offset, Write write) {
+  return DirectProperty(name, type, offset, write, kFileSystemPropertyFlags);
 }
 
 struct ClassTables {

@@ -1,5 +1,5 @@
 // What the stream deliverables do with bytes: integers in either byte order, and the
-// byte count a WriteBlock may take from a memoryblock.
+// bytes each of their writes takes from a memoryblock or a string.
 #pragma once
 
 #include <rb/plugin.h>
@@ -35,4 +35,25 @@ inline int32_t CountWithinBlock(REALmemoryBlock block, int32_t count) {
   if (!memoryBlockGetSize.available()) return count;
   const int32_t size = memoryBlockGetSize(block);
   return size >= 0 && count > size ? size : count;
+}
+
+// The bytes the stream writes take, handed to `put`(bytes, count): WriteBlock's `count`
+// bytes of a memoryblock (no more than it holds), Write's string characters, and
+// WritePString's length-prefixed form (the length byte and the characters it counts).
+// Nil sources and memoryblocks without bytes write nothing.
+template <typename Put>
+inline void PutBlock(REALmemoryBlock data, int32_t count, Put&& put) {
+  if (data == nullptr) return;
+  const void* bytes = memoryBlockGetPtr(data);
+  if (bytes != nullptr) put(bytes, CountWithinBlock(data, count));
+}
+
+template <typename Put>
+inline void PutString(REALstring data, Put&& put) {
+  if (data != nullptr) put(StringChars(data), static_cast<int32_t>(StringLength(data)));
+}
+
+template <typename Put>
+inline void PutPString(REALstring data, Put&& put) {
+  if (data != nullptr) put(data->buffer, data->buffer[0] + 1);
 }

@@ -21,6 +21,23 @@ TEST_F(StringMemoryBlockTest, ReadsTheStringsBytesInPlace) {
   EXPECT_THROW(host().set(block, "StorageString", data), rbhost::HostError);  // read-only
 }
 
+TEST_F(StringMemoryBlockTest, HasTheStringsSizeSoEveryBoundHolds) {
+  Value data = Text("eleven char");
+  Value block = Global("NewStringMemoryBlockKZV", {data});
+  ASSERT_FALSE(block.isNil());
+  EXPECT_EQ(host().memoryBlockSize(block.object()), 11);
+  EXPECT_EQ(Global("MemoryBlockToStringKZV", {block}).text(), "eleven char");
+  EXPECT_EQ(Global("MemoryBlockToStringWithLengthKZV", {block, 4000}).text(), "eleven char");
+  EXPECT_EQ(BlockBytes(Global("CloneMemoryBlockKZV", {block})), "eleven char");
+  EXPECT_EQ(BlockBytes(Global("CloneMemoryBlockWithLengthKZV", {block, 200})), "eleven char");
+
+  // Another deliverable bounds its reads by the same size.
+  host().load(rbhost::testing::PluginPath("KZVRamStreamPlugin"));
+  Value stream = host().callGlobal("CreateRamStreamKZV", {0});
+  host().call(stream, "WriteBlock", {block, 5000});
+  EXPECT_EQ(host().get(stream, "Length").integer(), 11);
+}
+
 TEST_F(StringMemoryBlockTest, KeepsTheStringAliveUntilItGoes) {
   Value block;
   {
@@ -43,6 +60,8 @@ TEST_F(StringMemoryBlockTest, FailuresAnswerNilAndReleaseEverything) {
   host().failEntry("PluginNewInstance");
   EXPECT_TRUE(Global("NewStringMemoryBlockKZV", {data}).isNil());
   host().failEntry("PtrToMemoryBlock");
+  EXPECT_TRUE(Global("NewStringMemoryBlockKZV", {data}).isNil());
+  host().failEntry("newMemoryBlock");  // no probe shows the size word
   EXPECT_TRUE(Global("NewStringMemoryBlockKZV", {data}).isNil());
   EXPECT_EQ(host().liveObjects(), 0u);
   data = Value();

@@ -157,6 +157,19 @@ TEST_F(RamStreamTest, LengthCutsOrGrows) {
   EXPECT_EQ(Int(stream, "MemoryUsed"), 132768);
 }
 
+TEST_F(RamStreamTest, LengthNoBufferCanReachIsRefused) {
+  // 2^31 - 1 plus the growth room does not fit in a block: the stream stays as it was,
+  // and no byte that was never written becomes part of it.
+  for (int32_t length : {int32_t{2147483647}, int32_t{2147483647 - 32768 + 1}}) {
+    ObjectRef stream = Create();
+    Write(stream, "abc");
+    Set(stream, "Length", length);
+    EXPECT_EQ(Int(stream, "Length"), 3) << length;
+    EXPECT_EQ(Int(stream, "MemoryUsed"), 32768) << length;
+    EXPECT_EQ(Contents(stream), "abc") << length;
+  }
+}
+
 TEST_F(RamStreamTest, MemoryUsedBelowLengthCutsTheData) {
   ObjectRef stream = Create();
   Write(stream, std::string(1000, 'x'));
@@ -204,9 +217,9 @@ TEST_F(RamStreamTest, BadArgumentsDoNothing) {
   Set(stream, "Position", INT32_MAX);  // nor at an offset no buffer can reach
   EXPECT_TRUE(Call(stream, "Read", {INT32_MAX}).isNil());
   Write(stream, "zz");
-  Set(stream, "Length", INT32_MAX);  // cut to the buffer
+  Set(stream, "Length", INT32_MAX);  // refused: no buffer reaches it
   EXPECT_EQ(Int(stream, "Position"), INT32_MAX);
-  EXPECT_EQ(Int(stream, "Length"), 32768);
+  EXPECT_EQ(Int(stream, "Length"), 4);
   EXPECT_EQ(Contents(stream).substr(0, 4), "abcd");  // nothing lost
 }
 
