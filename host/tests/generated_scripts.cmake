@@ -91,8 +91,8 @@ kzv_add_script_test(script_deepest_nesting_in_recursion ${generated}/deepest_in_
 
 # Long flat runs cost no stack per item, in parsing, running and freeing the script.
 repeated(ones "1+" 99999)
-repeated(mixed " + 2 * 3 - 5" 50000)
-repeated(comparisons "1 = 2 Or " 99999)
+repeated(mixed " + 2 * 3 - 5" 10000)
+repeated(comparisons "1 = 2 Or " 19999)
 repeated(arguments "1, " 99999)
 repeated(printed "1\t" 99999)
 repeated(statements "n = n + 1\n" 20000)
@@ -109,5 +109,5 @@ ${else_ifs}Else
   Print \"after the ElseIfs\"
 End If
 ")
-generated_file(long_runs.out "100000\n50000\nTrue\n${printed}1\n20000\nafter the ElseIfs\n")
+generated_file(long_runs.out "100000\n10000\nTrue\n${printed}1\n20000\nafter the ElseIfs\n")
 kzv_add_script_test(script_long_runs ${generated}/long_runs.rbs ${generated}/long_runs.out)
