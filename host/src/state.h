@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rbhost/host.h"
+#include "sockets.h"
 
 namespace rbhost {
 
@@ -111,6 +112,8 @@ struct HostState {
 
   std::function<void()> yieldHook;
   int yields = 0;
+
+  SocketsSession sockets;
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;
