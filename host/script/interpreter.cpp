@@ -149,7 +149,7 @@ Interpreter::Flow Interpreter::run(const ForStmt& s) {
     if (flow != Flow::Normal) return flow;
     double following = counter->value.number() + step;
     if (integer && (following > INT32_MAX || following < INT32_MIN)) break;  // past every Integer
-    counter->value = integer ? Value(static_cast<int32_t>(following)) : Value(following);
+    counter->value = Convert(host_, Value(following), type);
   }
   return Flow::Normal;
 }
