@@ -1,9 +1,20 @@
-// The gdi32 subset: the display-mode record, device capabilities and gamma ramps.
+// The GDI subset: font resources, the display-mode record, device capabilities and gamma
+// ramps.
 #pragma once
 
 #include <stddef.h>
 
 #include "win32/types.h"
+
+// AddFontResourceExA / RemoveFontResourceExA: only this process sees the fonts; they are
+// not enumerated.
+#define FR_PRIVATE 0x10
+#define FR_NOT_ENUM 0x20
+
+extern "C" {
+WINBASEAPI int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res);
+WINBASEAPI BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv);
+}  // extern "C"
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
@@ -92,6 +103,7 @@ static_assert(offsetof(DEVMODEA, dmPanningWidth) == 148, "DEVMODEA layout");
 
 extern "C" {
 
+// Device capabilities and gamma ramps
 WINBASEAPI int WINAPI GetDeviceCaps(HDC hdc, int index);
 // A gamma ramp is 3 x 256 WORDs: red, then green, then blue.
 WINBASEAPI BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
