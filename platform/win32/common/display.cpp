@@ -45,8 +45,31 @@ const win32::ResetHook resetHook([] {
 
 namespace win32 {
 
-void DisplayCallFailures::failCall(const std::string& function, unsigned n) {
-  if (n > 0) failing_[function].insert(calls_[function] + n);
+bool displayCallNamed(const std::string& function, DisplayCall& call) {
+  static const struct {
+    const char* name;
+    DisplayCall call;
+  } kNames[] = {
+      {"EnumDisplaySettingsA", DisplayCall::EnumDisplaySettings},
+      {"ChangeDisplaySettingsA", DisplayCall::ChangeDisplaySettings},
+      {"GetDC", DisplayCall::GetDC},
+      {"ReleaseDC", DisplayCall::ReleaseDC},
+      {"GetDeviceCaps", DisplayCall::GetDeviceCaps},
+      {"GetDeviceGammaRamp", DisplayCall::GetDeviceGammaRamp},
+      {"SetDeviceGammaRamp", DisplayCall::SetDeviceGammaRamp},
+  };
+  for (const auto& entry : kNames) {
+    if (function == entry.name) {
+      call = entry.call;
+      return true;
+    }
+  }
+  return false;
+}
+
+void DisplayCallFailures::failCall(DisplayCall function, unsigned n) {
+  const std::size_t i = static_cast<std::size_t>(function);
+  if (n > 0) failing_[i].insert(calls_[i] + n);
 }
 
 void DisplayCallFailures::failAnyCall(unsigned n) {
@@ -55,13 +78,12 @@ void DisplayCallFailures::failAnyCall(unsigned n) {
   anyFailed_ = false;
 }
 
-bool DisplayCallFailures::fails(const std::string& function) {
-  const unsigned call = ++calls_[function];
-  bool failing = false;
-  const auto armed = failing_.find(function);
-  if (armed != failing_.end()) failing = armed->second.erase(call) != 0;
-  if (++anyCalls_ == failingAnyCall_) failing = anyFailed_ = true;
-  return failing;
+bool DisplayCallFailures::fails(DisplayCall function) {
+  const std::size_t i = static_cast<std::size_t>(function);
+  const bool byName = failing_[i].erase(++calls_[i]) != 0;
+  const bool byCount = ++anyCalls_ == failingAnyCall_;
+  if (byCount) anyFailed_ = true;
+  return byName || byCount;
 }
 
 Display& display() {
@@ -119,9 +141,11 @@ std::vector<DisplayChange> displayChanges() {
 }
 
 void failDisplayCall(const std::string& function, unsigned n) {
+  win32::DisplayCall call;
+  if (!win32::displayCallNamed(function, call)) return;
   win32::Display& state = win32::display();
   std::lock_guard lock(state.mutex);
-  state.failures.failCall(function, n);
+  state.failures.failCall(call, n);
 }
 
 void failAnyDisplayCall(unsigned n) {

@@ -3,8 +3,8 @@
 // display driver is shared by both on Windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,21 +14,37 @@
 
 namespace win32 {
 
+// The display's failable calls.
+enum class DisplayCall {
+  EnumDisplaySettings,
+  ChangeDisplaySettings,
+  GetDC,
+  ReleaseDC,
+  GetDeviceCaps,
+  GetDeviceGammaRamp,
+  SetDeviceGammaRamp,
+};
+constexpr std::size_t kDisplayCallCount = 7;
+
+// The call of that name ("EnumDisplaySettingsA", ...); false when there is none.
+bool displayCallNamed(const std::string& function, DisplayCall& call);
+
 // Failures a test armed for the display's calls: per function by call number, and the
-// n-th call of any of them.
+// n-th call of any of them. Counting a call allocates nothing, so that it never fails
+// itself.
 class DisplayCallFailures {
  public:
-  void failCall(const std::string& function, unsigned n);
+  void failCall(DisplayCall function, unsigned n);
   void failAnyCall(unsigned n);
   // Counts a call of `function`; true when this one must fail.
-  bool fails(const std::string& function);
+  bool fails(DisplayCall function);
 
   unsigned callsSinceFailAny() const { return anyCalls_; }
   bool anyFailed() const { return anyFailed_; }
 
  private:
-  std::map<std::string, unsigned> calls_;
-  std::map<std::string, std::set<unsigned>> failing_;
+  std::array<unsigned, kDisplayCallCount> calls_{};
+  std::array<std::set<unsigned>, kDisplayCallCount> failing_;
   unsigned anyCalls_ = 0;
   unsigned failingAnyCall_ = 0;
   bool anyFailed_ = false;

@@ -12,7 +12,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
   return win32::guarded(0, [&]() -> int {
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails("GetDeviceCaps") || !win32::isScreenDeviceContext(state, hdc)) return 0;
+    if (state.failures.fails(win32::DisplayCall::GetDeviceCaps) || !win32::isScreenDeviceContext(state, hdc)) return 0;
     if (state.modes.empty()) return 0;
     const win32test::DisplayMode& mode = state.modes[state.current];
     switch (index) {

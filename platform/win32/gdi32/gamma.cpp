@@ -13,7 +13,7 @@ constexpr std::size_t kRampBytes = sizeof(win32test::GammaRamp);
 
 // Runs `access` on the ramp when the call may go ahead.
 template <class Access>
-BOOL withRamp(const char* function, HDC hdc, LPVOID ramp, Access access) {
+BOOL withRamp(win32::DisplayCall function, HDC hdc, LPVOID ramp, Access access) {
   return win32::guarded(BOOL(FALSE), [&]() -> BOOL {
     if (ramp == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
     win32::Display& state = win32::display();
@@ -30,12 +30,12 @@ BOOL withRamp(const char* function, HDC hdc, LPVOID ramp, Access access) {
 extern "C" {
 
 BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp) {
-  return withRamp("GetDeviceGammaRamp", hdc, lpRamp,
+  return withRamp(win32::DisplayCall::GetDeviceGammaRamp, hdc, lpRamp,
                   [&](win32::Display& state) { std::memcpy(lpRamp, state.ramp.data(), kRampBytes); });
 }
 
 BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp) {
-  return withRamp("SetDeviceGammaRamp", hdc, lpRamp, [&](win32::Display& state) {
+  return withRamp(win32::DisplayCall::SetDeviceGammaRamp, hdc, lpRamp, [&](win32::Display& state) {
     std::memcpy(state.ramp.data(), lpRamp, kRampBytes);
     ++state.rampWrites;
   });

@@ -58,15 +58,18 @@ const DisplayMode* modeAskedFor(const win32::Display& state, const DEVMODEA& rec
   return first;
 }
 
-LONG changeSettings(win32::Display& state, const DEVMODEA* record, DWORD flags) {
-  if (state.failures.fails("ChangeDisplaySettingsA")) return DISP_CHANGE_FAILED;
-  if (state.modes.empty()) return DISP_CHANGE_FAILED;
+// The result of a change and the mode it takes the display to (null: none).
+struct Change {
+  LONG result;
+  const DisplayMode* target;
+};
+
+Change changeSettings(win32::Display& state, const DEVMODEA* record, DWORD flags) {
+  if (state.failures.fails(win32::DisplayCall::ChangeDisplaySettings)) return {DISP_CHANGE_FAILED, nullptr};
+  if (state.modes.empty()) return {DISP_CHANGE_FAILED, nullptr};
   const DisplayMode* target = record == nullptr ? &state.modes[state.registry] : modeAskedFor(state, *record);
-  if (target == nullptr) return DISP_CHANGE_BADMODE;
-  if (flags & CDS_TEST) return DISP_CHANGE_SUCCESSFUL;
-  state.current = static_cast<std::size_t>(target - state.modes.data());
-  if (flags & CDS_UPDATEREGISTRY) state.registry = state.current;
-  return DISP_CHANGE_SUCCESSFUL;
+  if (target == nullptr) return {DISP_CHANGE_BADMODE, nullptr};
+  return {DISP_CHANGE_SUCCESSFUL, (flags & CDS_TEST) ? nullptr : target};
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
     if (lpDevMode == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails("EnumDisplaySettingsA") || !isPrimaryDisplay(lpszDeviceName)) return FALSE;
+    if (state.failures.fails(win32::DisplayCall::EnumDisplaySettings) || !isPrimaryDisplay(lpszDeviceName)) return FALSE;
     std::size_t index = iModeNum;
     if (iModeNum == ENUM_CURRENT_SETTINGS) index = state.current;
     if (iModeNum == ENUM_REGISTRY_SETTINGS) index = state.registry;
@@ -92,15 +95,21 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags) {
   return win32::guarded(LONG(DISP_CHANGE_FAILED), [&]() -> LONG {
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    const LONG result = changeSettings(state, lpDevMode, dwFlags);
-    win32test::DisplayChange change{lpDevMode != nullptr, dwFlags, 0, {}, result};
+    const Change change = changeSettings(state, lpDevMode, dwFlags);
+    win32test::DisplayChange seen{lpDevMode != nullptr, dwFlags, 0, {}, change.result};
     if (lpDevMode != nullptr) {
-      change.fields = lpDevMode->dmFields;
-      change.asked = {lpDevMode->dmPelsWidth, lpDevMode->dmPelsHeight, lpDevMode->dmBitsPerPel,
-                      lpDevMode->dmDisplayFrequency};
+      seen.fields = lpDevMode->dmFields;
+      seen.asked = {lpDevMode->dmPelsWidth, lpDevMode->dmPelsHeight, lpDevMode->dmBitsPerPel,
+                    lpDevMode->dmDisplayFrequency};
     }
-    state.changes.push_back(change);
-    return result;
+    // Recorded before the display changes, so that a change is never made and reported
+    // as failed.
+    state.changes.push_back(seen);
+    if (change.target != nullptr) {
+      state.current = static_cast<std::size_t>(change.target - state.modes.data());
+      if (dwFlags & CDS_UPDATEREGISTRY) state.registry = state.current;
+    }
+    return change.result;
   });
 }
 

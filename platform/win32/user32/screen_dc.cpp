@@ -31,7 +31,7 @@ HDC WINAPI GetDC(HWND hWnd) {
     if (hWnd != nullptr) return win32::fail(ERROR_INVALID_WINDOW_HANDLE, HDC(nullptr));
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails("GetDC")) return nullptr;
+    if (state.failures.fails(win32::DisplayCall::GetDC)) return nullptr;
     return newScreenDeviceContext(state);
   });
 }
@@ -41,8 +41,8 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
     if (hWnd != nullptr) return 0;
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    const bool failing = state.failures.fails("ReleaseDC");
     const bool released = state.deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;
+    const bool failing = state.failures.fails(win32::DisplayCall::ReleaseDC);
     return released && !failing ? 1 : 0;
   });
 }

@@ -1,7 +1,8 @@
 // A program's use of displays, resolutions and gamma, run with the first, second, ...
-// failure point failed until none is left: the host entries that can fail, GlobalAlloc,
-// and every display call of the substitute. At every point: no crash, nothing leaked, the
-// cursor shown, and the screen's ramp restored when the display goes.
+// failure point failed until none is left: host entries and host allocations through the
+// sweep harness, GlobalAlloc and every display call of the substitute here. At every
+// point: no crash, nothing leaked, the cursor shown, and the screen's ramp restored when
+// the display goes.
 #include "display_fixture.h"
 
 namespace {
@@ -60,9 +61,10 @@ class FaultSweep : public DisplayTest {
   }
 
   // Runs the program with failure point n = 1, 2, ... armed by `arm` until `reached`
-  // says the armed failure did not happen; answers the number of points.
+  // says the armed failure did not happen; answers the number of points. For the kinds
+  // the sweep harness does not arm.
   template <typename Arm, typename Reached>
-  unsigned Sweep(const std::string& kind, Arm arm, Reached reached, bool rampRestored = true) {
+  unsigned SweepOf(const std::string& kind, Arm arm, Reached reached, bool rampRestored = true) {
     for (unsigned n = 1;; ++n) {
       Prepare();
       arm(n);
@@ -84,24 +86,17 @@ TEST_F(FaultSweep, WithoutFailuresTheProgramRunsThrough) {
   EXPECT_GT(win32test::gammaRampWrites(), 10u);
 }
 
-TEST_F(FaultSweep, HostEntriesThatCanFail) {
-  for (const char* entry : {"PluginNewInstance", "newMemoryBlock", "memoryBlockGetPtr", "memoryBlockGetSize",
-                            "REALYieldToRB"}) {
-    Restart(5.9);  // a fresh host: the last sweep's unreached failure stays armed in the old one
-    int before = 0;
-    const unsigned points = Sweep(
-        entry,
-        [&](unsigned n) {
-          before = host().entryCalls(entry);
-          host().failEntry(entry, static_cast<int>(n));
-        },
-        [&](unsigned n) { return host().entryCalls(entry) - before >= static_cast<int>(n); });
-    EXPECT_GT(points, 0u) << entry << " is never called";
-  }
+TEST_F(FaultSweep, HostEntriesAndAllocations) {
+  Sweep("displays, resolutions and gamma", [&](rbhost::Host&, const rbhost::testing::SweepPoint&) {
+    Prepare();
+    RunProgram();
+    EXPECT_EQ(win32test::cursorDisplayCount(), 0);
+  });
+  EXPECT_EQ(win32test::openDeviceContexts(), 0u);
 }
 
 TEST_F(FaultSweep, GlobalAlloc) {
-  const unsigned points = Sweep(
+  const unsigned points = SweepOf(
       "GlobalAlloc", [](unsigned n) { win32test::failGlobalAllocCall(n); },
       [](unsigned) { return !win32test::globalAllocFailurePending(); });
   EXPECT_GE(points, 4u) << "the device, its modes, resolutions and ramp buffers";
@@ -109,7 +104,7 @@ TEST_F(FaultSweep, GlobalAlloc) {
 
 // A failed ramp write is ignored by design, so the screen may keep a dimmed ramp then.
 TEST_F(FaultSweep, DisplayCalls) {
-  const unsigned points = Sweep(
+  const unsigned points = SweepOf(
       "display call", [](unsigned n) { win32test::failAnyDisplayCall(n); },
       [](unsigned) { return win32test::anyDisplayCallFailed(); }, false);
   EXPECT_GT(points, 100u);
