@@ -5,3 +5,4 @@
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
 #include "winuser.h"
+#include "wingdi.h"

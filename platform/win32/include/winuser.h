@@ -1,8 +1,9 @@
-// The user32 subset: window classes, windows with their styles and states, menus and the
-// message box.
+// The user32 subset: window classes, windows with their styles and states, menus, the
+// message box and icons.
 #pragma once
 
 #include "win32/types.h"
+#include "wingdi.h"
 
 #define WINUSERAPI WINBASEAPI
 
@@ -126,6 +127,25 @@ static_assert(sizeof(WNDCLASSA) == 40, "WNDCLASSA is 40 bytes");
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
 
+// An icon: its mask (1 where the background shows) and its image; without an image, the
+// mask is twice as high, its lower half the image.
+typedef struct _ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+static_assert(sizeof(ICONINFO) == 20, "ICONINFO is 20 bytes");
+
+// DrawIconEx: what is drawn, and at which size when none is given.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+
 extern "C" {
 
 // Window classes
@@ -159,5 +179,13 @@ WINUSERAPI BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
 
 // The message box
 WINUSERAPI int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// Icons
+WINUSERAPI HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
+WINUSERAPI BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+WINUSERAPI BOOL WINAPI DestroyIcon(HICON hIcon);
+WINUSERAPI BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                  UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+WINUSERAPI BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 
 }  // extern "C"
