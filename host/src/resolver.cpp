@@ -1,5 +1,7 @@
 // The resolver plug-ins receive: an entry's name in, its address out, from the tables of
 // every area of the host.
+#include <allocation_faults.h>
+
 #include <cstring>
 
 #include "entry.h"
@@ -17,6 +19,7 @@ const EntryTable* AreaTables(size_t& count) {
 void* ResolveEntry(const char* name) {
   if (gState == nullptr || name == nullptr) return nullptr;
   try {
+    kzv::faults::SuspendFaults bookkeeping;  // a real resolver allocates nothing
     EntryControl& control = gState->entries[name];
     ++control.resolutions;
     if (control.removed) return nullptr;

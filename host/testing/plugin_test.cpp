@@ -28,7 +28,11 @@ void PluginTest::Restart(double version, const std::function<void(Host&)>& befor
 }
 
 void PluginTest::ExpectNothingLeaked() {
-  EXPECT_EQ(host_->liveObjects(), 0u) << "objects left alive";
+  if (host_->liveObjects() != 0) {
+    std::string classes;
+    for (const std::string& name : host_->liveObjectClasses()) classes += " " + name;
+    ADD_FAILURE() << host_->liveObjects() << " object(s) left alive:" << classes;
+  }
   EXPECT_EQ(host_->liveStrings(), 0u) << "strings left alive";
   EXPECT_TRUE(host_->faults().empty()) << host_->faults().front();
   EXPECT_EQ(win32test::liveGlobalBlocks(), globalBlocksAtStart_) << "GlobalAlloc blocks left";

@@ -101,8 +101,9 @@ class Host {
   void restoreEntry(const std::string& name);
   void failEntry(const std::string& name, int nthCall = 1);  // that call answers its failure value
   int entryCalls(const std::string& name) const;
-  // The n-th entry call of any kind from now answers its failure value (0 cancels), and
-  // the number of entry calls since then.
+  // The n-th call from now of any entry that can fail (one that makes something or may
+  // answer "none"; not locks, registrations or queries every host answers) answers its
+  // failure value (0 cancels), and the number of such calls since then.
   void failAnyEntry(int nthCall);
   int entryCallsSinceFailAny() const;
   bool anyEntryFailed() const;
