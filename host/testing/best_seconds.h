@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace rbhost::testing {
@@ -47,6 +49,11 @@ struct BenchmarkScale {
 inline BenchmarkScale ScaleFromArguments(int argc, char** argv, int fullRuns) {
   const bool quick = argc > 1 && std::string_view(argv[1]) == "--quick";
   return {quick, quick ? 1 : fullRuns};
+}
+
+// "64 MiB", "256 KiB": a size as the benchmarks print it.
+inline std::string SizeText(int64_t bytes) {
+  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
 }
 
 }  // namespace rbhost::testing

@@ -16,10 +16,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using rbhost::testing::BenchmarkScale;
 using rbhost::testing::BestTime;
+using rbhost::testing::SizeText;
 
 namespace {
 
@@ -123,15 +125,12 @@ int main(int argc, char** argv) {
     unlink(path.c_str());
     Plain(path, host.memoryBlockBytes(block), sizes, plain, checks);
   }
-  const double megabytes = double(sizes.blockBytes) * sizes.blocks / (1 << 20);
-  const double blockKiB = sizes.blockBytes / 1024.0;
-  std::printf("%.0f MiB in %.0f KiB blocks, write: stream %.3f s, plain %.3f s, ratio %.2f (target at most 1.1)\n",
-              megabytes, blockKiB, stream.write.seconds(), plain.write.seconds(),
-              stream.write.seconds() / plain.write.seconds());
-  std::printf("%.0f MiB in %.0f KiB blocks, read into a new block each time: stream %.3f s, plain %.3f s, ratio %.2f "
+  const std::string total = SizeText(int64_t{sizes.blockBytes} * sizes.blocks) + " in " + SizeText(sizes.blockBytes);
+  std::printf("%s blocks, write: stream %.3f s, plain %.3f s, ratio %.2f (target at most 1.1)\n", total.c_str(),
+              stream.write.seconds(), plain.write.seconds(), stream.write.seconds() / plain.write.seconds());
+  std::printf("%s blocks, read into a new block each time: stream %.3f s, plain %.3f s, ratio %.2f "
               "(target at most 1.1)\n",
-              megabytes, blockKiB, stream.read.seconds(), plain.read.seconds(),
-              stream.read.seconds() / plain.read.seconds());
+              total.c_str(), stream.read.seconds(), plain.read.seconds(), stream.read.seconds() / plain.read.seconds());
   std::printf("  plain read into one reused buffer: %.3f s (the stream takes %.2f times as long)\n",
               plain.readIntoOneBuffer.seconds(), stream.read.seconds() / plain.readIntoOneBuffer.seconds());
   const double both = (stream.write.seconds() + stream.read.seconds()) / (plain.write.seconds() + plain.read.seconds());

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 using rbhost::Value;
 using rbhost::testing::BenchmarkScale;
 using rbhost::testing::BestSeconds;
+using rbhost::testing::SizeText;
 
 namespace {
 
@@ -56,10 +56,6 @@ struct Sizes {
   int32_t totalBytes;
   int32_t blockBytes;
 };
-
-std::string SizeText(int32_t bytes) {
-  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
-}
 
 // Writes `longs` integers through `writeLong`, goes back to the start and sums what
 // `readLong` gives.
