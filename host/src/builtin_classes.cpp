@@ -1,5 +1,7 @@
 #include "builtin_classes.h"
 
+#include "system_windows.h"
+
 #include <cstdlib>
 
 namespace rbhost {
@@ -26,7 +28,7 @@ const BuiltInClass kBuiltIns[] = {
     {"Movie", BuiltIn::Movie, nullptr, nullptr, nullptr},
     {"EditableMovie", BuiltIn::Movie, "Movie", nullptr, nullptr},
     {"MoviePlayer", BuiltIn::MoviePlayer, nullptr, nullptr, nullptr},
-    {"Window", BuiltIn::Window, nullptr, nullptr, nullptr},
+    {"Window", BuiltIn::Window, nullptr, InitializeWindow, ReleaseWindow},
     {"Application", BuiltIn::Application, nullptr, nullptr, nullptr},
     {"PopupMenu", BuiltIn::PopupMenu, nullptr, nullptr, nullptr},
     {"Date", BuiltIn::Date, nullptr, nullptr, nullptr},

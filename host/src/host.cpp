@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "calls.h"
 
@@ -89,14 +90,16 @@ const std::vector<const MethodInfo*>& GlobalsNamed(HostState& host, std::string_
   throw HostError(message);
 }
 
-// Overloads are told apart by argument count and how well each argument fits.
+// Overloads are told apart by argument count and how well each argument fits; only the
+// candidates `accept` takes are weighed.
+template <typename Accept>
 const MethodInfo* PickOverload(const HostState& host, const std::vector<const MethodInfo*>& candidates,
-                               const std::vector<Value>& args, std::string_view name) {
+                               const std::vector<Value>& args, std::string_view name, Accept&& accept) {
   const MethodInfo* best = nullptr;
   int bestScore = -1;
   for (const MethodInfo* m : candidates) {
     const auto& params = m->declaration.params;
-    if (params.size() != args.size()) continue;
+    if (!accept(*m) || params.size() != args.size()) continue;
     int score = 0;
     for (size_t i = 0; i < args.size() && score >= 0; ++i) {
       int fit = Fit(host, args[i], params[i].type);
@@ -107,8 +110,18 @@ const MethodInfo* PickOverload(const HostState& host, const std::vector<const Me
       best = m;
     }
   }
-  if (best == nullptr) NoOverloadFits(host, candidates, args, name);
+  if (best == nullptr) {
+    std::vector<const MethodInfo*> accepted;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(accepted),
+                 [&](const MethodInfo* m) { return accept(*m); });
+    NoOverloadFits(host, accepted, args, name);
+  }
   return best;
+}
+
+const MethodInfo* PickOverload(const HostState& host, const std::vector<const MethodInfo*>& candidates,
+                               const std::vector<Value>& args, std::string_view name) {
+  return PickOverload(host, candidates, args, name, [](const MethodInfo&) { return true; });
 }
 
 REALobject Receiver(const HostState& host, const Value& target) {
@@ -254,9 +267,16 @@ const MethodInfo& Host::findGlobal(std::string_view method, const std::vector<Va
   return *PickOverload(host, GlobalsNamed(host, method), args, method);
 }
 
+namespace {
+// A method registered with a setter alone is assigned, never called.
+const MethodInfo& Callable(const MethodInfo& m) {
+  if (m.function == nullptr) throw HostError(m.declaration.name + " can only be assigned: " + m.declaration.text);
+  return m;
+}
+}  // namespace
+
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>& args) {
-  const MethodInfo& m = findMethod(target, method, args);
-  return MethodCall(m, true)->invoke(*state_, target.handle(), args);
+  return MethodCall(Callable(findMethod(target, method, args)), true)->invoke(*state_, target.handle(), args);
 }
 
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>&& args) {
@@ -264,8 +284,7 @@ Value Host::call(const Value& target, std::string_view method, std::vector<Value
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>& args) {
-  const MethodInfo& m = findGlobal(method, args);
-  return MethodCall(m, false)->invoke(*state_, nullptr, args);
+  return MethodCall(Callable(findGlobal(method, args)), false)->invoke(*state_, nullptr, args);
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>&& args) { return callGlobal(method, args); }
@@ -273,13 +292,13 @@ Value Host::callGlobal(std::string_view method, std::vector<Value>&& args) { ret
 PreparedMethod Host::prepare(const Value& target, std::string_view method, const std::vector<Value>& args) {
   PreparedMethod prepared;
   prepared.receiverClass_ = &state_->classOf(Receiver(*state_, target));
-  prepared.call_ = MethodCall(findMethod(target, method, args), true);
+  prepared.call_ = MethodCall(Callable(findMethod(target, method, args)), true);
   return prepared;
 }
 
 PreparedMethod Host::prepareGlobal(std::string_view method, const std::vector<Value>& args) {
   PreparedMethod prepared;
-  prepared.call_ = MethodCall(findGlobal(method, args), false);
+  prepared.call_ = MethodCall(Callable(findGlobal(method, args)), false);
   return prepared;
 }
 
@@ -332,12 +351,20 @@ void Host::set(const Value& target, std::string_view property, const Value& valu
     PropertySetterCall(*p)->invoke(host, receiver, none, trailing);
     return;
   }
-  for (const MethodInfo* m : MethodsNamed(host, cls, property)) {
-    if (m->setter == nullptr || !m->declaration.params.empty()) continue;
-    MethodSetterCall(*m)->invoke(host, receiver, none, &value);
-    return;
+  set(target, property, none, value);
+}
+
+void Host::set(const Value& target, std::string_view method, std::vector<Value>& args, const Value& value) {
+  HostState& host = *state_;
+  REALobject receiver = Receiver(host, target);
+  const ClassInfo& cls = host.classOf(receiver);
+  const auto assignable = [](const MethodInfo& m) { return m.setter != nullptr; };
+  const std::vector<const MethodInfo*>& named = MethodsNamed(host, cls, method);
+  if (std::none_of(named.begin(), named.end(), [&](const MethodInfo* m) { return assignable(*m); })) {
+    throw HostError(cls.name + " has no property " + std::string(method));
   }
-  throw HostError(cls.name + " has no property " + std::string(property));
+  const MethodInfo& m = *PickOverload(host, named, args, method, assignable);
+  MethodSetterCall(m)->invoke(host, receiver, args, &value);
 }
 
 void Host::setYieldHook(std::function<void()> hook) { state_->yieldHook = std::move(hook); }

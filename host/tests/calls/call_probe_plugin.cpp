@@ -5,6 +5,7 @@
 #include <rb/records.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -72,6 +73,7 @@ REALmethodDefinition gMethods[] = {
            "o as integer, p as integer, q as integer) as integer"),
     Method(RaiseAsk, "RaiseAsk(x as integer) as integer"),
     GetSetMethod(GetLevel, SetLevel, "Level as integer"),
+    {nullptr, FunctionWord(SetLevel), "Floor as integer", 0},  // assigned, never called
     Method(OddCountSeenByPlugin, "OddCountSeenByPlugin as integer"),
 };
 
@@ -81,7 +83,7 @@ REALmethodDefinition gGlobals[] = {
 
 REALclassDefinition gCallProbeClass =
     ClassRecord("CallProbeKZV", nullptr, sizeof(CallProbeFields), nullptr, FunctionWord(Destroy),
-                {gProperties, 4, gMethods, 5, gEvents, 1});
+                {gProperties, std::size(gProperties), gMethods, std::size(gMethods), gEvents, std::size(gEvents)});
 
 }  // namespace
 

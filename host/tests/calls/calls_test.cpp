@@ -117,6 +117,9 @@ TEST_F(CallsTest, PreparedMethods) {
   EXPECT_THROW(host().call(echo, Value(host().folderItem("/")), {5}), HostError);
   EXPECT_THROW(host().callGlobal(echo, {5}), HostError);
   EXPECT_THROW(host().call(rbhost::PreparedMethod(), probe, {5}), HostError);
+  EXPECT_THROW(host().prepare(probe, "Floor"), HostError);  // a setter alone
+  host().set(probe, "Floor", int32_t{3});
+  EXPECT_EQ(host().get(probe, "Level").integer(), 3);
 
   rbhost::PreparedMethod halve = host().prepareGlobal("Halve", {0});
   std::vector<Value> args{int32_t{10}};

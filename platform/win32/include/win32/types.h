@@ -27,6 +27,7 @@ typedef int INT;
 typedef char CHAR;
 typedef char16_t WCHAR;
 typedef unsigned long ULONG_PTR;
+typedef unsigned int UINT_PTR;
 typedef long LONG_PTR;
 typedef int INT_PTR;
 typedef unsigned int UINT_PTR;
