@@ -72,6 +72,8 @@ EntryAddress Entry(const char* name, Sweep sweep = Sweep::Point) {
 // The tables of every area, and the host global methods plug-ins may load by declaration.
 EntryTable CoreEntries();
 EntryTable EventEntries();
+EntryTable WindowEntries();
+EntryTable PictureEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

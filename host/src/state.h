@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rbhost/host.h"
+#include "sockets.h"
 
 namespace rbhost {
 
@@ -96,6 +97,10 @@ struct HostState {
   Registry registry;
   // Method look-ups by class and lower-case name; cleared when anything is registered.
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
+  // Global methods by lower-case name, made for the first `globalsIndexed` globals.
+  std::unordered_map<std::string, std::vector<const MethodInfo*>> globalsByName;
+  size_t globalsIndexed = 0;
+  std::string nameKey;  // the lower-case name of the look-up under way, reused
   std::unordered_set<REALobject> objects;
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;
@@ -111,6 +116,9 @@ struct HostState {
 
   std::function<void()> yieldHook;
   int yields = 0;
+
+  SocketsSession sockets;
+  bool closing = false;  // the host is going: leaked objects are freed without letting go of others
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;

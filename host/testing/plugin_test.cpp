@@ -1,6 +1,8 @@
 #include "plugin_test.h"
 
 #include <win32_test_control.h>
+#include <win32_test_graphics.h>
+#include <win32_test_windows.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,10 @@ void PluginTest::Restart(double version, const std::function<void(Host&)>& befor
   win32test::reset();
   globalBlocksAtStart_ = win32test::liveGlobalBlocks();
   handlesAtStart_ = win32test::openHandles();
+  windowsAtStart_ = win32test::liveWindows();
+  menusAtStart_ = win32test::liveMenus();
+  gdiObjectsAtStart_ = win32test::liveGdiObjects();
+  iconsAtStart_ = win32test::liveIcons();
   host_ = std::make_unique<Host>(version);
   if (beforeLoad) beforeLoad(*host_);
   host_->load(PluginPath(plugin_));
@@ -37,6 +43,10 @@ void PluginTest::ExpectNothingLeaked() {
   EXPECT_TRUE(host_->faults().empty()) << host_->faults().front();
   EXPECT_EQ(win32test::liveGlobalBlocks(), globalBlocksAtStart_) << "GlobalAlloc blocks left";
   EXPECT_EQ(win32test::openHandles(), handlesAtStart_) << "system handles left open";
+  EXPECT_EQ(win32test::liveWindows(), windowsAtStart_) << "windows left";
+  EXPECT_EQ(win32test::liveMenus(), menusAtStart_) << "menus left";
+  EXPECT_EQ(win32test::liveGdiObjects(), gdiObjectsAtStart_) << "bitmaps or device contexts left";
+  EXPECT_EQ(win32test::liveIcons(), iconsAtStart_) << "icons left";
 }
 
 void PluginTest::TearDown() {

@@ -153,7 +153,7 @@ Dispatcher QuickTimeDispatcher() {
     FreeLibrary(library);
     return nullptr;
   }
-  gDispatcher = reinterpret_cast<Dispatcher>(entry);
+  gDispatcher = reinterpret_cast<Dispatcher>(reinterpret_cast<void (*)()>(entry));
   return gDispatcher;
 }
 

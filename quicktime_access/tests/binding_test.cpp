@@ -5,6 +5,7 @@
 
 #include <qt/QuickTime.h>
 #include <win32_test_control.h>
+#include <win32_test_folders.h>
 
 #include <cstdio>
 #include <cstdlib>

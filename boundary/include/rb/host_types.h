@@ -15,18 +15,6 @@ typedef REALobject REALgraphics;
 typedef REALobject REALmovie;
 typedef REALobject REALwindow;
 
-// What "lockPictureDescription" tells of a picture's native data. Kind 5: pictureData is
-// a Windows device-independent bitmap, an HGLOBAL holding a BITMAPINFOHEADER and the
-// pixel rows; width, height and depth are the picture's.
-struct REALpictureDescription {
-  uint32_t pictureType;
-  void* pictureData;
-  int32_t width;
-  int32_t height;
-  int32_t depth;
-};
-enum : uint32_t { kREALPictureDIB = 5 };
-
 // A REALbasic Boolean: one byte, 0 false, anything else true.
 typedef unsigned char RBBoolean;
 
@@ -44,7 +32,6 @@ struct REALstringStruct {
 static_assert(sizeof(void*) == 4, "the plug-in interface is 32-bit");
 static_assert(offsetof(REALstringStruct, buffer) == 4, "string buffer word");
 static_assert(offsetof(REALstringStruct, length) == 12, "string length word");
-static_assert(sizeof(REALpictureDescription) == 20, "picture description record");
 
 // Encoding numbers the system uses (Apple's text encoding numbers).
 enum : uint32_t {

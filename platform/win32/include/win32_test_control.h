@@ -80,8 +80,4 @@ WIN32_TEST_API void deleteRegistryKey(HKEY root, const std::string& key);  // an
 WIN32_TEST_API void failRegistryCall(unsigned n, LONG error);
 WIN32_TEST_API std::string quickTimeFolder();
 
-// The folder GetSystemDirectoryA answers; "" restores the default, a folder of the build.
-WIN32_TEST_API void setSystemDirectory(const std::string& path);
-WIN32_TEST_API std::string defaultSystemDirectory();
-
 }  // namespace win32test

@@ -1,11 +1,9 @@
 // How the registry functions answer, as Windows answers: keys made and removed under
 // HKEY_CURRENT_USER for the test, values read with every size of buffer.
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
 #include <cstring>
 #include <string>
+
+#include "conformance_support.h"
 
 namespace {
 

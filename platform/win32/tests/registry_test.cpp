@@ -1,5 +1,4 @@
-// The simulated registry's starting keys and its test controls, and the system directory
-// a test chooses.
+// The simulated registry's starting keys and its test controls.
 #include <string>
 
 #include "test_support.h"
@@ -59,16 +58,6 @@ TEST_F(Registry, OpenKeysAreHandlesOfTheProcess) {
   EXPECT_FALSE(CloseHandle(key)) << "registry keys close with RegCloseKey";
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
   EXPECT_EQ(win32test::openHandles(), before);
-}
-
-TEST_F(Registry, SystemDirectoryATestChose) {
-  win32test::setSystemDirectory(temp.path());
-  char buffer[MAX_PATH] = {};
-  EXPECT_EQ(GetSystemDirectoryA(buffer, MAX_PATH), temp.path().size());
-  EXPECT_EQ(std::string(buffer), temp.path());
-  win32test::reset();
-  GetSystemDirectoryA(buffer, MAX_PATH);
-  EXPECT_EQ(std::string(buffer), win32test::defaultSystemDirectory());
 }
 
 }  // namespace

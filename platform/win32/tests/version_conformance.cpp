@@ -1,19 +1,12 @@
-// File version information of a system library, read and looked up as Windows does.
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
+// File version information of a module file, read and looked up as Windows does.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace {
+#include "conformance_support.h"
+#include "versioned_module.h"
 
-std::string Kernel32Path() {
-  char folder[MAX_PATH] = {};
-  GetSystemDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\kernel32.dll";
-}
+namespace {
 
 class VersionConformance : public ::testing::Test {
  protected:
@@ -33,7 +26,7 @@ class VersionConformance : public ::testing::Test {
     return VerQueryValueA(block.data(), subBlock, &value, &length) ? value : nullptr;
   }
 
-  const std::string path = Kernel32Path();
+  const std::string path = versionedModule();
   std::vector<unsigned char> block;
 };
 

@@ -31,7 +31,7 @@ TEST_F(VersionInfo, FilesWithoutVersionInformation) {
 }
 
 TEST_F(VersionInfo, OnlyAFullCopyIsLookedUp) {
-  const std::string path = win32test::defaultSystemDirectory() + "/version.dll";
+  const std::string path = KZV_VERSIONED_MODULE;
   const DWORD size = GetFileVersionInfoSizeA(path.c_str(), nullptr);
   ASSERT_GT(size, 0u);
   std::vector<unsigned char> partial(size);
