@@ -7,7 +7,8 @@ namespace rbscript {
 
 namespace {
 
-const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass};
+const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass, &kPictureClass,
+                                              &kMovieClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

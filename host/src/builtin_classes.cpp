@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "movies.h"
 #include "pictures.h"
 #include "system_windows.h"
 
@@ -26,8 +27,8 @@ const BuiltInClass kBuiltIns[] = {
     {"MemoryBlock", BuiltIn::MemoryBlock, nullptr, InitializeMemoryBlock, ReleaseMemoryBlock},
     {"Picture", BuiltIn::Picture, nullptr, nullptr, ReleasePicture},
     {"Graphics", BuiltIn::Graphics, nullptr, nullptr, ReleaseGraphics},
-    {"Movie", BuiltIn::Movie, nullptr, nullptr, nullptr},
-    {"EditableMovie", BuiltIn::Movie, "Movie", nullptr, nullptr},
+    {"Movie", BuiltIn::Movie, nullptr, nullptr, ReleaseMovie},
+    {"EditableMovie", BuiltIn::Movie, "Movie", nullptr, ReleaseMovie},
     {"MoviePlayer", BuiltIn::MoviePlayer, nullptr, nullptr, nullptr},
     {"Window", BuiltIn::Window, nullptr, InitializeWindow, ReleaseWindow},
     {"Application", BuiltIn::Application, nullptr, nullptr, nullptr},
