@@ -1,5 +1,7 @@
 #include "text_objects.h"
 
+#include <cstring>
+
 #include <kzv/text_conversion.h>
 
 #include <quicktime_test_control.h>
@@ -47,7 +49,10 @@ std::string Utf8Of(CFStringRef text) {
 
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* characters, CFIndex count) {
   Check(count >= 0 && (characters != nullptr || count == 0), paramErr);
-  return Made(std::u16string(reinterpret_cast<const char16_t*>(characters), static_cast<size_t>(count)));
+  // The characters may sit at any address (a host string's, one byte into its buffer).
+  std::u16string text(static_cast<size_t>(count), u'\0');
+  if (count > 0) std::memcpy(text.data(), characters, static_cast<size_t>(count) * sizeof(UniChar));
+  return Made(std::move(text));
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {
