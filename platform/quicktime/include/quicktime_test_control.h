@@ -87,6 +87,9 @@ QT_TEST_API Movie makeMovie(const MovieSpec& spec);
 QT_TEST_API bool writeMovieFile(const MovieSpec& spec, const std::string& path);
 // Files open by reference number (OpenMovieFile, FSpOpenDF).
 QT_TEST_API size_t openFiles();
+// The movie's track count, -1 for no movie; read without an operation, so that sweeps over
+// operations can check what they made.
+QT_TEST_API long movieTrackCount(Movie movie);
 // How often MoviesTask gave the movie idle time.
 QT_TEST_API unsigned movieTasks(Movie movie);
 

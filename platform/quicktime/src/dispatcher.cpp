@@ -53,17 +53,19 @@ void Record(long selector, long code) {
 }
 
 // One operation: its arguments in order, a test's failure if one is due, then the call.
+// Running out of memory anywhere in it, the library's own bookkeeping included, is
+// memFullErr.
 template <long Selector, bool AnswersCode, typename Result, typename... Args>
 long Run(const char* name, Result (*operation)(Args...), va_list& arguments) noexcept {
   std::tuple<Args...> values{Take<Args>(arguments)...};
   const bool query = IsErrorQuery(name);
-  const long failure = qtimpl::InjectedFailure(name, !std::is_void_v<Result> && !query);
-  if (failure != 0) {
-    Record(Selector, failure);
-    return AnswersCode ? failure : 0;
-  }
-  if (!query) Record(Selector, noErr);
   try {
+    const long failure = qtimpl::InjectedFailure(name, !std::is_void_v<Result> && !query);
+    if (failure != 0) {
+      Record(Selector, failure);
+      return AnswersCode ? failure : 0;
+    }
+    if (!query) Record(Selector, noErr);
     if constexpr (std::is_void_v<Result>) {
       std::apply(operation, values);
       return 0;
@@ -92,8 +94,8 @@ long RunComponent(const char* name, ComponentResult (*operation)(Instance, Args.
                   long parameterSize, va_list& arguments) noexcept {
   if (parameterSize != qt::kParameterSize<Args...>) return badComponentSelector;
   std::tuple<Instance, Args...> values{reinterpret_cast<Instance>(instance), Take<Args>(arguments)...};
-  if (const long failure = qtimpl::InjectedFailure(name, true); failure != 0) return failure;
   try {
+    if (const long failure = qtimpl::InjectedFailure(name, true); failure != 0) return failure;
     return std::apply(operation, values);
   } catch (const qtimpl::Failure& f) {
     return f.code();

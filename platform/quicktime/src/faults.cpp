@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include <qt/types.h>
 #include <quicktime_test_control.h>
 
 #include "objects.h"
@@ -15,9 +16,26 @@ struct NamedFailure {
   long code = 0;
 };
 
+// Every operation's name, so that counting a call never allocates: a release must not
+// fail because its count could not be kept.
+// Looked up by the operation's own name, without making a string of it.
+using CountByName = std::map<std::string, unsigned, std::less<>>;
+
+CountByName EveryOperation() {
+  CountByName calls;
+#define QT_CODE_CALL(selector, name, ...) calls[#name] = 0;
+#define QT_VALUE_CALL(selector, name, ...) calls[#name] = 0;
+#define QT_COMPONENT_CALL(type, what, name, ...) calls[#name] = 0;
+#include <qt/operations.def>
+#undef QT_CODE_CALL
+#undef QT_VALUE_CALL
+#undef QT_COMPONENT_CALL
+  return calls;
+}
+
 struct Faults {
-  std::map<std::string, NamedFailure> byName;
-  std::map<std::string, unsigned> calls;
+  std::map<std::string, NamedFailure, std::less<>> byName;
+  CountByName calls = EveryOperation();
   unsigned anyCountdown = 0;
   long anyCode = 0;
   unsigned pointCalls = 0;
@@ -42,7 +60,7 @@ namespace qtimpl {
 
 long InjectedFailure(const char* name, bool failurePoint) {
   Faults& f = faults();
-  ++f.calls[name];
+  if (const auto counted = f.calls.find(name); counted != f.calls.end()) ++counted->second;
   if (!f.byName.empty()) {
     const auto found = f.byName.find(name);
     if (found != f.byName.end() && --found->second.countdown == 0) {
@@ -91,7 +109,7 @@ unsigned callsOf(const std::string& name) {
 void resetFaults() {
   Faults& f = faults();
   f.byName.clear();
-  f.calls.clear();
+  for (auto& counted : f.calls) counted.second = 0;
   f.anyCountdown = 0;
   f.pointCalls = 0;
   f.anyFailed = false;

@@ -62,7 +62,12 @@ Handle MakeHandle(Size size, bool clear) {
   block->master = Allocate(size, clear);
   block->size = size;
   block->room = size > 0 ? size : 1;
-  memory().handles.insert(block.get());
+  try {
+    memory().handles.insert(block.get());
+  } catch (...) {
+    std::free(block->master);
+    throw;
+  }
   return reinterpret_cast<Handle>(block.release());
 }
 
@@ -93,7 +98,12 @@ Ptr MakePointer(Size size, bool clear) {
   char* bytes = Allocate(static_cast<Size>(sizeof(PointerBlock)) + size, clear);
   reinterpret_cast<PointerBlock*>(bytes)->size = size;
   Ptr pointer = bytes + sizeof(PointerBlock);
-  memory().pointers.insert(pointer);
+  try {
+    memory().pointers.insert(pointer);
+  } catch (...) {
+    std::free(bytes);
+    throw;
+  }
   return pointer;
 }
 

@@ -39,6 +39,8 @@ void RegisterUserData(UserDataList& list) {
   list.reference = reinterpret_cast<UserData>(key);
 }
 
+// Erasing allocates nothing: forgetting cannot fail.
+
 void ForgetTrack(TrackRecord& track) {
   Objects& all = objects();
   all.tracks.erase(Key(track.reference));
@@ -125,26 +127,37 @@ UserDataList& UserDataOf(UserData userData) {
 
 void RegisterTrack(TrackRecord& track) {
   Objects& all = objects();
-  const uintptr_t key = NewReference();
-  all.tracks[key] = &track;
-  track.reference = reinterpret_cast<Track>(key);
-  RegisterUserData(track.userData);
-  if (track.media) {
-    const uintptr_t mediaKey = NewReference();
-    all.media[mediaKey] = track.media.get();
-    track.media->reference = reinterpret_cast<Media>(mediaKey);
-    track.media->track = &track;
-    RegisterUserData(track.media->userData);
+  try {
+    const uintptr_t key = NewReference();
+    all.tracks[key] = &track;
+    track.reference = reinterpret_cast<Track>(key);
+    RegisterUserData(track.userData);
+    if (track.media) {
+      const uintptr_t mediaKey = NewReference();
+      track.media->track = &track;
+      all.media[mediaKey] = track.media.get();
+      track.media->reference = reinterpret_cast<Media>(mediaKey);
+      RegisterUserData(track.media->userData);
+    }
+  } catch (...) {
+    ForgetTrack(track);
+    throw;
   }
 }
 
+// All of it or nothing: what was made known before running out of memory is forgotten.
 Movie Register(std::unique_ptr<MovieRecord> movie) {
   MovieRecord& record = *movie;
   record.reference = objects().movies.add<Movie>(std::move(movie));
-  RegisterUserData(record.userData);
-  for (auto& track : record.tracks) {
-    track->movie = &record;
-    RegisterTrack(*track);
+  try {
+    RegisterUserData(record.userData);
+    for (auto& track : record.tracks) {
+      track->movie = &record;
+      RegisterTrack(*track);
+    }
+  } catch (...) {
+    Unregister(record.reference);
+    throw;
   }
   return record.reference;
 }
@@ -164,7 +177,12 @@ std::vector<Movie> AllMovies() { return objects().movies.references<Movie>(); }
 UserData AddUserDataList(std::unique_ptr<UserDataList> list) {
   UserDataList& added = *list;
   added.reference = objects().userDataLists.add<UserData>(std::move(list));
-  objects().userData[Key(added.reference)] = &added;
+  try {
+    objects().userData[Key(added.reference)] = &added;
+  } catch (...) {
+    objects().userDataLists.remove(added.reference);
+    throw;
+  }
   return added.reference;
 }
 

@@ -86,6 +86,14 @@ void MoviesTask(Movie movie, long) {
 
 namespace qttest {
 
+long movieTrackCount(Movie movie) {
+  try {
+    return static_cast<long>(qtimpl::MovieOf(movie).tracks.size());
+  } catch (const qtimpl::Failure&) {
+    return -1;
+  }
+}
+
 unsigned movieTasks(Movie movie) {
   try {
     return qtimpl::MovieOf(movie).tasks;
