@@ -1,0 +1,87 @@
+// What the conformance cases share. A case calls only the public Win32 API; the folders
+// and files it starts from are made with the C++ library, so that the one thing under
+// test is Win32. Every check says what it saw: the value and the last error right after
+// the call.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A case that runs on our substitute only, named so on the line above it with the reason.
+// On Windows it is listed as disabled.
+#ifdef _WIN32
+#define LINUX_ONLY(name) DISABLED_##name
+#else
+#define LINUX_ONLY(name) name
+#endif
+
+namespace conformance {
+
+// A folder of its own for one case, in the system's temporary folder, removed with
+// everything in it at the end (read-only files included).
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of `name` inside the folder, with the system's separator.
+  std::string operator/(const std::string& name) const;
+  // Makes a file holding `contents`, or a folder; answers its path.
+  std::string file(const std::string& name, const std::string& contents = "") const;
+  std::string folder(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+void MakeReadOnly(const std::string& path);
+
+// A file or find handle closed at the end of its scope.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+ private:
+  HANDLE handle_;
+};
+
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  ~FindHandle() {
+    if (valid()) FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// CreateFileA as the cases call it most: no security, no template.
+HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
+// The file position, moved by `distance` from `method` with both halves.
+ULONGLONG MovePointer(HANDLE file, LONGLONG distance, DWORD method);
+
+constexpr ULONGLONG kFourGiB = 0x100000000ull;
+
+}  // namespace conformance
