@@ -42,15 +42,16 @@ class TempFolder {
 
 void MakeReadOnly(const std::string& path);
 
-// A file or find handle closed at the end of its scope.
-class FileHandle {
+// A handle closed at the end of its scope by `Closer` (CloseHandle, FindClose).
+template <typename Closer>
+class ScopedHandle {
  public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (valid()) CloseHandle(handle_);
+  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+  ~ScopedHandle() {
+    if (valid()) Closer()(handle_);
   }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
 
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
@@ -59,21 +60,14 @@ class FileHandle {
   HANDLE handle_;
 };
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (valid()) FindClose(handle_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
+struct CloseFile {
+  void operator()(HANDLE file) const { CloseHandle(file); }
 };
+struct CloseSearch {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+using FileHandle = ScopedHandle<CloseFile>;
+using FindHandle = ScopedHandle<CloseSearch>;
 
 // CreateFileA as the cases call it most: no security, no template.
 HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition,

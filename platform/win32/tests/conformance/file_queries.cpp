@@ -33,23 +33,6 @@ TEST(FileAttributes, OfFilesAndFolders) {
   }
 }
 
-TEST(FileAttributes, MissingPaths) {
-  TempFolder temp;
-  struct Case {
-    std::string path;
-    DWORD error;
-  };
-  const Case cases[] = {
-      {temp / "missing.txt", ERROR_FILE_NOT_FOUND},
-      {temp / "missing\\file.txt", ERROR_PATH_NOT_FOUND},
-  };
-  for (const Case& c : cases) {
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(GetFileAttributesA(c.path.c_str()), INVALID_FILE_ATTRIBUTES) << c.path;
-    EXPECT_EQ(GetLastError(), c.error) << c.path;
-  }
-}
-
 TEST(CompressedFileSize, OfAPlainFileIsItsLength) {
   TempFolder temp;
   struct Case {
@@ -95,7 +78,7 @@ TEST(CompressedFileSize, ExtendedFilesAboveFourGiB) {
   }
 }
 
-TEST(CompressedFileSize, MissingPaths) {
+TEST(PathQueries, MissingPathsAndTheirErrors) {
   TempFolder temp;
   struct Case {
     std::string path;
@@ -106,10 +89,13 @@ TEST(CompressedFileSize, MissingPaths) {
       {temp / "missing\\file.txt", ERROR_PATH_NOT_FOUND},
   };
   for (const Case& c : cases) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetFileAttributesA(c.path.c_str()), INVALID_FILE_ATTRIBUTES) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << "GetFileAttributesA " << c.path;
     DWORD high = 7;
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(GetCompressedFileSizeA(c.path.c_str(), &high), INVALID_FILE_SIZE) << c.path;
-    EXPECT_EQ(GetLastError(), c.error) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << "GetCompressedFileSizeA " << c.path;
   }
 }
 
