@@ -75,9 +75,10 @@ function(kzv_leave_out_host_support)
   endforeach()
 endfunction()
 
-# Suites that drive a deliverable through the Linux host: a name to depend on, nothing to build.
+# Suites that drive a deliverable through the Linux host: a target that the folder's own
+# settings can name, never built here (its folder is out of the build) and never run.
 function(kzv_add_plugin_test name)
-  add_custom_target(${name})
+  add_executable(${name} ${ARGN})
 endfunction()
 
 # Scripts run by plugin-host, on Linux only.

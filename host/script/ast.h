@@ -49,10 +49,15 @@ enum class BinaryOp {
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual,
   And, Or,
 };
-struct BinaryExpr {
-  BinaryOp op;
-  ExprPtr left;
-  ExprPtr right;
+// first op operand op operand ..., applied from the left. The operators of one chain share
+// one precedence, so a long run like a + b + c + ... is one node, however many terms.
+struct ChainExpr {
+  struct Term {
+    BinaryOp op;
+    ExprPtr operand;
+  };
+  ExprPtr first;
+  std::vector<Term> rest;
 };
 
 struct NewExpr {
@@ -62,7 +67,7 @@ struct NewExpr {
 
 struct Expr {
   int line;
-  std::variant<LiteralExpr, NameExpr, MemberExpr, CallExpr, UnaryExpr, BinaryExpr, NewExpr> node;
+  std::variant<LiteralExpr, NameExpr, MemberExpr, CallExpr, UnaryExpr, ChainExpr, NewExpr> node;
 };
 
 struct Stmt;

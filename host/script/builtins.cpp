@@ -1,6 +1,7 @@
 #include "builtins.h"
 
 #include <kzv/text_conversion.h>
+#include <win32_test_windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -159,6 +160,19 @@ Value NewMemoryBlock(BuiltinContext& c, const Args& args) {
   return Value(c.host.memoryBlock(IntegerArgument(args[0], "NewMemoryBlock")));
 }
 
+// The application object: one for the whole script.
+Value App(BuiltinContext& c, const Args&) {
+  if (!c.application) c.application = c.host.newObject("Application");
+  return Value(c.application);
+}
+
+// The button the next message boxes are closed with (1 OK, 2 Cancel, ... 7 No); 0, the
+// start, closes each with its default button. Nobody is there to press one.
+Value SetMessageBoxAnswer(BuiltinContext&, const Args& args) {
+  win32test::answerMessageBoxes(IntegerArgument(args[0], "SetMessageBoxAnswer"));
+  return Value();
+}
+
 const Builtin kBuiltins[] = {
     {"Print", 0, SIZE_MAX, false, Print},
     {"Assert", 1, 2, false, Assert},
@@ -178,6 +192,8 @@ const Builtin kBuiltins[] = {
     {"ArgCount", 0, 0, true, ArgCount},
     {"GetFolderItem", 1, 1, true, GetFolderItem},
     {"NewMemoryBlock", 1, 1, true, NewMemoryBlock},
+    {"App", 0, 0, true, App},
+    {"SetMessageBoxAnswer", 1, 1, false, SetMessageBoxAnswer},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ struct BuiltinContext {
   rbhost::Host& host;
   std::ostream& out;
   std::vector<std::string> args;  // Args(0) is the script, Args(1) to Args(ArgCount) follow it
+  rbhost::ObjectRef application;  // App, made when the script first asks for it
 };
 
 struct Builtin {

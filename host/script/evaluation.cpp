@@ -55,14 +55,16 @@ Value Interpreter::evaluate(const Expr&, const UnaryExpr& unary) {
   return ApplyUnary(unary.op, evaluate(*unary.operand));
 }
 
-// And and Or on Booleans look at the right side only when the left does not decide.
-Value Interpreter::evaluate(const Expr&, const BinaryExpr& binary) {
-  Value left = evaluate(*binary.left);
-  if ((binary.op == BinaryOp::And || binary.op == BinaryOp::Or) && left.kind() == Value::Kind::Boolean &&
-      left.boolean() == (binary.op == BinaryOp::Or)) {
-    return left;
+// From the left, one term at a time. And and Or on Booleans look at the right side only
+// when the left does not decide.
+Value Interpreter::evaluate(const Expr&, const ChainExpr& chain) {
+  Value result = evaluate(*chain.first);
+  for (const ChainExpr::Term& term : chain.rest) {
+    const bool decided = (term.op == BinaryOp::And || term.op == BinaryOp::Or) &&
+                         result.kind() == Value::Kind::Boolean && result.boolean() == (term.op == BinaryOp::Or);
+    if (!decided) result = ApplyBinary(host_, term.op, result, evaluate(*term.operand));
   }
-  return ApplyBinary(host_, binary.op, left, evaluate(*binary.right));
+  return result;
 }
 
 Value Interpreter::evaluate(const Expr&, const NewExpr& made) {

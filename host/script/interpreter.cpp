@@ -14,7 +14,7 @@ using rbhost::Value;
 
 Interpreter::Interpreter(rbhost::Host& host, const Program& program, std::vector<std::string> args,
                          std::ostream& out)
-    : host_(host), program_(program), builtins_{host, out, std::move(args)} {
+    : host_(host), program_(program), builtins_{host, out, std::move(args), {}} {
   for (const MethodDef& m : program.methods) {
     if (!methods_.emplace(Lower(m.name), &m).second) throw ScriptError(m.name + " is defined twice", m.line);
   }
@@ -98,8 +98,11 @@ Interpreter::Flow Interpreter::run(const AssignStmt& s) {
     native->set(host_, object, args, value);
     return Flow::Normal;
   }
-  if (call != nullptr) throw ScriptError("cannot assign to " + member.name + "(...)");
-  host_.set(Value(object), member.name, value);
+  if (call != nullptr) {
+    host_.set(Value(object), member.name, args, value);
+  } else {
+    host_.set(Value(object), member.name, value);
+  }
   afterHost();
   return Flow::Normal;
 }
@@ -146,7 +149,7 @@ Interpreter::Flow Interpreter::run(const ForStmt& s) {
     if (flow != Flow::Normal) return flow;
     double following = counter->value.number() + step;
     if (integer && (following > INT32_MAX || following < INT32_MIN)) break;  // past every Integer
-    counter->value = integer ? Value(static_cast<int32_t>(following)) : Value(following);
+    counter->value = Convert(host_, Value(following), type);
   }
   return Flow::Normal;
 }

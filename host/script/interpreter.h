@@ -72,7 +72,7 @@ class Interpreter {
   rbhost::Value evaluate(const Expr& e, const MemberExpr& member);
   rbhost::Value evaluate(const Expr& e, const CallExpr& call);
   rbhost::Value evaluate(const Expr& e, const UnaryExpr& unary);
-  rbhost::Value evaluate(const Expr& e, const BinaryExpr& binary);
+  rbhost::Value evaluate(const Expr& e, const ChainExpr& chain);
   rbhost::Value evaluate(const Expr& e, const NewExpr& made);
   std::vector<rbhost::Value> evaluateAll(const ExprList& exprs);
   rbhost::Value invoke(const Expr& callee, const ExprList* args, bool wantValue);

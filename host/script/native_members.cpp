@@ -7,7 +7,7 @@ namespace rbscript {
 
 namespace {
 
-const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass};
+const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

@@ -1,7 +1,5 @@
 #include "operators.h"
 
-#include <cmath>
-
 #include "script_error.h"
 #include "text.h"
 
@@ -21,14 +19,10 @@ bool IsObjectOrNil(const Value& v) { return v.kind() == Kind::Object || v.kind()
 // Integer arithmetic wraps at 32 bits, as the host's Integer does.
 Value Wrapped(int64_t v) { return Value(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)))); }
 
-int32_t Truncated(double d) {
-  if (!std::isfinite(d)) return 0;
-  d = std::trunc(d);
-  if (d >= 9.2e18 || d <= -9.2e18) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(d))));
+// Every Integer the script makes of a Double comes from here.
+int32_t AsInteger(const Value& v) {
+  return v.kind() == Kind::Integer ? v.integer() : rbhost::IntegerFromDouble(v.number());
 }
-
-int32_t AsInteger(const Value& v) { return v.kind() == Kind::Integer ? v.integer() : Truncated(v.number()); }
 
 const char* Symbol(BinaryOp op) {
   switch (op) {

@@ -14,8 +14,8 @@ rbhost::TypeRef ResolveType(const rbhost::Host& host, const std::string& name);
 
 rbhost::Value DefaultValue(const rbhost::TypeRef& type);
 
-// The value as the declared type takes it (an Integer from a Double drops the fraction);
-// throws ScriptError when it does not fit.
+// The value as the declared type takes it (an Integer from a Double as
+// rbhost::IntegerFromDouble gives it); throws ScriptError when it does not fit.
 rbhost::Value Convert(const rbhost::Host& host, const rbhost::Value& value, const rbhost::TypeRef& type);
 
 // Two declared types that a ByRef parameter may join.

@@ -52,6 +52,40 @@ bool IsAssignable(const Expr& e) {
 
 enum class Context { Main, Sub, Function };
 
+enum Precedence { kOr = 1, kAnd, kNot, kComparison, kAdditive, kMultiplicative };
+
+struct BinaryOperator {
+  const char* text;
+  bool word;  // a keyword, else a symbol
+  BinaryOp op;
+  int precedence;
+};
+
+const BinaryOperator kBinaryOperators[] = {
+    {"Or", true, BinaryOp::Or, kOr},
+    {"And", true, BinaryOp::And, kAnd},
+    {"=", false, BinaryOp::Equal, kComparison},
+    {"<>", false, BinaryOp::NotEqual, kComparison},
+    {"<", false, BinaryOp::Less, kComparison},
+    {">", false, BinaryOp::Greater, kComparison},
+    {"<=", false, BinaryOp::LessEqual, kComparison},
+    {">=", false, BinaryOp::GreaterEqual, kComparison},
+    {"+", false, BinaryOp::Add, kAdditive},
+    {"-", false, BinaryOp::Subtract, kAdditive},
+    {"*", false, BinaryOp::Multiply, kMultiplicative},
+    {"/", false, BinaryOp::Divide, kMultiplicative},
+    {"\\", false, BinaryOp::IntegerDivide, kMultiplicative},
+    {"Mod", true, BinaryOp::Modulo, kMultiplicative},
+};
+
+// Brackets, prefix operators, argument lists, members taken of a value, and blocks each
+// nest one level. Parsing, running and freeing a script recurse once per level, so a fixed
+// bound keeps every script within the stack: 200 levels take under 1 MB even in the
+// sanitizer build, which fits in the quarter of the stack left at the deepest Sub call.
+constexpr int kMaxNesting = 200;
+
+const char* const kClosers[] = {"End", "Next", "Wend", "Else", "ElseIf"};
+
 class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
@@ -96,18 +130,28 @@ class Parser {
     return kind == TokenKind::EndOfLine || kind == TokenKind::EndOfFile || (singleLineIf_ > 0 && peekWord("Else"));
   }
 
-  [[noreturn]] void fail(const std::string& message) const { throw ScriptError(message, peek().line); }
-  [[noreturn]] void expected(const std::string& what) const {
-    fail("expected " + what + ", found " + Describe(peek()));
+  // Messages are made out of line: the functions that recurse keep small frames.
+  [[noreturn, gnu::noinline]] void fail(std::string_view message) const {
+    throw ScriptError(std::string(message), peek().line);
+  }
+  // "<the current token><what follows>", e.g. "Wend without a block to close".
+  [[noreturn, gnu::noinline]] void failAtToken(std::string_view message) const {
+    fail(peek().text + std::string(message));
+  }
+  [[noreturn, gnu::noinline]] void expected(std::string_view what) const {
+    fail("expected " + std::string(what) + ", found " + Describe(peek()));
+  }
+  [[noreturn, gnu::noinline]] void expectedSymbol(std::string_view symbol) const {
+    expected("'" + std::string(symbol) + "'");
   }
 
-  void expectWord(std::string_view word, const std::string& what) {
+  void expectWord(std::string_view word, std::string_view what) {
     if (!acceptWord(word)) expected(what);
   }
   void expectSymbol(std::string_view symbol) {
-    if (!acceptSymbol(symbol)) expected("'" + std::string(symbol) + "'");
+    if (!acceptSymbol(symbol)) expectedSymbol(symbol);
   }
-  std::string name(const std::string& what) {
+  std::string name(std::string_view what) {
     if (peek().kind != TokenKind::Name || IsReserved(peek().text)) expected(what);
     return next().text;
   }
@@ -159,12 +203,11 @@ class Parser {
 
   // Statements up to one of `enders` at the start of a line (not consumed).
   Block block(std::initializer_list<const char*> enders, const char* opening, int openingLine) {
+    Nesting nesting(*this);
     Block statements;
     for (;;) {
       skipEmptyLines();
-      if (peek().kind == TokenKind::EndOfFile) {
-        throw ScriptError(std::string(opening) + " is not closed (expected " + closing(opening) + ")", openingLine);
-      }
+      if (peek().kind == TokenKind::EndOfFile) NotClosed(opening, openingLine);
       for (const char* ender : enders) {
         if (peekWord(ender)) return statements;
       }
@@ -173,32 +216,33 @@ class Parser {
     }
   }
 
-  static std::string closing(std::string_view opening) {
-    if (opening == "For") return "Next";
-    if (opening == "While") return "Wend";
-    return "End " + std::string(opening);
+  [[noreturn, gnu::noinline]] static void NotClosed(std::string_view opening, int line) {
+    std::string closing = opening == "For" ? "Next" : opening == "While" ? "Wend" : "End " + std::string(opening);
+    throw ScriptError(std::string(opening) + " is not closed (expected " + closing + ")", line);
   }
 
+  // Each kind of statement is parsed in a frame of its own, so that block, statement and
+  // the statements holding blocks, which recur once per level of nesting, stay small.
   Stmt statement() {
     int line = peek().line;
     if (peek().kind != TokenKind::Name) return expressionStatement(line);
-    if (acceptWord("Dim")) return {line, dim()};
-    if (acceptWord("If")) return {line, ifStatement(line)};
-    if (acceptWord("For")) return {line, forStatement(line)};
-    if (acceptWord("While")) return {line, whileStatement(line)};
-    if (acceptWord("Return")) return {line, returnStatement()};
-    if (acceptWord("Exit")) return {line, exitStatement()};
-    if (acceptWord("AddHandler")) return {line, addHandler()};
-    if (acceptWord("SetYieldHandler")) return {line, setYieldHandler()};
-    if (peekWord("Sub") || peekWord("Function")) fail(peek().text + " inside a Sub, a Function or a block");
-    for (const char* closer : {"End", "Next", "Wend", "Else", "ElseIf"}) {
-      if (peekWord(closer)) fail(peek().text + " without a block to close");
+    if (acceptWord("Dim")) return dim(line);
+    if (acceptWord("If")) return ifStatement(line);
+    if (acceptWord("For")) return forStatement(line);
+    if (acceptWord("While")) return whileStatement(line);
+    if (acceptWord("Return")) return returnStatement(line);
+    if (acceptWord("Exit")) return exitStatement(line);
+    if (acceptWord("AddHandler")) return addHandler(line);
+    if (acceptWord("SetYieldHandler")) return setYieldHandler(line);
+    if (peekWord("Sub") || peekWord("Function")) failAtToken(" inside a Sub, a Function or a block");
+    for (const char* closer : kClosers) {
+      if (peekWord(closer)) failAtToken(" without a block to close");
     }
     if (IsReserved(peek().text)) expected("a statement");
     return expressionStatement(line);
   }
 
-  DimStmt dim() {
+  [[gnu::noinline]] Stmt dim(int statementLine) {
     DimStmt d;
     do {
       d.names.push_back(name("a variable name"));
@@ -208,19 +252,20 @@ class Parser {
     if (acceptWord("New")) {
       d.type = name("a class name");
       d.value = MakeExpr(line, NewExpr{d.type, optionalArguments()});
-      return d;
+      return {statementLine, std::move(d)};
     }
     d.type = name("a type");
     if (acceptSymbol("=")) {
       if (d.names.size() > 1) fail("only a Dim of one variable can give it a value");
       d.value = expression();
     }
-    return d;
+    return {statementLine, std::move(d)};
   }
 
   ExprList optionalArguments() {
     ExprList args;
     if (acceptSymbol("(") && !acceptSymbol(")")) {
+      Nesting nesting(*this);
       do {
         args.push_back(expression());
       } while (acceptSymbol(","));
@@ -229,11 +274,11 @@ class Parser {
     return args;
   }
 
-  IfStmt ifStatement(int line) {
+  [[gnu::noinline]] Stmt ifStatement(int line) {
     IfStmt s;
     ExprPtr condition = expression();
     expectWord("Then", "Then after the condition");
-    if (!atEndOfStatement()) return singleLineIf(std::move(condition));
+    if (!atEndOfStatement()) return {line, singleLineIf(std::move(condition))};
     s.branches.emplace_back(std::move(condition), block({"ElseIf", "Else", "End"}, "If", line));
     while (acceptWord("ElseIf")) {
       ExprPtr more = expression();
@@ -241,15 +286,16 @@ class Parser {
       s.branches.emplace_back(std::move(more), block({"ElseIf", "Else", "End"}, "If", line));
     }
     if (acceptWord("Else")) s.otherwise = block({"End"}, "If", line);
-    if (peekWord("ElseIf") || peekWord("Else")) fail(peek().text + " after Else");
+    if (peekWord("ElseIf") || peekWord("Else")) failAtToken(" after Else");
     next();
     expectWord("If", "End If");
-    return s;
+    return {line, std::move(s)};
   }
 
   // If condition Then statement [Else statement]
-  IfStmt singleLineIf(ExprPtr condition) {
+  [[gnu::noinline]] IfStmt singleLineIf(ExprPtr condition) {
     IfStmt s;
+    Nesting nesting(*this);
     ++singleLineIf_;
     Block then;
     then.push_back(statement());
@@ -259,7 +305,7 @@ class Parser {
     return s;
   }
 
-  ForStmt forStatement(int line) {
+  [[gnu::noinline]] Stmt forStatement(int line) {
     ForStmt s;
     s.variable = name("the loop variable");
     if (acceptWord("As")) s.declaredType = name("a type");
@@ -276,24 +322,27 @@ class Parser {
     s.body = block({"Next"}, "For", line);
     loops_.pop_back();
     next();
-    if (peek().kind == TokenKind::Name) {
-      std::string named = name("the loop variable");
-      if (!EqualsIgnoringCase(named, s.variable)) fail("Next " + named + " does not close For " + s.variable);
-    }
-    return s;
+    if (peek().kind == TokenKind::Name) closingNext(s.variable);
+    return {line, std::move(s)};
   }
 
-  WhileStmt whileStatement(int line) {
+  // Next with the loop variable's name.
+  [[gnu::noinline]] void closingNext(const std::string& variable) {
+    std::string named = name("the loop variable");
+    if (!EqualsIgnoringCase(named, variable)) fail("Next " + named + " does not close For " + variable);
+  }
+
+  [[gnu::noinline]] Stmt whileStatement(int line) {
     WhileStmt s;
     s.condition = expression();
     loops_.push_back(ExitKind::While);
     s.body = block({"Wend"}, "While", line);
     loops_.pop_back();
     next();
-    return s;
+    return {line, std::move(s)};
   }
 
-  ReturnStmt returnStatement() {
+  [[gnu::noinline]] Stmt returnStatement(int line) {
     ReturnStmt s;
     if (context_ == Context::Function) {
       if (atEndOfStatement()) fail("Return in a Function needs a value");
@@ -301,30 +350,30 @@ class Parser {
     } else if (!atEndOfStatement()) {
       fail(context_ == Context::Sub ? "a Sub cannot return a value" : "the main program cannot return a value");
     }
-    return s;
+    return {line, std::move(s)};
   }
 
   // Exit leaves the innermost loop, or the method when there is none.
-  ExitStmt exitStatement() {
+  [[gnu::noinline]] Stmt exitStatement(int line) {
     auto inLoop = [&](ExitKind kind) { return std::find(loops_.begin(), loops_.end(), kind) != loops_.end(); };
     if (acceptWord("For")) {
       if (!inLoop(ExitKind::For)) fail("Exit For outside a For loop");
-      return {ExitKind::For};
+      return {line, ExitStmt{ExitKind::For}};
     }
     if (acceptWord("While")) {
       if (!inLoop(ExitKind::While)) fail("Exit While outside a While loop");
-      return {ExitKind::While};
+      return {line, ExitStmt{ExitKind::While}};
     }
     for (auto [word, context] : {std::pair{"Sub", Context::Sub}, std::pair{"Function", Context::Function}}) {
       if (acceptWord(word)) {
         if (context_ != context) fail(std::string("Exit ") + word + " outside a " + word);
-        return {ExitKind::Method};
+        return {line, ExitStmt{ExitKind::Method}};
       }
     }
-    return {loops_.empty() ? ExitKind::Method : loops_.back()};
+    return {line, ExitStmt{loops_.empty() ? ExitKind::Method : loops_.back()}};
   }
 
-  AddHandlerStmt addHandler() {
+  [[gnu::noinline]] Stmt addHandler(int line) {
     AddHandlerStmt s;
     ExprPtr target = postfix();
     auto* member = std::get_if<MemberExpr>(&target->node);
@@ -334,15 +383,16 @@ class Parser {
     expectSymbol(",");
     expectWord("AddressOf", "AddressOf and the name of the handler");
     s.handler = name("the name of the handler");
-    return s;
+    return {line, std::move(s)};
   }
 
-  SetYieldHandlerStmt setYieldHandler() {
+  [[gnu::noinline]] Stmt setYieldHandler(int line) {
     SetYieldHandlerStmt s;
-    if (acceptWord("Nil")) return s;
-    expectWord("AddressOf", "AddressOf and the name of a Sub, or Nil");
-    s.handler = name("the name of the Sub");
-    return s;
+    if (!acceptWord("Nil")) {
+      expectWord("AddressOf", "AddressOf and the name of a Sub, or Nil");
+      s.handler = name("the name of the Sub");
+    }
+    return {line, std::move(s)};
   }
 
   // An assignment, or a call with or without parentheses: "Print a, b", "Print(a)",
@@ -378,74 +428,56 @@ class Parser {
     return {line, CallStmt{MakeExpr(calleeLine, CallExpr{std::move(e), std::move(args)})}};
   }
 
-  // Expressions, from the loosest operator to the tightest.
-  ExprPtr expression() { return orExpression(); }
+  // Expressions by precedence climbing: a run of operators of one precedence becomes one
+  // chain, and only a tighter operator (or a bracket) goes a level deeper.
+  ExprPtr expression() { return operators(kOr); }
 
-  template <typename Next>
-  ExprPtr leftAssociative(Next operand, std::initializer_list<std::pair<const char*, BinaryOp>> ops, bool words) {
-    ExprPtr left = (this->*operand)();
-    for (;;) {
-      const std::pair<const char*, BinaryOp>* found = nullptr;
-      for (const auto& op : ops) {
-        if (words ? peekWord(op.first) : peekSymbol(op.first)) found = &op;
+  // An expression whose operators bind at least as tightly as `loosest`.
+  ExprPtr operators(int loosest) {
+    ExprPtr left = operand(loosest);
+    while (const BinaryOperator* op = peekOperator(loosest)) {
+      const int precedence = op->precedence;
+      int line = left->line;
+      ChainExpr chain{std::move(left), {}};
+      for (; op != nullptr && op->precedence == precedence; op = peekOperator(precedence)) {
+        next();
+        chain.rest.push_back({op->op, operators(precedence + 1)});
       }
-      if (found == nullptr) return left;
-      int line = next().line;
-      ExprPtr right = (this->*operand)();
-      left = MakeExpr(line, BinaryExpr{found->second, std::move(left), std::move(right)});
+      left = MakeExpr(line, std::move(chain));
     }
+    return left;
   }
 
-  ExprPtr orExpression() { return leftAssociative(&Parser::andExpression, {{"Or", BinaryOp::Or}}, true); }
-  ExprPtr andExpression() { return leftAssociative(&Parser::notExpression, {{"And", BinaryOp::And}}, true); }
-  ExprPtr notExpression() {
-    if (peekWord("Not")) {
-      int line = next().line;
-      return MakeExpr(line, UnaryExpr{UnaryOp::Not, notExpression()});
+  const BinaryOperator* peekOperator(int loosest) const {
+    for (const BinaryOperator& op : kBinaryOperators) {
+      if (op.precedence >= loosest && (op.word ? peekWord(op.text) : peekSymbol(op.text))) return &op;
     }
-    return comparison();
+    return nullptr;
   }
-  ExprPtr comparison() {
-    return leftAssociative(&Parser::additive,
-                           {{"=", BinaryOp::Equal}, {"<>", BinaryOp::NotEqual}, {"<", BinaryOp::Less},
-                            {">", BinaryOp::Greater}, {"<=", BinaryOp::LessEqual}, {">=", BinaryOp::GreaterEqual}},
-                           false);
+
+  // Not binds looser than a comparison and tighter than And.
+  ExprPtr operand(int loosest) {
+    if (loosest > kNot || !peekWord("Not")) return unary();
+    int line = next().line;
+    Nesting nesting(*this);
+    return MakeExpr(line, UnaryExpr{UnaryOp::Not, operators(kNot)});
   }
-  ExprPtr additive() {
-    return leftAssociative(&Parser::multiplicative, {{"+", BinaryOp::Add}, {"-", BinaryOp::Subtract}}, false);
-  }
-  ExprPtr multiplicative() {
-    ExprPtr left = unary();
-    for (;;) {
-      BinaryOp op;
-      if (peekSymbol("*")) {
-        op = BinaryOp::Multiply;
-      } else if (peekSymbol("/")) {
-        op = BinaryOp::Divide;
-      } else if (peekSymbol("\\")) {
-        op = BinaryOp::IntegerDivide;
-      } else if (peekWord("Mod")) {
-        op = BinaryOp::Modulo;
-      } else {
-        return left;
-      }
-      int line = next().line;
-      left = MakeExpr(line, BinaryExpr{op, std::move(left), unary()});
-    }
-  }
+
   ExprPtr unary() {
-    if (peekSymbol("-")) {
-      int line = next().line;
-      return MakeExpr(line, UnaryExpr{UnaryOp::Negate, unary()});
-    }
-    return postfix();
+    if (!peekSymbol("-")) return postfix();
+    int line = next().line;
+    Nesting nesting(*this);
+    return MakeExpr(line, UnaryExpr{UnaryOp::Negate, unary()});
   }
 
+  // Each member taken of a value wraps it one level deeper.
   ExprPtr postfix() {
     ExprPtr e = primary();
     lastCallGroup_ = kNone;
+    Nesting members(*this, 0);
     for (;;) {
       if (acceptSymbol(".")) {
+        members.deeper();
         int line = peek().line;
         if (peek().kind != TokenKind::Name) expected("a member name after '.'");
         e = MakeExpr(line, MemberExpr{std::move(e), next().text});
@@ -464,60 +496,79 @@ class Parser {
     }
   }
 
-  static ExprPtr Literal(int line, LiteralExpr::Type type) {
-    LiteralExpr literal;
-    literal.type = type;
-    return MakeExpr(line, std::move(literal));
+  ExprPtr primary() {
+    if (acceptSymbol("(")) {
+      Nesting nesting(*this);
+      ExprPtr inner = expression();
+      expectSymbol(")");
+      return inner;
+    }
+    int line = peek().line;
+    if (acceptWord("New")) return MakeExpr(line, NewExpr{name("a class name after New"), optionalArguments()});
+    return simpleValue();
   }
 
-  ExprPtr primary() {
+  // A literal or a name.
+  [[gnu::noinline]] ExprPtr simpleValue() {
     const Token& token = peek();
-    int line = token.line;
-    ExprPtr literal;
+    LiteralExpr literal;
     switch (token.kind) {
       case TokenKind::Integer:
       case TokenKind::Color:
-        next();
-        literal = Literal(line, LiteralExpr::Type::Integer);
-        std::get<LiteralExpr>(literal->node).integer = token.integer;
-        return literal;
+        literal.type = LiteralExpr::Type::Integer;
+        literal.integer = token.integer;
+        break;
       case TokenKind::Double:
-        next();
-        literal = Literal(line, LiteralExpr::Type::Double);
-        std::get<LiteralExpr>(literal->node).number = token.number;
-        return literal;
+        literal.type = LiteralExpr::Type::Double;
+        literal.number = token.number;
+        break;
       case TokenKind::String:
-        next();
-        literal = Literal(line, LiteralExpr::Type::String);
-        std::get<LiteralExpr>(literal->node).text = token.text;
-        return literal;
-      case TokenKind::Symbol:
-        if (acceptSymbol("(")) {
-          ExprPtr inner = expression();
-          expectSymbol(")");
-          return inner;
-        }
+        literal.type = LiteralExpr::Type::String;
+        literal.text = token.text;
         break;
       case TokenKind::Name:
         if (peekWord("True") || peekWord("False")) {
-          literal = Literal(line, LiteralExpr::Type::Boolean);
-          std::get<LiteralExpr>(literal->node).boolean = peekWord("True");
+          literal.type = LiteralExpr::Type::Boolean;
+          literal.boolean = peekWord("True");
+        } else if (peekWord("Nil")) {
+          literal.type = LiteralExpr::Type::Nil;
+        } else if (peekWord("AddressOf")) {
+          fail("AddressOf is only for AddHandler and SetYieldHandler");
+        } else if (IsReserved(token.text)) {
+          expected("a value");
+        } else {
           next();
-          return literal;
+          return MakeExpr(token.line, NameExpr{token.text});
         }
-        if (acceptWord("Nil")) return Literal(line, LiteralExpr::Type::Nil);
-        if (acceptWord("New")) {
-          std::string className = name("a class name after New");
-          return MakeExpr(line, NewExpr{std::move(className), optionalArguments()});
-        }
-        if (peekWord("AddressOf")) fail("AddressOf is only for AddHandler and SetYieldHandler");
-        if (IsReserved(token.text)) break;
-        next();
-        return MakeExpr(line, NameExpr{token.text});
-      default: break;
+        break;
+      default: expected("a value");
     }
-    expected("a value");
+    next();
+    return MakeExpr(token.line, std::move(literal));
   }
+
+  // Levels of nesting held while a construct is parsed; past kMaxNesting the script is refused.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& parser, int levels = 1) : parser_(parser) {
+      for (int i = 0; i < levels; ++i) deeper();
+    }
+    ~Nesting() { parser_.depth_ -= levels_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+    void deeper() {
+      if (parser_.depth_ == kMaxNesting) {
+        parser_.fail("nested too deep: more than " + std::to_string(kMaxNesting) + " levels of brackets, operators, calls and blocks");
+      }
+      ++parser_.depth_;
+      ++levels_;
+    }
+
+   private:
+    Parser& parser_;
+    int levels_ = 0;
+  };
 
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -526,6 +577,7 @@ class Parser {
   Context context_ = Context::Main;
   std::vector<ExitKind> loops_;
   int singleLineIf_ = 0;
+  int depth_ = 0;  // levels of nesting around the current token
   size_t lastCallGroup_ = kNone;  // where the last postfix call's "(" was, when it ended the expression
   size_t lastCallEnd_ = kNone;
 };

@@ -1,5 +1,7 @@
 #include "builtin_classes.h"
 
+#include "system_windows.h"
+
 #include <cstdlib>
 
 namespace rbhost {
@@ -21,6 +23,7 @@ void ReleaseFolderItem(HostState& host, REALobject item) { std::free(host.builtI
 const BuiltInClass kBuiltIns[] = {
     {BuiltIn::FolderItem, nullptr, ReleaseFolderItem},
     {BuiltIn::MemoryBlock, InitializeMemoryBlock, ReleaseMemoryBlock},
+    {BuiltIn::Window, InitializeWindow, ReleaseWindow},
 };
 
 }  // namespace

@@ -16,7 +16,11 @@ std::string Access(const PropertyInfo& p) {
 void DescribeMethods(std::ostringstream& out, const std::vector<MethodInfo>& methods, const char* indent) {
   for (const MethodInfo& m : methods) {
     out << indent << "method " << m.declaration.text;
-    if (m.setter != nullptr) out << " (assignable)";
+    if (m.function == nullptr) {
+      out << " (assignment only)";
+    } else if (m.setter != nullptr) {
+      out << " (assignable)";
+    }
     out << " [flags " << m.flags << "]\n";
   }
 }

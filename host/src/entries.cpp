@@ -1,6 +1,8 @@
 // The host's core entries, as plug-ins find them through the resolver: registration,
 // objects, strings and encodings, folder items, memoryblocks, version and yielding.
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "entry.h"
@@ -107,8 +109,15 @@ void REALYieldToRB(HostState& host) {
 }
 
 // Host global methods plug-ins can load by declaration.
+// The path is read in its own encoding, as the host reads any string: a UTF-16 path from
+// the wide shell functions names the same folder as its UTF-8 form.
 REALfolderItem GetFolderItem(HostState& host, REALstring path, int32_t /*pathMode*/) {
   if (!host.isLive(path) || path->length == 0) return nullptr;
+  if (reinterpret_cast<StringRecord*>(path)->encoding == kREALEncodingUTF16) {
+    const std::unique_ptr<REALstringStruct, std::function<void(REALstring)>> utf8(
+        host.convert(path, kREALEncodingUTF8), [&host](REALstring s) { host.unlock(s); });
+    return utf8 ? GetFolderItem(host, utf8.get(), 0) : nullptr;
+  }
   return host.newFolderItem(std::string(reinterpret_cast<char*>(path->buffer + 1), path->length));
 }
 
@@ -128,17 +137,17 @@ EntryTable CoreEntries() {
       Entry<&REALUnlockString>("REALUnlockString"),
       Entry<&REALBuildString>("REALBuildString"),
       Entry<&REALSetStringEncoding>("REALSetStringEncoding"),
-      Entry<&REALGetStringEncoding>("REALGetStringEncoding"),
+      Entry<&REALGetStringEncoding>("REALGetStringEncoding", Sweep::NotAPoint),
       Entry<&REALConvertString>("REALConvertString"),
-      Entry<&REALGetFontEncoding>("REALGetFontEncoding"),
+      Entry<&REALGetFontEncoding>("REALGetFontEncoding", Sweep::NotAPoint),
       Entry<&REALpathFromFolderItem>("REALpathFromFolderItem"),
       Entry<&FolderItemFromPath>("FolderItemFromPath"),
       Entry<&REALLoadGlobalMethod>("REALLoadGlobalMethod"),
       Entry<&NewMemoryBlock>("newMemoryBlock"),
-      Entry<&MemoryBlockGetPtr>("memoryBlockGetPtr"),
-      Entry<&MemoryBlockGetSize>("memoryBlockGetSize"),
+      Entry<&MemoryBlockGetPtr>("memoryBlockGetPtr", Sweep::NotAPoint),
+      Entry<&MemoryBlockGetSize>("memoryBlockGetSize", Sweep::NotAPoint),
       Entry<&PtrToMemoryBlock>("PtrToMemoryBlock"),
-      Entry<&REALGetRBVersion>("REALGetRBVersion"),
+      Entry<&REALGetRBVersion>("REALGetRBVersion", Sweep::NotAPoint),
       Entry<&REALYieldToRB>("REALYieldToRB"),
   };
   return Entries(kEntries);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "state.h"
 
@@ -28,18 +29,27 @@ constexpr EntryTable Entries(const EntryAddress (&entries)[N]) {
   return {entries, N};
 }
 
+// Whether a call of the entry is a failure point of a fault sweep (Host::failAnyEntry).
+// Entries that make something (a string, an object, a block) or that may answer "none"
+// (no handler, no such method) are; entries that answer nothing, and queries a host
+// always answers the same for the same object (a version, a size, an encoding, a
+// block's bytes), are not: their failure would be no failure a real host could have.
+enum class Sweep { Point, NotAPoint };
+
 template <auto Body>
 struct GuardedEntry;
 
 template <typename Result, typename... Args, Result (*Body)(HostState&, Args...)>
 struct GuardedEntry<Body> {
+  using ResultType = Result;
   static inline const char* name = "";
+  static inline bool sweepPoint = false;
 
   static Result call(Args... args) noexcept {
     HostState* host = gState;
     if (host == nullptr) return Result();
     try {
-      if (host->failCall(name)) return Result();
+      if (host->failCall(name, sweepPoint)) return Result();
       return Body(*host, args...);
     } catch (const std::bad_alloc&) {
       return Result();
@@ -53,14 +63,16 @@ struct GuardedEntry<Body> {
 // A row of an entry table: the entry's name and its guarded body,
 //   Entry<&BuildString>("REALBuildString")
 template <auto Body>
-EntryAddress Entry(const char* name) {
+EntryAddress Entry(const char* name, Sweep sweep = Sweep::Point) {
   GuardedEntry<Body>::name = name;
+  GuardedEntry<Body>::sweepPoint = sweep == Sweep::Point && !std::is_void_v<typename GuardedEntry<Body>::ResultType>;
   return {name, reinterpret_cast<void*>(&GuardedEntry<Body>::call)};
 }
 
 // The tables of every area, and the host global methods plug-ins may load by declaration.
 EntryTable CoreEntries();
 EntryTable EventEntries();
+EntryTable WindowEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

@@ -232,6 +232,7 @@ const MethodInfo& Host::findGlobal(std::string_view method, const std::vector<Va
 
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>& args) {
   const MethodInfo& m = findMethod(target, method, args);
+  if (m.function == nullptr) throw HostError(m.declaration.name + " can only be assigned: " + m.declaration.text);
   return Invoke(*state_, m.function, target.handle(), m.declaration, args, {}, m.declaration.result);
 }
 
@@ -241,6 +242,7 @@ Value Host::call(const Value& target, std::string_view method, std::vector<Value
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>& args) {
   const MethodInfo& m = findGlobal(method, args);
+  if (m.function == nullptr) throw HostError(m.declaration.name + " can only be assigned: " + m.declaration.text);
   return Invoke(*state_, m.function, nullptr, m.declaration, args, {}, m.declaration.result);
 }
 
@@ -272,13 +274,21 @@ void Host::set(const Value& target, std::string_view property, const Value& valu
            {{Value(static_cast<int32_t>(p->param)), kIntegerType}, {value, p->type}}, kNothingType);
     return;
   }
-  for (const MethodInfo* m : MethodsNamed(host, cls, property)) {
-    if (m->setter == nullptr || !m->declaration.params.empty()) continue;
-    std::vector<Value> none;
-    Invoke(host, m->setter, receiver, m->declaration, none, {{value, m->declaration.result}}, kNothingType);
-    return;
+  std::vector<Value> none;
+  set(target, property, none, value);
+}
+
+void Host::set(const Value& target, std::string_view method, std::vector<Value>& args, const Value& value) {
+  HostState& host = *state_;
+  REALobject receiver = Receiver(host, target);
+  const ClassInfo& cls = host.classOf(receiver);
+  std::vector<const MethodInfo*> assignable;
+  for (const MethodInfo* m : MethodsNamed(host, cls, method)) {
+    if (m->setter != nullptr) assignable.push_back(m);
   }
-  throw HostError(cls.name + " has no property " + std::string(property));
+  if (assignable.empty()) throw HostError(cls.name + " has no property " + std::string(method));
+  const MethodInfo& m = *PickOverload(host, assignable, args, method);
+  Invoke(host, m.setter, receiver, m.declaration, args, {{value, m.declaration.result}}, kNothingType);
 }
 
 void Host::setYieldHook(std::function<void()> hook) { state_->yieldHook = std::move(hook); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "builtin_classes.h"
 #include "state.h"
@@ -29,16 +30,21 @@ HostState::HostState(double hostVersion)
       objectCountWord(CountWordFor(hostVersion)),
       stringCountWord(hostVersion < 5.0 ? 0 : 4) {}
 
-bool HostState::failCall(const char* entry) {
+bool HostState::failCall(const char* entry, bool sweepPoint) {
+  // The test controls' own bookkeeping is never a failure point.
+  kzv::faults::SuspendFaults bookkeeping;
   EntryControl& control = entries[entry];
   ++control.calls;
   const bool failsByName = control.failingCalls.erase(control.calls) != 0;
-  const bool failsByCount = ++anyEntryCalls == failingAnyEntryCall;
+  const bool failsByCount = sweepPoint && ++anyEntryCalls == failingAnyEntryCall;
   if (failsByCount) anyEntryFailed = true;
   return failsByName || failsByCount;
 }
 
-void HostState::fault(std::string message) { faults.push_back(std::move(message)); }
+void HostState::fault(std::string_view message) {
+  kzv::faults::SuspendFaults bookkeeping;
+  faults.emplace_back(message);
+}
 
 void HostState::faultQuietly(const char* where, const char* what) noexcept {
   try {
@@ -55,6 +61,14 @@ const ClassInfo& HostState::classOf(REALobject object) const {
   return *reinterpret_cast<const ClassInfo*>(reinterpret_cast<ObjectHeader*>(object)->words[kClassWord]);
 }
 
+namespace {
+// Base classes first.
+void RunConstructors(const ClassInfo& cls, REALobject object) {
+  if (cls.super != nullptr) RunConstructors(*cls.super, object);
+  if (cls.constructor != nullptr) reinterpret_cast<void (*)(REALobject)>(cls.constructor)(object);
+}
+}  // namespace
+
 REALobject HostState::newObject(const ClassInfo& cls) {
   std::unique_ptr<ObjectHeader, decltype(&std::free)> header(
       static_cast<ObjectHeader*>(kzv::faults::allocateZeroed(cls.objectSize)), &std::free);
@@ -63,16 +77,16 @@ REALobject HostState::newObject(const ClassInfo& cls) {
   header->words[kClassWord] = reinterpret_cast<uint32_t>(&cls);
   auto object = reinterpret_cast<REALobject>(header.get());
   countWord(object) = 1;
-  objects.insert(object);
+  try {
+    objects.insert(object);
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // callers answer nil, releasing what they made for the object
+  }
   header.release();
   const BuiltInClass* builtInClass = FindBuiltInClass(cls.builtIn);
   if (builtInClass != nullptr && builtInClass->initialize != nullptr) builtInClass->initialize(*this, object);
 
-  std::vector<const ClassInfo*> chain;
-  for (const ClassInfo* c = &cls; c != nullptr; c = c->super) chain.push_back(c);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->constructor != nullptr) reinterpret_cast<void (*)(REALobject)>((*it)->constructor)(object);
-  }
+  RunConstructors(cls, object);
   return object;
 }
 
@@ -91,7 +105,7 @@ void HostState::unlock(REALobject object) {
   if (object == nullptr) return;
   if (!isLive(object)) return fault("unlock of an object that is not alive");
   uint32_t& count = countWord(object);
-  const bool beingDestroyed = destroying.count(object) != 0;
+  const bool beingDestroyed = isBeingDestroyed(object);
   if (count == 0) {
     return fault(beingDestroyed ? "unlock of an object being destroyed" : "unlock of an object whose count is 0");
   }
@@ -99,14 +113,17 @@ void HostState::unlock(REALobject object) {
   if (--count == 0 && !beingDestroyed) destroy(object);
 }
 
+// Letting go of an object never fails: what the host does for it is no failure point.
 void HostState::destroy(REALobject object) {
   const ClassInfo& cls = classOf(object);
-  destroying.insert(object);
+  uint32_t& destroyingWord = reinterpret_cast<ObjectHeader*>(object)->words[kDestroyingWord];
+  destroyingWord = 1;
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
     if (c->destructor != nullptr) reinterpret_cast<void (*)(REALobject)>(c->destructor)(object);
   }
+  kzv::faults::SuspendFaults hostBookkeeping;
   releaseBuiltInFields(object);
-  destroying.erase(object);
+  destroyingWord = 0;
   if (const uint32_t held = countWord(object); held != 0) {
     fault("a " + cls.name + " was destroyed while " + std::to_string(held) + " reference(s) to it were still held");
   }

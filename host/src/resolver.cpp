@@ -1,5 +1,7 @@
 // The resolver plug-ins receive: an entry's name in, its address out, from the tables of
 // every area of the host.
+#include <allocation_faults.h>
+
 #include <cstring>
 
 #include "entry.h"
@@ -8,7 +10,7 @@ namespace rbhost {
 
 namespace {
 const EntryTable* AreaTables(size_t& count) {
-  static const EntryTable kTables[] = {CoreEntries(), EventEntries()};
+  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries()};
   count = sizeof kTables / sizeof kTables[0];
   return kTables;
 }
@@ -26,6 +28,7 @@ void* FindEntry(const char* name) {
 
 void* ResolveFromTables(const char* name) {
   try {
+    kzv::faults::SuspendFaults bookkeeping;  // a real resolver allocates nothing
     EntryControl& control = gState->entries[name];
     ++control.resolutions;
     if (control.removed) return nullptr;

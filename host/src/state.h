@@ -9,11 +9,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "rbhost/host.h"
+#include "sockets.h"
 
 namespace rbhost {
 
@@ -27,6 +29,7 @@ struct ObjectHeader {
 constexpr uint32_t kObjectHeaderSize = sizeof(ObjectHeader);
 constexpr uint32_t kClassWord = 2;
 constexpr uint32_t kMagicWord = 1;
+constexpr uint32_t kDestroyingWord = 5;  // non-zero while the object's destructors run
 constexpr uint32_t kObjectMagic = 0x4F424A21;  // "!JBO"
 
 // A memoryblock keeps its byte address in word 8 (within the first 20 words) and its
@@ -95,7 +98,6 @@ struct HostState {
   // Method look-ups by class and lower-case name; cleared when anything is registered.
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
   std::unordered_set<REALobject> objects;
-  std::unordered_set<REALobject> destroying;  // objects whose destructors are running
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;
 
@@ -115,12 +117,14 @@ struct HostState {
   std::function<void()> yieldHook;
   int yields = 0;
 
+  SocketsSession sockets;
+
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;
 
   // Entry bookkeeping: counts the call; true when a test made this call fail.
-  bool failCall(const char* entry);
-  void fault(std::string message);
+  bool failCall(const char* entry, bool sweepPoint);
+  void fault(std::string_view message);
   // The same where no exception may leave: a fault that cannot be recorded is dropped.
   void faultQuietly(const char* where, const char* what) noexcept;
 
@@ -129,6 +133,9 @@ struct HostState {
   void lock(REALobject object);
   void unlock(REALobject object);
   bool isLive(REALobject object) const { return objects.count(object) != 0; }
+  bool isBeingDestroyed(REALobject object) const {
+    return reinterpret_cast<const ObjectHeader*>(object)->words[kDestroyingWord] != 0;
+  }
   const ClassInfo& classOf(REALobject object) const;
   uint32_t& countWord(REALobject object) const;
   template <typename Fields>

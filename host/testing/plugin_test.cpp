@@ -1,6 +1,7 @@
 #include "plugin_test.h"
 
 #include <win32_test_control.h>
+#include <win32_test_windows.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,17 +23,25 @@ void PluginTest::Restart(double version, const std::function<void(Host&)>& befor
   win32test::reset();
   globalBlocksAtStart_ = win32test::liveGlobalBlocks();
   handlesAtStart_ = win32test::openHandles();
+  windowsAtStart_ = win32test::liveWindows();
+  menusAtStart_ = win32test::liveMenus();
   host_ = std::make_unique<Host>(version);
   if (beforeLoad) beforeLoad(*host_);
   host_->load(PluginPath(plugin_));
 }
 
 void PluginTest::ExpectNothingLeaked() {
-  EXPECT_EQ(host_->liveObjects(), 0u) << "objects left alive";
+  if (host_->liveObjects() != 0) {
+    std::string classes;
+    for (const std::string& name : host_->liveObjectClasses()) classes += " " + name;
+    ADD_FAILURE() << host_->liveObjects() << " object(s) left alive:" << classes;
+  }
   EXPECT_EQ(host_->liveStrings(), 0u) << "strings left alive";
   EXPECT_TRUE(host_->faults().empty()) << host_->faults().front();
   EXPECT_EQ(win32test::liveGlobalBlocks(), globalBlocksAtStart_) << "GlobalAlloc blocks left";
   EXPECT_EQ(win32test::openHandles(), handlesAtStart_) << "system handles left open";
+  EXPECT_EQ(win32test::liveWindows(), windowsAtStart_) << "windows left";
+  EXPECT_EQ(win32test::liveMenus(), menusAtStart_) << "menus left";
 }
 
 void PluginTest::TearDown() {

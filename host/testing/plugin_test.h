@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fault_sweep.h"
 #include "rbhost/host.h"
 
 namespace rbhost::testing {
@@ -30,8 +31,13 @@ class PluginTest : public ::testing::Test {
   void Restart(double version, const std::function<void(Host&)>& beforeLoad = {});
 
   Host& host() { return *host_; }
-  // No host object or string alive, no fault, no GlobalAlloc block or system handle
-  // left beyond what the test started with.
+
+  // Runs `operation` with each failure point in turn (fault_sweep.h), printing how many of
+  // each kind it reached; the test fails when it reached none. The host is fresh for every
+  // run and for the test's code after the sweep.
+  SweepCounts Sweep(const std::string& name, const SweepOperation& operation);
+  // No host object or string alive, no fault, no GlobalAlloc block, system handle, window
+  // or menu left beyond what the test started with.
   void ExpectNothingLeaked();
 
  private:
@@ -40,6 +46,8 @@ class PluginTest : public ::testing::Test {
   std::unique_ptr<Host> host_;
   size_t globalBlocksAtStart_ = 0;
   size_t handlesAtStart_ = 0;
+  size_t windowsAtStart_ = 0;
+  size_t menusAtStart_ = 0;
 };
 
 }  // namespace rbhost::testing

@@ -66,3 +66,4 @@ inline rb::HostEntry<REALmemoryBlock(void*)> PtrToMemoryBlock{"PtrToMemoryBlock"
 inline rb::HostEntry<double()> REALGetRBVersion{"REALGetRBVersion"};
 inline rb::HostEntry<void()> REALYieldToRB{"REALYieldToRB"};
 inline rb::HostEntry<void*(REALobject, uint32_t)> GetEventInstance{"GetEventInstance"};
+inline rb::HostEntry<void*(REALwindow)> REALGetWindowHandle{"REALGetWindowHandle"};

@@ -96,6 +96,11 @@ inline ClassTables Tables(REALproperty (&properties)[P]) {
   return {properties, P, nullptr, 0, nullptr, 0};
 }
 
+template <uint32_t M>
+inline ClassTables Tables(REALmethodDefinition (&methods)[M]) {
+  return {nullptr, 0, methods, M, nullptr, 0};
+}
+
 // A class record: version 9, the given names, size, functions and tables.
 inline REALclassDefinition ClassRecord(const char* name, const char* superName, uint32_t dataSize,
                                        void* constructor, void* destructor, const ClassTables& tables,

@@ -48,6 +48,8 @@ class Host {
   Value callGlobal(std::string_view method, std::vector<Value>&& args = {});
   Value get(const Value& target, std::string_view property);
   void set(const Value& target, std::string_view property, const Value& value);
+  // obj.Name(args) = value: the setter of a get/set method that takes these arguments.
+  void set(const Value& target, std::string_view method, std::vector<Value>& args, const Value& value);
 
   // The method or global method a call with these arguments reaches (overloads are picked
   // by argument count and types); throws HostError when none fits.
@@ -69,6 +71,9 @@ class Host {
   bool memoryBlockLittleEndian(const ObjectRef& block) const;
   void setMemoryBlockLittleEndian(const ObjectRef& block, bool littleEndian);
   uint32_t stringEncoding(const StringRef& s) const;
+  // A window's system window handle, -1 when it has none; closing destroys the system window.
+  int32_t windowHandle(const ObjectRef& window) const;
+  void closeWindow(const ObjectRef& window);
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 
@@ -79,8 +84,9 @@ class Host {
   void restoreEntry(const std::string& name);
   void failEntry(const std::string& name, int nthCall = 1);  // that call answers its failure value
   int entryCalls(const std::string& name) const;
-  // The n-th entry call of any kind from now answers its failure value (0 cancels), and
-  // the number of entry calls since then.
+  // The n-th call from now of any entry that can fail (one that makes something or may
+  // answer "none"; not locks, registrations or queries every host answers) answers its
+  // failure value (0 cancels), and the number of such calls since then.
   void failAnyEntry(int nthCall);
   int entryCallsSinceFailAny() const;
   bool anyEntryFailed() const;

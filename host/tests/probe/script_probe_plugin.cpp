@@ -1,6 +1,6 @@
 // A deliverable made only for the script runner's tests: overloads told apart by count
-// and type, ByRef parameters, a get/set pair, and properties holding an object and a
-// string, so that scripts reach each of them by declared names.
+// and type, ByRef parameters (one a Double), a get/set pair, and properties holding an
+// object and a string, so that scripts reach each of them by declared names.
 #include <rb/records.h>
 
 #include <utility>
@@ -34,6 +34,7 @@ void SetLevel(REALobject object, int32_t level) { Fields(object)->level = level;
 REALstring NoText(REALobject) { return nullptr; }
 
 void Twice(int32_t* n) { *n *= 2; }
+void StoreDouble(double* target, double value) { *target = value; }
 
 // The fields the host wrote hold one reference each.
 void Destroy(REALobject object) {
@@ -60,6 +61,7 @@ REALmethodDefinition gMethods[] = {
 
 REALmethodDefinition gGlobals[] = {
     Method(Twice, "Twice(byref n as integer)"),
+    Method(StoreDouble, "StoreDouble(byref target as double, value as double)"),
 };
 
 REALclassDefinition gScriptProbeClass = ClassRecord("ScriptProbeKZV", nullptr, sizeof(ScriptProbeFields), nullptr,

@@ -4,3 +4,4 @@
 #include "win32/types.h"
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
+#include "winuser.h"

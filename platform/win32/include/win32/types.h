@@ -27,10 +27,13 @@ typedef int INT;
 typedef char CHAR;
 typedef char16_t WCHAR;
 typedef unsigned long ULONG_PTR;
+typedef unsigned int UINT_PTR;
 typedef long LONG_PTR;
 typedef int INT_PTR;
+typedef unsigned int UINT_PTR;
 typedef ULONG_PTR SIZE_T;
 
+typedef void* PVOID;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BOOL* LPBOOL;
@@ -43,6 +46,8 @@ typedef CHAR* LPSTR;
 typedef const CHAR* LPCSTR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
+
+typedef LONG HRESULT;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
@@ -61,6 +66,10 @@ typedef INT_PTR(WINAPI* FARPROC)();
 #define FALSE 0
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFul
+
+#define MAKEWORD(low, high) ((WORD)(((BYTE)(low)) | ((WORD)((BYTE)(high))) << 8))
+#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define HIBYTE(w) ((BYTE)(((w) >> 8) & 0xFF))
 
 static_assert(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4, "Win32 integer sizes");
 static_assert(sizeof(WCHAR) == 2, "WCHAR is a 16-bit UTF-16 code unit");

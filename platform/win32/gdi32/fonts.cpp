@@ -1,0 +1,136 @@
+// Font resources: AddFontResourceExA makes the fonts of a file available, to the process
+// alone (FR_PRIVATE) or system-wide, and RemoveFontResourceExA takes them away again.
+// Each activation is counted, and the two kinds are kept apart, as Windows keeps them.
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <windows.h>
+#include <wingdi.h>
+#include <win32_test_fonts.h>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
+#include "common/system_library.h"
+#include "gdi32/font_faces.h"
+
+namespace {
+
+using win32::fail;
+
+struct Activation {
+  unsigned count = 0;
+  int faces = 0;
+};
+
+using Activations = std::map<std::string, Activation>;  // by comparable path
+
+struct FontResources {
+  std::mutex mutex;
+  Activations privateFonts;
+  Activations systemFonts;
+  DWORD failure = ERROR_SUCCESS;
+
+  Activations& of(bool privateToProcess) { return privateToProcess ? privateFonts : systemFonts; }
+};
+
+FontResources& fontResources() { return win32::processWide<FontResources>(); }
+
+const win32::ResetHook resetFonts([] {
+  FontResources& fonts = fontResources();
+  std::lock_guard lock(fonts.mutex);
+  fonts.privateFonts.clear();
+  fonts.systemFonts.clear();
+  fonts.failure = ERROR_SUCCESS;
+});
+
+constexpr DWORD kKnownFlags = FR_PRIVATE | FR_NOT_ENUM;
+
+bool isFile(const std::string& path) {
+  struct stat entry;
+  return stat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
+}  // namespace
+
+namespace win32test {
+
+unsigned fontActivations(const std::string& nativePath, bool privateToProcess) {
+  FontResources& fonts = fontResources();
+  std::lock_guard lock(fonts.mutex);
+  const Activations& active = fonts.of(privateToProcess);
+  const auto found = active.find(win32::comparableFolder(nativePath));
+  return found != active.end() ? found->second.count : 0;
+}
+
+std::size_t activeFontFiles(bool privateToProcess) {
+  FontResources& fonts = fontResources();
+  std::lock_guard lock(fonts.mutex);
+  return fonts.of(privateToProcess).size();
+}
+
+void failFontResources(DWORD error) {
+  FontResources& fonts = fontResources();
+  std::lock_guard lock(fonts.mutex);
+  fonts.failure = error;
+}
+
+}  // namespace win32test
+
+extern "C" {
+
+// The number of fonts added; 0 when the file holds none.
+int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res) {
+  return win32::guarded(0, [&]() -> int {
+    if (name == nullptr || *name == 0 || res != nullptr || (fl & ~kKnownFlags) != 0) {
+      return fail(ERROR_INVALID_PARAMETER, 0);
+    }
+    const std::string path = win32::nativePath(name);
+    {
+      FontResources& fonts = fontResources();
+      std::lock_guard lock(fonts.mutex);
+      if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, 0);
+    }
+    if (!isFile(path)) return fail(ERROR_FILE_NOT_FOUND, 0);
+    const long faces = win32::fontFacesIn(path);
+    if (faces <= 0) return fail(ERROR_INVALID_DATA, 0);
+    FontResources& fonts = fontResources();
+    std::lock_guard lock(fonts.mutex);
+    Activation& activation = fonts.of(fl & FR_PRIVATE)[win32::comparableFolder(path)];
+    ++activation.count;
+    activation.faces = static_cast<int>(faces);
+    return activation.faces;
+  });
+}
+
+// Takes one activation away; the flags must be those the fonts were added with.
+BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv) {
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    if (name == nullptr || *name == 0 || pdv != nullptr || (fl & ~kKnownFlags) != 0) {
+      return fail(ERROR_INVALID_PARAMETER, FALSE);
+    }
+    FontResources& fonts = fontResources();
+    std::lock_guard lock(fonts.mutex);
+    if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, FALSE);
+    Activations& active = fonts.of(fl & FR_PRIVATE);
+    const auto found = active.find(win32::comparableFolder(win32::nativePath(name)));
+    if (found == active.end()) return fail(ERROR_FILE_NOT_FOUND, FALSE);
+    if (--found->second.count == 0) active.erase(found);
+    return TRUE;
+  });
+}
+
+}  // extern "C"
+
+namespace {
+
+const win32::SystemLibrary gdi32Fonts("GDI32", {
+    WIN32_EXPORT(AddFontResourceExA),
+    WIN32_EXPORT(RemoveFontResourceExA),
+});
+
+}  // namespace

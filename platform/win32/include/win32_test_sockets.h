@@ -1,0 +1,24 @@
+// Test control of the Win32 substitute's sockets library. Plug-in code never includes
+// this header.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+#include "win32_test_control.h"
+
+namespace win32test {
+
+// A host entry that gethostbyname and gethostbyaddr answer before the system resolver is
+// asked: the name (matched without case, as the aliases are), its aliases and its IPv4
+// addresses in dotted form, in the order the entry lists them.
+WIN32_TEST_API void addHostEntry(const std::string& name, const std::vector<std::string>& aliases,
+                                 const std::vector<std::string>& addresses);
+// Every gethostbyname and gethostbyaddr call fails with the sockets error `error` (0
+// cancels).
+WIN32_TEST_API void failHostLookups(int error);
+// WSAStartup calls not yet matched by a WSACleanup.
+WIN32_TEST_API unsigned socketsStarted();
+
+}  // namespace win32test

@@ -1,0 +1,163 @@
+// The user32 subset: window classes, windows with their styles and states, menus and the
+// message box.
+#pragma once
+
+#include "win32/types.h"
+
+#define WINUSERAPI WINBASEAPI
+
+WIN32_DECLARE_HANDLE(HWND);
+WIN32_DECLARE_HANDLE(HMENU);
+WIN32_DECLARE_HANDLE(HICON);
+WIN32_DECLARE_HANDLE(HBRUSH);
+typedef HICON HCURSOR;
+
+typedef WORD ATOM;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// A class atom where a class name is expected.
+#define MAKEINTATOM(atom) ((LPCSTR)(ULONG_PTR)((WORD)(atom)))
+
+typedef struct tagWNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+} WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
+
+static_assert(sizeof(WNDCLASSA) == 40, "WNDCLASSA is 40 bytes");
+
+// Window styles
+#define WS_OVERLAPPED 0x00000000l
+#define WS_POPUP 0x80000000l
+#define WS_CHILD 0x40000000l
+#define WS_MINIMIZE 0x20000000l
+#define WS_VISIBLE 0x10000000l
+#define WS_DISABLED 0x08000000l
+#define WS_CLIPSIBLINGS 0x04000000l
+#define WS_CLIPCHILDREN 0x02000000l
+#define WS_MAXIMIZE 0x01000000l
+#define WS_CAPTION 0x00C00000l
+#define WS_BORDER 0x00800000l
+#define WS_DLGFRAME 0x00400000l
+#define WS_VSCROLL 0x00200000l
+#define WS_HSCROLL 0x00100000l
+#define WS_SYSMENU 0x00080000l
+#define WS_THICKFRAME 0x00040000l
+#define WS_MINIMIZEBOX 0x00020000l
+#define WS_MAXIMIZEBOX 0x00010000l
+#define WS_OVERLAPPEDWINDOW \
+  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+
+#define WS_EX_TOOLWINDOW 0x00000080l
+#define WS_EX_WINDOWEDGE 0x00000100l
+#define WS_EX_CLIENTEDGE 0x00000200l
+#define WS_EX_APPWINDOW 0x00040000l
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
+// GetWindowLongA / SetWindowLongA indices
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+
+// ShowWindow commands
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
+#define SW_FORCEMINIMIZE 11
+
+// MessageBoxA styles: buttons, icon, default button, modality and further options
+#define MB_OK 0x00000000l
+#define MB_OKCANCEL 0x00000001l
+#define MB_ABORTRETRYIGNORE 0x00000002l
+#define MB_YESNOCANCEL 0x00000003l
+#define MB_YESNO 0x00000004l
+#define MB_RETRYCANCEL 0x00000005l
+#define MB_CANCELTRYCONTINUE 0x00000006l
+#define MB_ICONHAND 0x00000010l
+#define MB_ICONQUESTION 0x00000020l
+#define MB_ICONEXCLAMATION 0x00000030l
+#define MB_ICONASTERISK 0x00000040l
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x00000000l
+#define MB_DEFBUTTON2 0x00000100l
+#define MB_DEFBUTTON3 0x00000200l
+#define MB_DEFBUTTON4 0x00000300l
+#define MB_APPLMODAL 0x00000000l
+#define MB_SYSTEMMODAL 0x00001000l
+#define MB_TASKMODAL 0x00002000l
+#define MB_HELP 0x00004000l
+#define MB_TYPEMASK 0x0000000Fl
+#define MB_ICONMASK 0x000000F0l
+#define MB_DEFMASK 0x00000F00l
+
+// Buttons, as MessageBoxA reports the one pressed
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+
+extern "C" {
+
+// Window classes
+WINUSERAPI ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
+WINUSERAPI BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
+WINUSERAPI LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Windows
+WINUSERAPI HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                                       int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                                       HINSTANCE hInstance, LPVOID lpParam);
+WINUSERAPI BOOL WINAPI DestroyWindow(HWND hWnd);
+WINUSERAPI BOOL WINAPI IsWindow(HWND hWnd);
+
+// Styles
+WINUSERAPI LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+WINUSERAPI LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
+
+// States
+WINUSERAPI BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
+WINUSERAPI BOOL WINAPI IsIconic(HWND hWnd);
+WINUSERAPI BOOL WINAPI IsZoomed(HWND hWnd);
+WINUSERAPI BOOL WINAPI IsWindowVisible(HWND hWnd);
+
+// Menus
+WINUSERAPI HMENU WINAPI CreateMenu(void);
+WINUSERAPI BOOL WINAPI DestroyMenu(HMENU hMenu);
+WINUSERAPI BOOL WINAPI IsMenu(HMENU hMenu);
+WINUSERAPI HMENU WINAPI GetMenu(HWND hWnd);
+WINUSERAPI BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
+
+// The message box
+WINUSERAPI int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+}  // extern "C"

@@ -1,0 +1,104 @@
+// The message box. Nobody is there to press a button: each box is recorded, and closed
+// with the button a test chose or with its default button.
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include <win32_test_windows.h>
+
+#include "common/errors.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
+#include "common/system_library.h"
+#include "user32/fault_points.h"
+#include "user32/user_objects.h"
+
+namespace {
+
+using win32::fail;
+
+struct MessageBoxes {
+  std::mutex mutex;
+  int answer = 0;
+  std::vector<win32test::MessageBoxShown> shown;
+};
+
+MessageBoxes& messageBoxes() { return win32::processWide<MessageBoxes>(); }
+
+const win32::ResetHook resetMessageBoxes([] {
+  MessageBoxes& boxes = messageBoxes();
+  std::lock_guard lock(boxes.mutex);
+  boxes.answer = 0;
+  boxes.shown.clear();
+});
+
+// The buttons of each MB_TYPEMASK value, left to right.
+const std::vector<int> kButtons[] = {
+    {IDOK},                        // MB_OK
+    {IDOK, IDCANCEL},              // MB_OKCANCEL
+    {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
+    {IDYES, IDNO, IDCANCEL},       // MB_YESNOCANCEL
+    {IDYES, IDNO},                 // MB_YESNO
+    {IDRETRY, IDCANCEL},           // MB_RETRYCANCEL
+    {IDCANCEL, IDTRYAGAIN, IDCONTINUE},  // MB_CANCELTRYCONTINUE
+};
+
+// The button MB_DEFBUTTONn names; the first one when the box has fewer buttons.
+int defaultButton(const std::vector<int>& buttons, UINT style) {
+  const size_t position = (style & MB_DEFMASK) >> 8;
+  return position < buttons.size() ? buttons[position] : buttons.front();
+}
+
+bool ownerIsValid(HWND owner) {
+  if (owner == nullptr) return true;
+  auto& objects = win32::user32::userObjects();
+  std::lock_guard lock(objects.mutex);
+  return objects.window(owner) != nullptr;
+}
+
+}  // namespace
+
+namespace win32test {
+
+void answerMessageBoxes(int button) {
+  MessageBoxes& boxes = messageBoxes();
+  std::lock_guard lock(boxes.mutex);
+  boxes.answer = button;
+}
+
+std::vector<MessageBoxShown> messageBoxesShown() {
+  MessageBoxes& boxes = messageBoxes();
+  std::lock_guard lock(boxes.mutex);
+  return boxes.shown;
+}
+
+}  // namespace win32test
+
+extern "C" {
+
+// Answers the button that closed the box, 0 when no box could be shown.
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  return win32::guarded(0, [&]() -> int {
+    if (!ownerIsValid(hWnd)) return fail(ERROR_INVALID_WINDOW_HANDLE, 0);
+    const UINT type = uType & MB_TYPEMASK;
+    if (type >= std::size(kButtons)) return fail(ERROR_INVALID_MSGBOX_STYLE, 0);
+    if (win32::user32::failsNow("MessageBoxA", ERROR_NOT_ENOUGH_MEMORY)) return 0;
+    const std::vector<int>& buttons = kButtons[type];
+    MessageBoxes& boxes = messageBoxes();
+    std::lock_guard lock(boxes.mutex);
+    const bool shown = std::find(buttons.begin(), buttons.end(), boxes.answer) != buttons.end();
+    const int answer = shown ? boxes.answer : defaultButton(buttons, uType);
+    boxes.shown.push_back({hWnd, lpText != nullptr ? lpText : "", lpCaption != nullptr ? lpCaption : "Error", uType, answer});
+    return answer;
+  });
+}
+
+}  // extern "C"
+
+namespace {
+
+const win32::SystemLibrary user32MessageBox("USER32", {
+    WIN32_EXPORT(MessageBoxA),
+});
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The objects user32 keeps for the process: window classes, windows and menus. Windows
+// and menus share one space of handle values, as USER objects do on Windows, so that a
+// menu handle is never taken for a window or the other way round.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <windows.h>
+
+namespace win32::user32 {
+
+struct WindowClass {
+  std::string name;  // as registered
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC procedure = nullptr;
+  int classExtra = 0;
+  int windowExtra = 0;
+  HINSTANCE instance = nullptr;
+  unsigned windows = 0;  // windows of the class still alive
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> windowClass;
+  HINSTANCE instance = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;             // a child window's parent, a top-level window's owner
+  UINT_PTR menu = 0;                 // a top-level window's menu, a child window's identifier
+  bool restoreToMaximized = false;   // minimized from maximized: restoring maximizes it again
+
+  bool isChild() const { return (style & WS_CHILD) != 0; }
+};
+
+class UserObjects {
+ public:
+  std::mutex mutex;  // held by every export while it works on the objects
+
+  // Classes, by name without case or by atom (a "name" below 0x10000).
+  std::shared_ptr<WindowClass> findClass(LPCSTR nameOrAtom) const;
+  // The new class's atom; 0 when every class atom is taken.
+  ATOM addClass(std::shared_ptr<WindowClass> windowClass);
+  void removeClass(const WindowClass& windowClass);
+  std::size_t classCount() const { return classes_.size(); }
+
+  // Windows: the window of a live handle, or null.
+  Window* window(HWND handle) const;
+  Window& addWindow(std::shared_ptr<Window> window);
+  void removeWindow(HWND handle);
+  // The live windows whose parent or owner is `handle`.
+  std::vector<HWND> windowsBelow(HWND handle) const;
+  std::size_t windowCount() const { return windows_.size(); }
+
+  bool isMenu(HMENU menu) const { return menus_.count(key(menu)) != 0; }
+  HMENU addMenu();
+  void removeMenu(HMENU menu) { menus_.erase(key(menu)); }
+  std::size_t menuCount() const { return menus_.size(); }
+
+ private:
+  template <class Handle>
+  static std::uintptr_t key(Handle handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+  }
+  std::uintptr_t newHandleValue();
+
+  std::map<std::string, std::shared_ptr<WindowClass>> classes_;  // by upper-case name
+  std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
+  std::unordered_set<std::uintptr_t> menus_;
+  std::uintptr_t nextHandle_ = kFirstHandle;
+
+  static constexpr std::uintptr_t kFirstHandle = 0x10020;
+  static constexpr std::uintptr_t kLastHandle = 0x3FFFFFFC;
+};
+
+UserObjects& userObjects();
+
+}  // namespace win32::user32

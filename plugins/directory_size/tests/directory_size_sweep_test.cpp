@@ -1,0 +1,29 @@
+// The walk with every failure point in turn: it either answers the tree's counts or its
+// failure value, and releases what it held.
+#include <plugin_test.h>
+#include <temp_tree.h>
+
+namespace {
+
+using rbhost::Value;
+
+class DirectorySizeSweepTest : public rbhost::testing::PluginTest {
+ protected:
+  DirectorySizeSweepTest() : PluginTest("KZVDirectorySizePlugin") {}
+};
+
+TEST_F(DirectorySizeSweepTest, WalkOfATree) {
+  rbhost::testing::TempTree tree;
+  tree.file("a", 10).file(".hidden", 5).file("sub/b", 20).file("sub/deeper/c", 1).folder("empty");
+  Sweep("directory walk", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    const Value sizer = host.call(host.folderItem(tree.path()), "CalculateDirectorySizeKZV", {true, 1});
+    if (sizer.isNil()) return;
+    // A walk that answered is complete: no failure leaves a partial count behind a success.
+    EXPECT_EQ(host.get(sizer, "FilesCount").integer(), 4);
+    EXPECT_EQ(host.get(sizer, "FolderCount").integer(), 3);
+    EXPECT_EQ(host.get(sizer, "LogicalTotalSize").number(), 36.0);
+    (void)point;
+  });
+}
+
+}  // namespace

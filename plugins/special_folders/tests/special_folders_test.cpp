@@ -1,0 +1,205 @@
+// The special-folder methods, driven by declared names through the substitute host. Each
+// shell folder of the kind-to-folder table is pointed at a folder of a temporary tree.
+#include <shlobj.h>
+#include <win32_test_control.h>
+#include <win32_test_folders.h>
+
+#include <plugin_test.h>
+#include <temp_tree.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+using rbhost::Value;
+
+constexpr int32_t kUser = -32763;
+constexpr int32_t kSystem = -32766;
+constexpr int32_t kLocal = -32765;
+
+// The kind-to-folder table: each mapped kind, domain and shell folder.
+struct Mapping {
+  const char* kind;
+  int32_t domain;
+  int csidl;
+};
+const Mapping kMappings[] = {
+    {"Documents", kUser, CSIDL_PERSONAL},           {"Documents", kSystem, CSIDL_COMMON_DOCUMENTS},
+    {"Applications", kSystem, CSIDL_PROGRAM_FILES}, {"PictureDocuments", kUser, CSIDL_MYPICTURES},
+    {"ApplicationSupport", kUser, CSIDL_APPDATA},   {"ApplicationSupport", kSystem, CSIDL_COMMON_APPDATA},
+    {"ApplicationSupport", kLocal, CSIDL_LOCAL_APPDATA}, {"AdminTools", kUser, CSIDL_ADMINTOOLS},
+    {"AdminTools", kSystem, CSIDL_COMMON_ADMINTOOLS}, {"Cookies", kUser, CSIDL_COOKIES},
+    {"History", kUser, CSIDL_HISTORY},              {"InternetCache", kUser, CSIDL_INTERNET_CACHE},
+};
+const std::set<std::string> kMappedKinds = {"Documents", "Applications", "PictureDocuments", "ApplicationSupport",
+                                            "AdminTools", "Cookies", "History", "InternetCache"};
+const std::set<std::string> kExtraKinds = {"AdminTools", "Cookies", "History", "InternetCache"};
+
+class SpecialFoldersTest : public rbhost::testing::PluginTest {
+ protected:
+  SpecialFoldersTest() : PluginTest("KZVFolderitemsPlugin") {}
+
+  void SetUp() override {
+    PluginTest::SetUp();
+    PointShellFoldersAtTheTree();
+  }
+
+  void PointShellFoldersAtTheTree() {
+    for (const Mapping& m : kMappings) {
+      tree.folder(FolderName(m.csidl));
+      win32test::setShellFolder(m.csidl, tree.path(FolderName(m.csidl)));
+    }
+  }
+
+  static std::string FolderName(int csidl) { return "shell-" + std::to_string(csidl); }
+
+  Value Folder(const std::string& method, int32_t domain) { return host().callGlobal(method, {domain}); }
+  std::string PathOf(const Value& item) { return item.isNil() ? "(nil)" : host().folderItemPath(item.object()); }
+
+  // The methods a kind registers: the plain one, and the "Create" twin for the table's kinds.
+  static std::vector<std::string> MethodsOf(const std::string& kind) {
+    std::vector<std::string> methods{kind + "FolderKZV"};
+    if (kExtraKinds.count(kind) == 0) methods.push_back("Create" + kind + "FolderKZV");
+    return methods;
+  }
+
+  // "CreateDocumentsFolderKZV" -> "Documents".
+  static std::string KindOf(const std::string& method) {
+    const size_t start = method.rfind("Create", 0) == 0 ? 6 : 0;
+    return method.substr(start, method.size() - start - std::string("FolderKZV").size());
+  }
+
+  rbhost::testing::TempTree tree;
+};
+
+TEST_F(SpecialFoldersTest, EveryMappedKindAnswersItsShellFolderInEachDomain) {
+  for (const std::string& kind : kMappedKinds) {
+    for (int32_t domain : {kUser, kSystem, kLocal}) {
+      std::string expected = "(nil)";
+      for (const Mapping& m : kMappings) {
+        if (m.kind == kind && m.domain == domain) expected = tree.path(FolderName(m.csidl));
+      }
+      for (const std::string& method : MethodsOf(kind)) {
+        EXPECT_EQ(PathOf(Folder(method, domain)), expected) << method << "(" << domain << ")";
+      }
+    }
+  }
+}
+
+TEST_F(SpecialFoldersTest, EveryOtherKindAndEveryOtherDomainIsNil) {
+  unsigned checked = 0;
+  for (const rbhost::MethodInfo& method : host().registry().globals()) {
+    const std::string& name = method.declaration.name;
+    if (name.rfind("Windows", 0) == 0) continue;
+    const bool mapped = kMappedKinds.count(KindOf(name)) != 0;
+    for (int32_t domain : {0, 1, -32767, -32764, kUser, kSystem, kLocal}) {
+      const bool known = domain == kUser || domain == kSystem || domain == kLocal;
+      if (mapped && known) continue;
+      EXPECT_TRUE(Folder(name, domain).isNil()) << name << "(" << domain << ")";
+      ++checked;
+    }
+  }
+  // 256 table methods and 4 extra ones in 7 domains, less the 12 mapped methods' 3 domains.
+  EXPECT_EQ(checked, (256u + 4) * 7 - 12 * 3);
+  EXPECT_TRUE(Folder("DesktopFolderKZV", kUser).isNil());
+}
+
+TEST_F(SpecialFoldersTest, AMissingFolderIsNotCreated) {
+  win32test::setShellFolder(CSIDL_PERSONAL, tree.path("not-there"));
+  EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil());
+  EXPECT_TRUE(Folder("CreateDocumentsFolderKZV", kUser).isNil());
+  EXPECT_FALSE(std::filesystem::exists(tree.path("not-there")));
+}
+
+TEST_F(SpecialFoldersTest, WideAndNarrowPaths) {
+  const std::string books = "B\xC3\xBC" "cher";
+  tree.folder(books);
+  struct Case {
+    double version;
+    bool wideExported;
+    bool throughGetFolderItem;
+  };
+  const Case cases[] = {{5.9, true, true}, {5.0, true, true}, {5.9, false, false}, {4.9, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("host " + std::to_string(c.version) + (c.wideExported ? "" : ", no SHGetFolderPathW"));
+    Restart(c.version, [&](rbhost::Host&) {
+      if (!c.wideExported) win32test::removeExport("SHELL32", "SHGetFolderPathW");
+    });
+    PointShellFoldersAtTheTree();
+    win32test::setShellFolder(CSIDL_PERSONAL, tree.path(books));
+    EXPECT_EQ(PathOf(Folder("DocumentsFolderKZV", kUser)), tree.path(books));
+    EXPECT_EQ(host().entryCalls("REALLoadGlobalMethod") == 1, c.throughGetFolderItem);
+    EXPECT_EQ(host().entryCalls("FolderItemFromPath") == 1, !c.throughGetFolderItem);
+  }
+}
+
+TEST_F(SpecialFoldersTest, APathTheWideCallCannotGiveComesThroughTheNarrowOne) {
+  const std::string notUtf8 = "bad\xFFname";  // a Linux name that no UTF-16 text spells
+  tree.folder(notUtf8);
+  win32test::setShellFolder(CSIDL_PERSONAL, tree.path(notUtf8));
+  EXPECT_EQ(PathOf(Folder("DocumentsFolderKZV", kUser)), tree.path(notUtf8));
+  EXPECT_EQ(host().entryCalls("FolderItemFromPath"), 1);
+}
+
+TEST_F(SpecialFoldersTest, GetFolderItemIsLookedUpOnceAndItsAbsenceIsFinal) {
+  Folder("DocumentsFolderKZV", kUser);
+  Folder("PictureDocumentsFolderKZV", kUser);
+  EXPECT_EQ(host().entryCalls("REALLoadGlobalMethod"), 1);
+
+  Restart(5.9);
+  PointShellFoldersAtTheTree();
+  host().removeEntry("REALLoadGlobalMethod");
+  EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil());
+  host().restoreEntry("REALLoadGlobalMethod");
+  EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil());
+}
+
+TEST_F(SpecialFoldersTest, WindowsAndSystemFolders) {
+  tree.folder("windows/system32");
+  win32test::setWindowsDirectory(tree.path("windows"));
+  win32test::setSystemDirectory(tree.path("windows/system32"));
+  EXPECT_EQ(PathOf(host().callGlobal("WindowsFolderKZV")), tree.path("windows"));
+  EXPECT_EQ(PathOf(host().callGlobal("WindowsSystemFolderKZV")), tree.path("windows/system32"));
+
+  win32test::setWindowsDirectory("/" + std::string(1000, 'w'));  // more than the buffer holds
+  EXPECT_TRUE(host().callGlobal("WindowsFolderKZV").isNil());
+  win32test::failSystemDirectories(ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(host().callGlobal("WindowsSystemFolderKZV").isNil());
+}
+
+TEST_F(SpecialFoldersTest, FailuresGiveNil) {
+  win32test::failShellFolders(E_FAIL);
+  EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil());
+  win32test::failShellFolders(S_OK);
+
+  // The wide buffer; then, for a path only the narrow call gives, the narrow buffer.
+  tree.folder("bad\xFFname");
+  for (unsigned n : {1u, 2u}) {
+    win32test::setShellFolder(CSIDL_PERSONAL, tree.path(n == 1 ? FolderName(CSIDL_PERSONAL) : "bad\xFFname"));
+    win32test::failGlobalAllocCall(n);
+    EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil()) << "allocation " << n;
+    EXPECT_FALSE(Folder("DocumentsFolderKZV", kUser).isNil()) << "allocation " << n;
+  }
+  win32test::failGlobalAllocCall(1);
+  EXPECT_TRUE(host().callGlobal("WindowsFolderKZV").isNil());
+}
+
+TEST_F(SpecialFoldersTest, FoldersWithEveryFailurePoint) {
+  Sweep("special folders", [&](rbhost::Host& host, const rbhost::testing::SweepPoint&) {
+    PointShellFoldersAtTheTree();
+    for (const char* method : {"ApplicationSupportFolderKZV", "CreateApplicationSupportFolderKZV"}) {
+      const Value item = host.callGlobal(method, {kLocal});
+      if (!item.isNil()) {
+        EXPECT_EQ(host.folderItemPath(item.object()), tree.path(FolderName(CSIDL_LOCAL_APPDATA))) << method;
+      }
+    }
+    const Value windows = host.callGlobal("WindowsFolderKZV");
+    if (!windows.isNil()) {
+      EXPECT_EQ(host.folderItemPath(windows.object()), "/usr");
+    }
+  });
+}
+
+}  // namespace
