@@ -7,8 +7,6 @@
 
 namespace fs = std::filesystem;
 
-namespace conformance {
-
 TempFolder::TempFolder() {
   const fs::path base = fs::temp_directory_path();
   auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -43,19 +41,17 @@ std::string TempFolder::folder(const std::string& name) const {
   return path;
 }
 
-void MakeReadOnly(const std::string& path) {
+void makeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
-HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD attributes) {
+HANDLE openPath(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD attributes) {
   return CreateFileA(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
 }
 
-ULONGLONG MovePointer(HANDLE file, LONGLONG distance, DWORD method) {
+ULONGLONG movePointer(HANDLE file, LONGLONG distance, DWORD method) {
   LONG high = static_cast<LONG>(distance >> 32);
   const DWORD low = SetFilePointer(file, static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
   return (static_cast<ULONGLONG>(static_cast<DWORD>(high)) << 32) | low;
 }
-
-}  // namespace conformance

@@ -1,4 +1,5 @@
-// What the conformance cases share. A case calls only the public Win32 API; the folders
+// What the conformance cases share. A case calls only the public Win32 API, so that it
+// runs on our substitute and, built for Windows, on Windows and under Wine; the folders
 // and files it starts from are made with the C++ library, so that the one thing under
 // test is Win32. Every check says what it saw: the value and the last error right after
 // the call.
@@ -17,8 +18,6 @@
 #else
 #define LINUX_ONLY(name) name
 #endif
-
-namespace conformance {
 
 // A folder of its own for one case, in the system's temporary folder, removed with
 // everything in it at the end (read-only files included).
@@ -40,7 +39,7 @@ class TempFolder {
   std::string path_;
 };
 
-void MakeReadOnly(const std::string& path);
+void makeReadOnly(const std::string& path);
 
 // A handle closed at the end of its scope by `Closer` (CloseHandle, FindClose).
 template <typename Closer>
@@ -70,12 +69,30 @@ using FileHandle = ScopedHandle<CloseFile>;
 using FindHandle = ScopedHandle<CloseSearch>;
 
 // CreateFileA as the cases call it most: no security, no template.
-HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+HANDLE openPath(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                 DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
 // The file position, moved by `distance` from `method` with both halves.
-ULONGLONG MovePointer(HANDLE file, LONGLONG distance, DWORD method);
+ULONGLONG movePointer(HANDLE file, LONGLONG distance, DWORD method);
 
 constexpr ULONGLONG kFourGiB = 0x100000000ull;
 
-}  // namespace conformance
+// A native path of this machine as a Windows program names it.
+inline std::string windowsPath(const std::string& nativePath) {
+#ifdef _WIN32
+  return "Z:" + nativePath;  // Wine's drive for the Linux root
+#else
+  return nativePath;
+#endif
+}
+
+inline bool isFolder(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+inline FARPROC exportOf(const char* library, const char* name) {
+  HMODULE module = LoadLibraryA(library);
+  return module != nullptr ? GetProcAddress(module, name) : nullptr;
+}
+

@@ -6,10 +6,6 @@
 
 namespace {
 
-using conformance::FileHandle;
-using conformance::OpenFile;
-using conformance::TempFolder;
-
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 
 struct Access {
@@ -38,9 +34,9 @@ TEST(OpenAndCreate, SharingBetweenTwoOpens) {
   const std::string path = temp.file("shared.bin", "data");
   for (const Case& c : cases) {
     const std::string what = std::string(c.first.what) + " then " + c.second.what;
-    FileHandle first(OpenFile(path, c.first.access, c.first.share, OPEN_EXISTING));
+    FileHandle first(openPath(path, c.first.access, c.first.share, OPEN_EXISTING));
     ASSERT_TRUE(first.valid()) << what << ", error " << GetLastError();
-    FileHandle second(OpenFile(path, c.second.access, c.second.share, OPEN_EXISTING));
+    FileHandle second(openPath(path, c.second.access, c.second.share, OPEN_EXISTING));
     const DWORD error = GetLastError();
     EXPECT_EQ(second.valid(), c.shared) << what << ", error " << error;
     if (!c.shared) {
@@ -48,7 +44,7 @@ TEST(OpenAndCreate, SharingBetweenTwoOpens) {
     }
   }
   // Once the others are closed, the file opens for writing again.
-  FileHandle again(OpenFile(path, kWriting.access, kWriting.share, OPEN_EXISTING));
+  FileHandle again(openPath(path, kWriting.access, kWriting.share, OPEN_EXISTING));
   EXPECT_TRUE(again.valid()) << "error " << GetLastError();
 }
 
@@ -74,7 +70,7 @@ TEST(OpenAndCreate, DispositionsAndTheirLastError) {
   };
   for (const Case& c : cases) {
     SetLastError(ERROR_INVALID_FUNCTION);
-    FileHandle file(OpenFile(c.path, kReadWrite, 0, c.disposition));
+    FileHandle file(openPath(c.path, kReadWrite, 0, c.disposition));
     const DWORD error = GetLastError();
     EXPECT_EQ(file.valid(), c.opens) << c.what << ", error " << error;
     EXPECT_EQ(error, c.error) << c.what;
@@ -101,7 +97,7 @@ TEST(OpenAndCreate, FailuresAndTheirErrors) {
       {"folder as a file", folder, GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
   };
   for (const Case& c : cases) {
-    FileHandle file(OpenFile(c.path, c.access, FILE_SHARE_READ, c.disposition));
+    FileHandle file(openPath(c.path, c.access, FILE_SHARE_READ, c.disposition));
     const DWORD error = GetLastError();
     EXPECT_FALSE(file.valid()) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
@@ -113,14 +109,14 @@ TEST(OpenAndCreate, FailuresAndTheirErrors) {
 TEST(OpenAndCreate, LINUX_ONLY(ReadOnlyFileOpensForReadingOnly)) {
   TempFolder temp;
   const std::string readOnly = temp.file("read-only.txt", "x");
-  conformance::MakeReadOnly(readOnly);
+  makeReadOnly(readOnly);
   for (DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_ALWAYS}}) {
-    FileHandle file(OpenFile(readOnly, kReadWrite, 0, disposition));
+    FileHandle file(openPath(readOnly, kReadWrite, 0, disposition));
     const DWORD error = GetLastError();
     EXPECT_FALSE(file.valid()) << disposition;
     EXPECT_EQ(error, DWORD{ERROR_ACCESS_DENIED}) << disposition;
   }
-  FileHandle reading(OpenFile(readOnly, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  FileHandle reading(openPath(readOnly, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   EXPECT_TRUE(reading.valid()) << "error " << GetLastError();
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-using conformance::TempFolder;
-
 TEST(LastError, SetIsWhatGetAnswers) {
   for (DWORD error : {DWORD(ERROR_SUCCESS), DWORD(ERROR_FILE_NOT_FOUND), DWORD(0xE0001234)}) {
     SetLastError(error);

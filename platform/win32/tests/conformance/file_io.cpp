@@ -8,18 +8,13 @@
 
 namespace {
 
-using conformance::FileHandle;
-using conformance::kFourGiB;
-using conformance::MovePointer;
-using conformance::TempFolder;
-
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 
 class FileIo : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = temp_ / "data.bin";
-    file_ = std::make_unique<FileHandle>(conformance::OpenFile(path_, kReadWrite, 0, CREATE_ALWAYS));
+    file_ = std::make_unique<FileHandle>(openPath(path_, kReadWrite, 0, CREATE_ALWAYS));
     ASSERT_TRUE(file_->valid()) << "error " << GetLastError();
   }
   HANDLE file() const { return file_->get(); }
@@ -39,7 +34,7 @@ TEST_F(FileIo, WrittenBytesReadBackAndEndOfFileReadsNothing) {
   DWORD done = 0;
   ASSERT_TRUE(WriteFile(file(), "hello world", 11, &done, nullptr)) << "error " << GetLastError();
   EXPECT_EQ(done, 11ul);
-  EXPECT_EQ(MovePointer(file(), 6, FILE_BEGIN), 6ull);
+  EXPECT_EQ(movePointer(file(), 6, FILE_BEGIN), 6ull);
   char buffer[16] = {};
   ASSERT_TRUE(ReadFile(file(), buffer, sizeof buffer, &done, nullptr)) << "error " << GetLastError();
   EXPECT_EQ(std::string(buffer, done), "world");
@@ -64,7 +59,7 @@ TEST_F(FileIo, PointerMovesFromEachOrigin) {
   for (const Case& c : cases) {
     // A low half other than INVALID_SET_FILE_POINTER is success; the last error stays.
     SetLastError(ERROR_INVALID_FUNCTION);
-    EXPECT_EQ(MovePointer(file(), c.distance, c.method), c.position) << c.distance << " from " << c.method;
+    EXPECT_EQ(movePointer(file(), c.distance, c.method), c.position) << c.distance << " from " << c.method;
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_FUNCTION}) << c.distance << " from " << c.method;
   }
   // A position past the end is only a position: the size is unchanged until a write or
@@ -75,18 +70,18 @@ TEST_F(FileIo, PointerMovesFromEachOrigin) {
 TEST_F(FileIo, SixtyFourBitPositionsInTwoHalves) {
   // 5 GiB + 3 from the start, then back to one byte below 4 GiB, whose low half is the
   // failure value: success is told by the last error.
-  EXPECT_EQ(MovePointer(file(), 5 * (1ll << 30) + 3, FILE_BEGIN), 5 * (1ull << 30) + 3);
+  EXPECT_EQ(movePointer(file(), 5 * (1ll << 30) + 3, FILE_BEGIN), 5 * (1ull << 30) + 3);
   LONG high = 0;
   SetLastError(ERROR_INVALID_FUNCTION);
   const DWORD low = SetFilePointer(file(), 0xFFFFFFFF, &high, FILE_BEGIN);
   EXPECT_EQ(low, INVALID_SET_FILE_POINTER);
   EXPECT_EQ(high, 0);
   EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
-  EXPECT_EQ(MovePointer(file(), 0, FILE_CURRENT), kFourGiB - 1);
+  EXPECT_EQ(movePointer(file(), 0, FILE_CURRENT), kFourGiB - 1);
 }
 
 TEST_F(FileIo, FailedMovesLeaveThePositionAlone) {
-  EXPECT_EQ(MovePointer(file(), 100, FILE_BEGIN), 100ull);
+  EXPECT_EQ(movePointer(file(), 100, FILE_BEGIN), 100ull);
   struct Case {
     const char* what;
     LONG low;
@@ -106,14 +101,14 @@ TEST_F(FileIo, FailedMovesLeaveThePositionAlone) {
     const DWORD error = GetLastError();
     EXPECT_EQ(low, INVALID_SET_FILE_POINTER) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
-    EXPECT_EQ(MovePointer(file(), 0, FILE_CURRENT), 100ull) << c.what;
+    EXPECT_EQ(movePointer(file(), 0, FILE_CURRENT), 100ull) << c.what;
   }
 }
 
 TEST_F(FileIo, EndOfFileCutsAndExtendsBeyondFourGiB) {
   DWORD done = 0;
   ASSERT_TRUE(WriteFile(file(), "abcdef", 6, &done, nullptr));
-  EXPECT_EQ(MovePointer(file(), kFourGiB + 5, FILE_BEGIN), kFourGiB + 5);
+  EXPECT_EQ(movePointer(file(), kFourGiB + 5, FILE_BEGIN), kFourGiB + 5);
   ASSERT_TRUE(SetEndOfFile(file())) << "error " << GetLastError();
   DWORD high = 0;
   SetLastError(ERROR_INVALID_FUNCTION);
@@ -123,17 +118,17 @@ TEST_F(FileIo, EndOfFileCutsAndExtendsBeyondFourGiB) {
   // Without the high half, the low half alone.
   EXPECT_EQ(GetFileSize(file(), nullptr), 5ul);
 
-  EXPECT_EQ(MovePointer(file(), 3, FILE_BEGIN), 3ull);
+  EXPECT_EQ(movePointer(file(), 3, FILE_BEGIN), 3ull);
   ASSERT_TRUE(SetEndOfFile(file())) << "error " << GetLastError();
   EXPECT_EQ(Size(), 3ull);
   char buffer[8] = {};
-  EXPECT_EQ(MovePointer(file(), 0, FILE_BEGIN), 0ull);
+  EXPECT_EQ(movePointer(file(), 0, FILE_BEGIN), 0ull);
   ASSERT_TRUE(ReadFile(file(), buffer, sizeof buffer, &done, nullptr));
   EXPECT_EQ(std::string(buffer, done), "abc");
 }
 
 TEST_F(FileIo, SizeOfFourGiBLessOneIsToldByTheLastError) {
-  EXPECT_EQ(MovePointer(file(), kFourGiB - 1, FILE_BEGIN), kFourGiB - 1);
+  EXPECT_EQ(movePointer(file(), kFourGiB - 1, FILE_BEGIN), kFourGiB - 1);
   ASSERT_TRUE(SetEndOfFile(file())) << "error " << GetLastError();
   DWORD high = 7;
   SetLastError(ERROR_INVALID_FUNCTION);
@@ -143,7 +138,7 @@ TEST_F(FileIo, SizeOfFourGiBLessOneIsToldByTheLastError) {
 }
 
 TEST_F(FileIo, HandlesWithoutTheAccess) {
-  FileHandle reading(conformance::OpenFile(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  FileHandle reading(openPath(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(reading.valid()) << "error " << GetLastError();
   DWORD done = 9;
   EXPECT_FALSE(WriteFile(reading.get(), "x", 1, &done, nullptr));
@@ -155,14 +150,14 @@ TEST_F(FileIo, HandlesWithoutTheAccess) {
 // Windows refuses to set the end of a file opened for reading with ERROR_ACCESS_DENIED;
 // Wine answers ERROR_INVALID_PARAMETER.
 TEST_F(FileIo, LINUX_ONLY(SetEndOfFileWithoutWriteAccessIsDenied)) {
-  FileHandle reading(conformance::OpenFile(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  FileHandle reading(openPath(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(reading.valid()) << "error " << GetLastError();
   EXPECT_FALSE(SetEndOfFile(reading.get()));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED});
 }
 
 TEST_F(FileIo, ClosedAndInvalidHandles) {
-  HANDLE closed = conformance::OpenFile(temp_.file("closed.txt", "x"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  HANDLE closed = openPath(temp_.file("closed.txt", "x"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   ASSERT_NE(closed, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   EXPECT_TRUE(CloseHandle(closed)) << "error " << GetLastError();
   char buffer[4];

@@ -5,12 +5,10 @@
 
 namespace {
 
-using conformance::TempFolder;
-
 TEST(FileAttributes, OfFilesAndFolders) {
   TempFolder temp;
   const std::string readOnly = temp.file("read-only.txt", "x");
-  conformance::MakeReadOnly(readOnly);
+  makeReadOnly(readOnly);
   struct Case {
     const char* what;
     std::string path;
@@ -61,13 +59,13 @@ TEST(CompressedFileSize, ExtendedFilesAboveFourGiB) {
     ULONGLONG length;
     DWORD error;
   };
-  const Case cases[] = {{conformance::kFourGiB + 9, ERROR_INVALID_FUNCTION}, {conformance::kFourGiB - 1, ERROR_SUCCESS}};
+  const Case cases[] = {{kFourGiB + 9, ERROR_INVALID_FUNCTION}, {kFourGiB - 1, ERROR_SUCCESS}};
   for (const Case& c : cases) {
     const std::string path = temp / ("extended-" + std::to_string(c.length));
     {
-      conformance::FileHandle file(conformance::OpenFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
+      FileHandle file(openPath(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
       ASSERT_TRUE(file.valid()) << "error " << GetLastError();
-      ASSERT_EQ(conformance::MovePointer(file.get(), static_cast<LONGLONG>(c.length), FILE_BEGIN), c.length);
+      ASSERT_EQ(movePointer(file.get(), static_cast<LONGLONG>(c.length), FILE_BEGIN), c.length);
       ASSERT_TRUE(SetEndOfFile(file.get())) << "error " << GetLastError();
     }
     DWORD high = 7;

@@ -9,9 +9,6 @@
 
 namespace {
 
-using conformance::FindHandle;
-using conformance::TempFolder;
-
 struct Found {
   std::vector<std::string> names;          // in the order listed
   std::map<std::string, WIN32_FIND_DATAA> entries;
@@ -62,7 +59,7 @@ TEST(Find, EmptyFolderHasOnlyTheDotEntries) {
 TEST(Find, FilesCarryTheirSizeAndAttributes) {
   TempFolder temp;
   temp.file("plain.txt", "12345");
-  conformance::MakeReadOnly(temp.file("locked.txt", "123"));
+  makeReadOnly(temp.file("locked.txt", "123"));
   const Found found = List(AllIn(temp.path()));
   const WIN32_FIND_DATAA& plain = found.entries.at("plain.txt");
   EXPECT_EQ(plain.nFileSizeLow, 5ul);
@@ -91,9 +88,9 @@ TEST(Find, SizeAboveFourGiBComesInTwoHalves) {
   TempFolder temp;
   const std::string path = temp / "large.bin";
   {
-    conformance::FileHandle file(conformance::OpenFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
+    FileHandle file(openPath(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
     ASSERT_TRUE(file.valid()) << "error " << GetLastError();
-    ASSERT_EQ(conformance::MovePointer(file.get(), conformance::kFourGiB + 7, FILE_BEGIN), conformance::kFourGiB + 7);
+    ASSERT_EQ(movePointer(file.get(), kFourGiB + 7, FILE_BEGIN), kFourGiB + 7);
     ASSERT_TRUE(SetEndOfFile(file.get())) << "error " << GetLastError();
   }
   const Found found = List(path);
