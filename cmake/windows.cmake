@@ -62,7 +62,6 @@ function(kzv_add_plugin name)
   target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework win32)
   add_test(NAME ${name}_dll
     COMMAND ${CMAKE_COMMAND} -Dobjdump=${CMAKE_OBJDUMP} -Ddll=$<TARGET_FILE:${name}> -P ${KZV_DLL_CHECK})
-  set_property(GLOBAL APPEND PROPERTY KZV_PLUGINS ${name})
   cmake_language(DEFER CALL kzv_leave_out_host_support)
 endfunction()
 
