@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "pictures.h"
 #include "system_windows.h"
 
 #include <cstdlib>
@@ -23,6 +24,8 @@ void ReleaseFolderItem(HostState& host, REALobject item) { std::free(host.builtI
 const BuiltInClass kBuiltIns[] = {
     {BuiltIn::FolderItem, nullptr, ReleaseFolderItem},
     {BuiltIn::MemoryBlock, InitializeMemoryBlock, ReleaseMemoryBlock},
+    {BuiltIn::Picture, nullptr, ReleasePicture},
+    {BuiltIn::Graphics, nullptr, ReleaseGraphics},
     {BuiltIn::Window, InitializeWindow, ReleaseWindow},
 };
 
