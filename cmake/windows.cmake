@@ -66,13 +66,37 @@ function(kzv_add_plugin name)
 endfunction()
 
 # Run at the end of a deliverable's folder: its tests/ and bench/ drive it through the
-# Linux host, so their targets are not built here.
+# Linux host, so their targets are not built here and their tests are not run.
 function(kzv_leave_out_host_support)
   get_property(folders DIRECTORY PROPERTY SUBDIRECTORIES)
   foreach(folder IN LISTS folders)
     set_property(DIRECTORY ${folder} PROPERTY EXCLUDE_FROM_ALL TRUE)
+    kzv_leave_out_tests_of(${folder})
   endforeach()
 endfunction()
+
+function(kzv_leave_out_tests_of folder)
+  get_property(tests DIRECTORY ${folder} PROPERTY TESTS)
+  set_property(GLOBAL APPEND PROPERTY KZV_HOST_TESTS ${tests})
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(inner IN LISTS folders)
+    kzv_leave_out_tests_of(${inner})
+  endforeach()
+endfunction()
+
+# Once the whole build is read: CTest ignores the tests left out (CTestCustom.cmake in
+# the build folder), all but those of this build (the Wine registration comparisons).
+function(kzv_write_left_out_tests)
+  get_property(tests GLOBAL PROPERTY KZV_HOST_TESTS)
+  get_property(windows_tests GLOBAL PROPERTY KZV_WINDOWS_TESTS)
+  if(windows_tests)
+    list(REMOVE_ITEM tests ${windows_tests})
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+    "# Tests that drive the deliverables through the Linux host, not run in the Windows build.\n"
+    "set(CTEST_CUSTOM_TESTS_IGNORE \"${tests}\")\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kzv_write_left_out_tests)
 
 # Suites that drive a deliverable through the Linux host: a target that the folder's own
 # settings can name, never built here (its folder is out of the build) and never run.
@@ -100,4 +124,5 @@ function(kzv_add_interface_test deliverable golden)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${deliverable}_interface PROPERTIES
     ENVIRONMENT "${KZV_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+  set_property(GLOBAL APPEND PROPERTY KZV_WINDOWS_TESTS ${deliverable}_interface)
 endfunction()
