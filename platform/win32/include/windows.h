@@ -4,5 +4,5 @@
 #include "win32/types.h"
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
-#include "winuser.h"
 #include "wingdi.h"
+#include "winuser.h"
