@@ -48,15 +48,11 @@ REALmethodDefinition FamilyPicture(const char* declaration) {
                       FailingCommand<gIconFamilyClass, IconFamilyFields, Self, REALpicture>, declaration);
 }
 
-REALproperty Stored(const char* name, const char* type, uint32_t offset) {
-  return DirectProperty(name, type, offset, Write::Direct);
-}
-
 REALproperty gIconProperties[] = {
-    Stored("Handle", "Integer", offsetof(IconFields, handle)),
-    Stored("Valid", "Boolean", offsetof(IconFields, valid)),
-    Stored("LastError", "Integer", offsetof(IconFields, lastError)),
-    Stored("Release", "Boolean", offsetof(IconFields, release)),
+    StoredProperty("Handle", "Integer", offsetof(IconFields, handle)),
+    StoredProperty("Valid", "Boolean", offsetof(IconFields, valid)),
+    StoredProperty("LastError", "Integer", offsetof(IconFields, lastError)),
+    StoredProperty("Release", "Boolean", offsetof(IconFields, release)),
 };
 
 REALmethodDefinition gIconMethods[] = {
@@ -85,11 +81,11 @@ REALmethodDefinition gIconMethods[] = {
 };
 
 REALproperty gIconFamilyProperties[] = {
-    Stored("Dither", "Boolean", offsetof(IconFamilyFields, dither)),
-    Stored("Handle", "Integer", offsetof(IconFamilyFields, handle)),
-    Stored("Valid", "Boolean", offsetof(IconFamilyFields, valid)),
-    Stored("LastError", "Integer", offsetof(IconFamilyFields, lastError)),
-    Stored("Release", "Boolean", offsetof(IconFamilyFields, release)),
+    StoredProperty("Dither", "Boolean", offsetof(IconFamilyFields, dither)),
+    StoredProperty("Handle", "Integer", offsetof(IconFamilyFields, handle)),
+    StoredProperty("Valid", "Boolean", offsetof(IconFamilyFields, valid)),
+    StoredProperty("LastError", "Integer", offsetof(IconFamilyFields, lastError)),
+    StoredProperty("Release", "Boolean", offsetof(IconFamilyFields, release)),
 };
 
 REALmethodDefinition gIconFamilyMethods[] = {

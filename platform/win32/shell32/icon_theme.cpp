@@ -170,21 +170,20 @@ std::optional<IconPixels> decodePngFile(const std::string& path) {
 std::optional<IconPixels> decodePng(const void* data, size_t size) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
+  // The decoder's state goes on every way out (freeing it twice is harmless).
+  struct Release {
+    png_image& image;
+    ~Release() { png_image_free(&image); }
+  } release{image};
   if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
   // Icons are small: anything past 1024 pixels a side is no icon.
-  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) return std::nullopt;
   image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
   IconPixels icon;
   icon.width = static_cast<int32_t>(image.width);
   icon.height = static_cast<int32_t>(image.height);
   icon.pixels.resize(static_cast<size_t>(icon.width) * icon.height);
-  if (!png_image_finish_read(&image, nullptr, icon.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  if (!png_image_finish_read(&image, nullptr, icon.pixels.data(), 0, nullptr)) return std::nullopt;
   return icon;
 }
 
