@@ -97,6 +97,10 @@ struct HostState {
   Registry registry;
   // Method look-ups by class and lower-case name; cleared when anything is registered.
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
+  // Global methods by lower-case name, made for the first `globalsIndexed` globals.
+  std::unordered_map<std::string, std::vector<const MethodInfo*>> globalsByName;
+  size_t globalsIndexed = 0;
+  std::string nameKey;  // the lower-case name of the look-up under way, reused
   std::unordered_set<REALobject> objects;
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;

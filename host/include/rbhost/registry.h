@@ -14,6 +14,7 @@
 namespace rbhost {
 
 struct ClassInfo;
+class PreparedCall;  // how the host calls a function: made at its first call, kept with its record
 
 struct MethodInfo {
   Declaration declaration;
@@ -21,6 +22,9 @@ struct MethodInfo {
   void* setter = nullptr;
   uint32_t flags = 0;
   std::string plugin;
+
+  mutable std::shared_ptr<const PreparedCall> preparedCall;
+  mutable std::shared_ptr<const PreparedCall> preparedSetter;
 };
 
 struct PropertyInfo {
@@ -32,6 +36,9 @@ struct PropertyInfo {
   void* setter = nullptr;
   uint32_t param = 0;
   const ClassInfo* owner = nullptr;
+
+  mutable std::shared_ptr<const PreparedCall> preparedGetter;
+  mutable std::shared_ptr<const PreparedCall> preparedSetter;
 
   bool directRead() const { return getter == REALDirectAccess; }
   bool directWrite() const { return setter == REALDirectAccess; }
