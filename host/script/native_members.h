@@ -33,6 +33,7 @@ extern const NativeClass kFolderItemClass;
 extern const NativeClass kMemoryBlockClass;
 extern const NativeClass kWindowClass;
 extern const NativeClass kPictureClass;
+extern const NativeClass kGraphicsClass;
 extern const NativeClass kMovieClass;
 
 // The member of that name for the object's built-in class, or null.
