@@ -278,8 +278,7 @@ std::string FlattenedMovie(MovieRecord& movie) {
     for (uint32_t sample = 1; sample <= table.sampleCount;) {
       const auto where = table.locate(sample);
       Check(where.has_value(), invalidSampleTable);
-      uint64_t bytes = 0;
-      for (uint32_t s = where->firstSampleOfChunk; s <= where->lastSampleOfChunk; ++s) bytes += table.size(s);
+      const uint64_t bytes = table.bytesOf(where->firstSampleOfChunk, where->lastSampleOfChunk);
       int16_t dataRefIndex = 1;
       const std::string& description = media.descriptions[where->descriptionIndex - 1];
       if (description.size() >= 16) std::memcpy(&dataRefIndex, description.data() + 14, 2);

@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include <quicktime_test_control.h>
@@ -83,8 +84,15 @@ bool UserDataList::remove(OSType type, long index) {
 
 int64_t Rescale(int64_t value, int32_t from, int32_t to) {
   if (from <= 0 || from == to) return value;
-  // In two parts, so that value × to does not overflow.
-  return value / from * to + value % from * to / from;
+  // In two parts, so that value × to does not overflow; what no 64 bits hold is the
+  // largest time there is.
+  const int64_t whole = value / from;
+  const int64_t part = value % from * to / from;
+  constexpr int64_t kLargest = INT64_MAX;
+  if (to > 0 && (whole > (kLargest - to) / to || whole < -(kLargest - to) / to)) {
+    return whole < 0 ? -kLargest : kLargest;
+  }
+  return whole * to + part;
 }
 
 int64_t TrackRecord::duration() const {

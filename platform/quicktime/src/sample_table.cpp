@@ -107,6 +107,30 @@ std::optional<SampleLocation> SampleTable::locate(uint32_t sample) const {
   return where;
 }
 
+uint64_t SampleTable::bytesOf(uint32_t first, uint32_t last) const {
+  if (constantSize != 0) return uint64_t(last - first + 1) * constantSize;
+  return sizePrefix_[last] - sizePrefix_[first - 1];
+}
+
+uint32_t SampleTable::lastOfEqualDuration(uint32_t first) const {
+  size_t run = RunOf(runFirstSamples_, first);
+  const int32_t duration = runDurations_[run];
+  while (run + 1 < runDurations_.size() && runDurations_[run + 1] == duration) ++run;
+  return run + 1 < runFirstSamples_.size() ? runFirstSamples_[run + 1] - 1 : sampleCount;
+}
+
+uint32_t SampleTable::lastWithin(uint32_t first, uint32_t last, uint64_t budget) const {
+  if (constantSize != 0) {
+    const uint64_t fitting = budget / constantSize;
+    return fitting <= 1 ? first : static_cast<uint32_t>(std::min<uint64_t>(last, first + fitting - 1));
+  }
+  // The sums of sizes grow with the samples: the first sum past the budget ends the run.
+  const auto begin = sizePrefix_.begin() + first;
+  const auto end = sizePrefix_.begin() + last + 1;
+  const auto past = std::upper_bound(begin, end, sizePrefix_[first - 1] + budget);
+  return past == begin ? first : first + static_cast<uint32_t>(past - begin) - 1;
+}
+
 std::optional<SampleLocation> SampleTable::sampleAt(int64_t time) const {
   if (time < 0 || time >= duration_ || runStartTimes_.empty()) return std::nullopt;
   // Among runs that start at the same time (samples of no duration), the last.

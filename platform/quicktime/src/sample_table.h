@@ -58,6 +58,13 @@ class SampleTable {
   // The sample that plays at media time `time`, or nothing past the end.
   std::optional<SampleLocation> sampleAt(int64_t time) const;
   std::optional<SampleLocation> locate(uint32_t sample) const;
+  // The bytes of the samples `first` to `last`, which lie in one chunk.
+  uint64_t bytesOf(uint32_t first, uint32_t last) const;
+  // The last sample from `first` on without a change of duration.
+  uint32_t lastOfEqualDuration(uint32_t first) const;
+  // The last sample from `first` to `last` whose bytes from `first` on stay within
+  // `budget`; `first` when even its own do not.
+  uint32_t lastWithin(uint32_t first, uint32_t last, uint64_t budget) const;
 
   // Appends samples of equal size and duration as one chunk.
   void appendChunk(uint64_t offset, uint32_t count, uint32_t size, int32_t duration, uint32_t descriptionIndex);

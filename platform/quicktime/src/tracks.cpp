@@ -1,5 +1,6 @@
 // Tracks and their media: identity, enabled state, durations, references between tracks,
 // the media handler, sample descriptions and samples.
+#include <algorithm>
 #include <cstring>
 
 #include "library.h"
@@ -112,18 +113,14 @@ OSErr GetMediaSample(Media media, Handle dataOut, long maxSizeToGrow, long* size
   const SampleTable& table = record.samples;
   const auto first = table.sampleAt(time);
   Check(first.has_value(), invalidTime);
-  uint32_t last = first->sample;
-  uint64_t bytes = first->size;
-  while (last < first->lastSampleOfChunk && (maxSamples <= 0 || last - first->sample + 1 < uint32_t(maxSamples))) {
-    const auto next = table.locate(last + 1);
-    if (!next || next->duration != first->duration || next->descriptionIndex != first->descriptionIndex) break;
-    if (maxSizeToGrow > 0 && bytes + next->size > static_cast<uint64_t>(maxSizeToGrow)) break;
-    bytes += next->size;
-    ++last;
-  }
+  // Counted from the tables, not sample by sample: one chunk may hold billions.
+  uint32_t last = std::min(first->lastSampleOfChunk, table.lastOfEqualDuration(first->sample));
+  if (maxSamples > 0) last = static_cast<uint32_t>(std::min<uint64_t>(last, uint64_t(first->sample) + maxSamples - 1));
+  if (maxSizeToGrow > 0) last = table.lastWithin(first->sample, last, static_cast<uint64_t>(maxSizeToGrow));
+  const uint64_t bytes = table.bytesOf(first->sample, last);
   if (maxSizeToGrow > 0 && bytes > static_cast<uint64_t>(maxSizeToGrow)) Fail(maxSizeToGrowTooSmall);
   Check(bytes <= kLargestRead, memFullErr);
-  Check(first->descriptionIndex <= record.descriptions.size(), invalidSampleDescIndex);
+  Check(first->descriptionIndex >= 1 && first->descriptionIndex <= record.descriptions.size(), invalidSampleDescIndex);
   const std::string& description = record.descriptions[first->descriptionIndex - 1];
   if (dataOut != nullptr) {
     int16_t dataRefIndex = 1;
