@@ -78,13 +78,25 @@ std::shared_ptr<ByteSource> OutsideBytes(const void* data, uint64_t size) {
   return std::make_shared<Outside>(data, size);
 }
 
+int OpenPlainFile(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    errno = ENOENT;
+    return -1;
+  }
+  return fd;
+}
+
 std::shared_ptr<ByteSource> FileBytes(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenPlainFile(path, O_RDONLY);
   if (fd < 0) Fail(errno == ENOENT || errno == ENOTDIR ? fnfErr : errno == EACCES ? permErr : ioErr);
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fstat(fd, &status) != 0) {
     close(fd);
-    Fail(fnfErr);
+    Fail(ioErr);
   }
   try {
     return std::make_shared<File>(fd, static_cast<uint64_t>(status.st_size), path);

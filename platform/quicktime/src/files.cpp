@@ -14,6 +14,7 @@
 
 #include <quicktime_test_control.h>
 
+#include "byte_source.h"
 #include "library.h"
 #include "memory.h"
 #include "objects.h"
@@ -74,18 +75,13 @@ short OpenByPath(const std::string& path, SInt8 permission, bool movieFile) {
   int fd = -1;
   if (permission == fsCurPerm) {
     // The file's current permission: read and write where allowed, else read.
-    fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenPlainFile(path, O_RDWR);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = OpenPlainFile(path, O_RDONLY);
   } else {
     const int flags = permission == fsWrPerm ? O_WRONLY : permission == fsRdWrPerm ? O_RDWR : O_RDONLY;
-    fd = open(path.c_str(), flags | O_CLOEXEC);
+    fd = OpenPlainFile(path, flags);
   }
   if (fd < 0) Fail(ErrorOfErrno(errno));
-  struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    close(fd);
-    Fail(fnfErr);
-  }
   short refNum = kFirstRefNum;
   while (all.open.count(refNum) != 0) ++refNum;
   try {
@@ -111,7 +107,7 @@ std::string Lower(std::string text) {
 }
 
 OSType TypeFromContent(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenPlainFile(path, O_RDONLY);
   if (fd < 0) return FOUR_CHAR_CODE("????");
   unsigned char head[12] = {};
   const ssize_t got = read(fd, head, sizeof head);

@@ -1,8 +1,11 @@
 // Movie files built atom by atom, in shapes that damage to a real file seldom reaches:
 // tables whose every count is allowed but which together describe billions of samples,
-// and time scales whose product no 64 bits hold. Each gives an answer or an error code
-// at once.
+// time scales whose product no 64 bits hold, and files that are no plain files. Each
+// gives an answer or an error code at once.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -147,6 +150,29 @@ TEST_F(BuiltFilesTest, TimeScalesWhoseProductNo64BitsHold) {
   EXPECT_EQ(GetMovieDuration(movie), 0x7FFFFFFF) << "the longest a movie can say";
   EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(movie, 1)), 0x7FFFFFFF);
   DisposeMovie(movie);
+}
+
+// A pipe would wait for a writer, a device read without end.
+TEST_F(BuiltFilesTest, NoPlainFile) {
+  const std::string pipe = qtfixtures::Scratch("pipe.mov");
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    OSErr error = noErr;
+    EXPECT_EQ(OpenMovie(path, &error), nullptr);
+    EXPECT_EQ(error, fnfErr);
+    FSSpec spec = SpecOf(path);
+    short file = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsCurPerm, &file), fnfErr);
+    ComponentInstance importer = nullptr;
+    EXPECT_NE(GetGraphicsImporterForFile(&spec, &importer), noErr);
+  }
+  Movie movie = nullptr;
+  const std::string url = "file://" + pipe;
+  Handle reference = HandleOf(std::string(url.c_str(), url.size() + 1));
+  EXPECT_EQ(NewMovieFromDataRef(&movie, 0, nullptr, reference, FOUR_CHAR_CODE("url ")), fnfErr);
+  DisposeHandle(reference);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Opening movies: from files (plainly, for editing, with flags, through new-movie
 // properties), from memoryblocks and strings, from URLs and from movie references, each
 // as ffprobe sees the file.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -53,7 +56,10 @@ TEST_F(OpeningTest, ImportedFilesWithFfprobesDuration) {
 TEST_F(OpeningTest, FilesThatAreNoMovies) {
   const std::string text = qtfixtures::Scratch("plain text.mov");
   std::ofstream(text) << "not a movie";
-  for (const std::string& path : {text, qtfixtures::Scratch("absent.mov"), qtfixtures::Picture("png")}) {
+  const std::string pipe = qtfixtures::Scratch("pipe.mov");  // opening it must not wait for a writer
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {text, qtfixtures::Scratch("absent.mov"), qtfixtures::Picture("png"), pipe}) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(Call(Item(path), "OpenAsMovieKZV").isNil());
     EXPECT_TRUE(Call(Item(path), "OpenAsEditableMovieKZV").isNil());

@@ -1,5 +1,8 @@
 // What the deliverable asks QuickTime: movie contents, file kinds, thumbnails, the
 // environment, the connection speed preference, access keys, idle time.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "quicktime_plugin_test.h"
@@ -98,6 +101,9 @@ TEST_F(QueriesTest, VisualSettingsReadZero) {
 TEST_F(QueriesTest, MovieAndPictureFiles) {
   const std::string text = qtfixtures::Scratch("words.txt");
   std::ofstream(text) << "words";
+  const std::string pipe = qtfixtures::Scratch("pipe.png");  // no file: nothing waits for a writer
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path;
     bool movie, picture;
@@ -107,12 +113,13 @@ TEST_F(QueriesTest, MovieAndPictureFiles) {
       {qtfixtures::Mp3(), true, false},            {qtfixtures::Picture("png"), false, true},
       {qtfixtures::Picture("jpg"), false, true},   {qtfixtures::Picture("gif"), false, true},
       {qtfixtures::Picture("bmp"), false, true},   {text, false, false},
-      {qtfixtures::Scratch("absent"), false, false},
+      {qtfixtures::Scratch("absent"), false, false}, {pipe, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(Call(Item(c.path), "IsMovieFileKZV").boolean(), c.movie);
     EXPECT_EQ(Call(Item(c.path), "IsPictureFileKZV").boolean(), c.picture);
+    EXPECT_EQ(!Call(Item(c.path), "MakeThumbnailPictureKZV").isNil(), c.picture);
   }
 }
 
