@@ -80,7 +80,10 @@ std::string PathOfURL(const std::string& url) {
   std::string path;
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
-      path.push_back(static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2])));
+      // An escaped NUL would cut the path short and name another file.
+      const char escaped = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+      Check(escaped != '\0', couldNotResolveDataRef);
+      path.push_back(escaped);
       i += 2;
     } else {
       path.push_back(rest[i]);

@@ -108,6 +108,7 @@ TEST_F(DataReferencesTest, FileURLsAndPathsButNoNetwork) {
       {"http://example.com/movie.mov", couldNotResolveDataRef},
       {"rtsp://example.com/stream", couldNotResolveDataRef},
       {"file://elsewhere" + escaped, couldNotResolveDataRef},
+      {"file://" + escaped + "%00.txt", couldNotResolveDataRef},  // no other file than the one it names
       {qtfixtures::Scratch("absent.mov"), fnfErr},
   };
   for (const Case& c : cases) {
