@@ -96,6 +96,8 @@ std::unique_ptr<TrackRecord> TrackOfStream(const AVStream& stream, const std::ve
     track->volume = 0x100;
   } else {
     media->type = FOUR_CHAR_CODE("vide");
+    // A track's frame is 16.16 fixed point, an image description's 16 bits.
+    Check(codec.width >= 0 && codec.width <= 0x7FFF && codec.height >= 0 && codec.height <= 0x7FFF, noMovieFound);
     media->timeScale = stream.time_base.num == 1 ? stream.time_base.den : 600;
     fields.width = static_cast<short>(codec.width);
     fields.height = static_cast<short>(codec.height);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <fstream>
 
 #include <fixtures.h>
 
@@ -70,6 +71,47 @@ TEST_F(ImportersTest, SoundFilesWithFfprobesDuration) {
     DisposeHandle(data);
     DisposeMovie(movie);
   }
+}
+
+// A video's frame is as ffprobe says; one wider than a movie's 16.16 dimensions can say
+// (the AVI's headers changed) is no movie to import.
+TEST_F(ImportersTest, AviWithItsFrameSize) {
+  const std::string path = qtfixtures::Avi();
+  Movie movie = OpenMovie(path);
+  ASSERT_NE(movie, nullptr);
+  ASSERT_EQ(GetMovieTrackCount(movie), 2);
+  const double scale = GetMovieTimeScale(movie);
+  EXPECT_NEAR(GetMovieDuration(movie) / scale, qtfixtures::ProbeFile(path).duration, 0.1);
+  OSType types[2] = {};
+  for (long t = 1; t <= 2; ++t) {
+    GetMediaHandlerDescription(GetTrackMedia(GetMovieIndTrack(movie, t)), &types[t - 1], nullptr, nullptr);
+  }
+  EXPECT_EQ(TextOf(types[0]) + TextOf(types[1]), "videsoun");
+  Handle description = NewHandle(0);
+  GetMediaSampleDescription(GetTrackMedia(GetMovieIndTrack(movie, 1)), 1,
+                            reinterpret_cast<SampleDescriptionHandle>(description));
+  const auto* image = reinterpret_cast<const ImageDescription*>(*description);
+  EXPECT_EQ(image->width, 32);
+  EXPECT_EQ(image->height, 24);
+  DisposeHandle(description);
+  DisposeMovie(movie);
+
+  std::string bytes = qtfixtures::ReadFile(path);
+  const auto putLittleEndian = [&bytes](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  const size_t header = bytes.find("avih"), format = bytes.find("strf");  // the video stream's comes first
+  ASSERT_NE(format, std::string::npos);
+  putLittleEndian(header + 8 + 32, 70000);
+  putLittleEndian(format + 8 + 4, 70000);
+  putLittleEndian(header + 8 + 36, 1);
+  putLittleEndian(format + 8 + 8, 1);
+  const std::string wide = qtfixtures::Scratch("wide.avi");
+  std::ofstream(wide, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_EQ(qtfixtures::ProbeFile(wide).streams.size(), 2u) << "ffmpeg still reads it";
+  OSErr error = noErr;
+  EXPECT_EQ(OpenMovie(wide, &error), nullptr);
+  EXPECT_EQ(error, noMovieFound);
 }
 
 TEST_F(ImportersTest, FromMemoryByNameOrType) {
