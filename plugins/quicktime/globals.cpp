@@ -103,7 +103,7 @@ void QuickTimePoll() {
 // is known.
 REALmovie OpenMovieFromMemoryBlock(REALmemoryBlock block, int32_t offset, int32_t size, REALstring name,
                                    REALstring mime) {
-  if (block == nullptr) return nullptr;
+  if (block == nullptr || size <= 0) return nullptr;
   auto* bytes = static_cast<char*>(memoryBlockGetPtr(block));
   const int32_t blockSize = memoryBlockGetSize.available() ? memoryBlockGetSize(block) : -1;
   if (offset < 0 || (blockSize >= 0 && (size > blockSize || offset > blockSize - size))) return nullptr;

@@ -105,7 +105,7 @@ TEST_F(OpeningTest, MemoryBlockOutsideItsBytes) {
   const Case cases[] = {
       {"size 0", 0, 0},         {"negative size", 0, -5},          {"negative offset", -1, size},
       {"past the end", 1, size}, {"larger than the block", 0, size + 1}, {"offset past the end", size + 1, 1},
-      {"overflowing sum", 0x7FFFFFF0, 0x7FFFFFF0},
+      {"overflowing sum", 0x7FFFFFF0, 0x7FFFFFF0}, {"most negative size", 0, INT32_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +114,13 @@ TEST_F(OpeningTest, MemoryBlockOutsideItsBytes) {
   EXPECT_EQ(qttest::callsOf("OpenADataHandler"), 0u) << "nothing was read";
   EXPECT_TRUE(Global("OpenMovieFromMemoryBlockKZV", {Value(), 0, 10, Value(), Value()}).isNil());
   EXPECT_TRUE(Global("OpenMovieFromStringKZV", {Value(), Value(), Value()}).isNil());
+}
+
+TEST_F(OpeningTest, MoviesEnteredOnceAtStart) {
+  EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
+  Call(Item(qtfixtures::Simple()), "OpenAsMovieKZV");
+  Global("OpenMovieFromStringKZV", {Text(qtfixtures::ReadFile(qtfixtures::Simple())), Value(), Value()});
+  EXPECT_EQ(host().entryCalls("REALenterMovies"), 1) << "the flag is kept, not asked again";
 }
 
 TEST_F(OpeningTest, MemoryOpenersWaitForQuickTime) {
