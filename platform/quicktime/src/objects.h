@@ -1,7 +1,8 @@
 // Objects QuickTime hands out as opaque references (movies, tracks, components, ...): each
 // kind has a table from reference to object. References come from one counter for every
-// kind and are not reused, so a stale reference, or one of another kind, is recognised
-// instead of reaching some other object.
+// kind and are not reused while it lasts, so a stale reference, or one of another kind,
+// is recognised instead of reaching some other object; once the counter comes round, a
+// table skips the references its living objects still hold.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class ObjectTable {
  public:
   template <class Reference>
   Reference add(std::unique_ptr<Object> object) {
-    const uintptr_t reference = NewReference();
+    uintptr_t reference = NewReference();
+    while (objects_.count(reference) != 0) reference = NewReference();
     objects_.emplace(reference, std::move(object));
     return reinterpret_cast<Reference>(reference);
   }
