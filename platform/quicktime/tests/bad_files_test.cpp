@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include <fixtures.h>
 #include <random_source.h>
@@ -177,6 +178,52 @@ TEST_F(BadFilesTest, MutatedFilesThroughEveryReader) {
           case 3: bytes.resize(position); break;
         }
         if (bytes.size() < moov + 8) break;
+      }
+      ReadEverywhere(bytes, path);
+    }
+  }
+}
+
+// Where every atom of the tree starts, containers walked into.
+void CollectAtoms(const std::string& bytes, size_t begin, size_t end, std::vector<size_t>& atoms) {
+  static const std::string kContainers = "moov trak mdia minf stbl edts dinf ";
+  for (size_t at = begin; end - at >= 8;) {
+    uint32_t size = 0;
+    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+    if (size < 8 || size > end - at) return;
+    atoms.push_back(at);
+    const bool container = kContainers.find(bytes.substr(at + 4, 4) + ' ') != std::string::npos;
+    if (container) CollectAtoms(bytes, at + 8, at + size, atoms);
+    at += size;
+  }
+}
+
+// Whole atoms changed: cut to a few bytes, doubled (their parents now too short), given
+// a container's type, removed, or given a 64-bit size.
+TEST_F(BadFilesTest, AtomsRearrangedThroughEveryReader) {
+  const std::string ours = qtfixtures::Scratch("rearranged source.mov");
+  ASSERT_TRUE(qttest::writeMovieFile(ThreeTrackSpec(), ours));
+  const std::string path = qtfixtures::Scratch("rearranged.mov");
+  const char* const kTypes[] = {"moov", "trak", "mdia", "minf", "stbl", "stsc", "stsz", "udta"};
+  rbhost::testing::RandomSource random(1);
+  for (const std::string& source : {ours, qtfixtures::Simple(), qtfixtures::ManyTracks()}) {
+    const std::string original = qtfixtures::ReadFile(source);
+    for (int round = 0; round < 60; ++round) {
+      std::string bytes = original;
+      for (int c = random.uniform(1, 4); c > 0; --c) {
+        std::vector<size_t> atoms;
+        CollectAtoms(bytes, 0, bytes.size(), atoms);
+        if (atoms.empty()) break;
+        const size_t at = atoms[static_cast<size_t>(random.uniform(0, static_cast<int32_t>(atoms.size()) - 1))];
+        uint32_t size = 0;
+        for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+        switch (random.uniform(0, 4)) {
+          case 0: PutBigEndian(bytes, at, static_cast<uint32_t>(random.uniform(0, 24))); break;
+          case 1: bytes.insert(at, bytes.substr(at, size)); break;
+          case 2: bytes.replace(at + 4, 4, kTypes[random.uniform(0, 7)]); break;
+          case 3: bytes.erase(at, size); break;
+          case 4: PutBigEndian(bytes, at, 1); break;
+        }
       }
       ReadEverywhere(bytes, path);
     }
