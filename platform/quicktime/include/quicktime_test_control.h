@@ -36,6 +36,10 @@ QT_TEST_API unsigned failableOperationCalls();  // since the last failAnyOperati
 QT_TEST_API bool operationFailed();             // the armed failure happened
 QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
 
+// The counter of the references QuickTime hands out (movies, tracks, components, ...)
+// starts again from its first, as when it has handed out every one it has.
+QT_TEST_API void comeRoundReferences();
+
 // The folder of the preferences and system-wide access keys; "" (the default) is
 // kzv-quicktime in the user's XDG configuration folder.
 QT_TEST_API void setPreferencesFolder(const std::string& folder);

@@ -15,17 +15,27 @@ namespace qtimpl {
 
 ResetHook::ResetHook(void (*reset)()) { hooks().push_back(reset); }
 
-// Far from small integers and from heap addresses a program might confuse them with.
+namespace {
+
+constexpr uintptr_t kFirstReference = 0x51000010;
+constexpr uintptr_t kPastLastReference = 0x5F000000;
+uintptr_t gNextReference = kFirstReference;
+
+}  // namespace
+
+// Far from small integers a program might confuse them with.
 uintptr_t NewReference() {
-  static uintptr_t next = 0x51000000;
-  next += 0x10;
-  if (next >= 0x5F000000) next = 0x51000010;
-  return next;
+  const uintptr_t reference = gNextReference;
+  gNextReference += 0x10;
+  if (gNextReference >= kPastLastReference) gNextReference = kFirstReference;
+  return reference;
 }
 
 }  // namespace qtimpl
 
 namespace qttest {
+
+void comeRoundReferences() { qtimpl::gNextReference = qtimpl::kFirstReference; }
 
 void resetFaults();
 

@@ -191,6 +191,25 @@ TEST_F(MoviesTest, ReferencesThatAreGoneOrForeign) {
   EXPECT_EQ(GetMoviesError(), invalidMedia);
 }
 
+// Once every reference has been handed out, new objects never take one a living object
+// still holds.
+TEST_F(MoviesTest, ReferencesOnceTheCounterComesRound) {
+  UserData kept = nullptr;
+  ASSERT_EQ(NewUserData(&kept), noErr);
+  char byte = 7;
+  ASSERT_EQ(SetUserDataItem(kept, &byte, 1, Code("keep"), 1), noErr);
+  qttest::comeRoundReferences();
+  for (uintptr_t made = 0; made <= reinterpret_cast<uintptr_t>(kept);) {
+    UserData list = nullptr;
+    ASSERT_EQ(NewUserData(&list), noErr);
+    ASSERT_NE(list, kept);
+    made = reinterpret_cast<uintptr_t>(list);
+    DisposeUserData(list);
+  }
+  EXPECT_EQ(CountUserDataType(kept, Code("keep")), 1) << "the kept list is still itself";
+  EXPECT_EQ(DisposeUserData(kept), noErr);
+}
+
 TEST_F(MoviesTest, IdleTimeForActiveMovies) {
   Movie inactive = NewMovie(0);
   ASSERT_NE(inactive, nullptr);
