@@ -34,7 +34,8 @@ WIN32_TEST_API void answerMessageBoxes(int button);
 WIN32_TEST_API std::vector<MessageBoxShown> messageBoxesShown();
 
 // Fault points of user32's failable functions: RegisterClassA, CreateWindowExA,
-// CreateMenu, GetWindowLongA, SetWindowLongA, SetMenu and MessageBoxA. A failed call
+// CreateMenu, GetWindowLongA, SetWindowLongA, GetWindowLongW, SetWindowLongW, SetMenu and
+// MessageBoxA. A failed call
 // answers as Windows answers that failure, with `error` as its last error (0: the error
 // Windows gives for the usual failure of that function). reset() disarms them.
 WIN32_TEST_API void failUser32Call(const std::string& function, unsigned n, DWORD error = 0);  // its n-th call from now
