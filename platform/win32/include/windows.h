@@ -4,4 +4,5 @@
 #include "win32/types.h"
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
+#include "winnls.h"
 #include "winuser.h"

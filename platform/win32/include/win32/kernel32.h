@@ -45,6 +45,20 @@
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
+// A date and time, as the calendar and the clock read it.
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;  // 0 Sunday to 6 Saturday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
+static_assert(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME is 16 bytes");
+
 typedef struct _WIN32_FIND_DATAA {
   DWORD dwFileAttributes;
   FILETIME ftCreationTime;
@@ -111,6 +125,15 @@ WINBASEAPI BOOL WINAPI FindClose(HANDLE hFindFile);
 // Time
 WINBASEAPI DWORD WINAPI GetTickCount(void);
 WINBASEAPI void WINAPI Sleep(DWORD dwMilliseconds);
+WINBASEAPI void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
+
+// The system's version: major in the low byte, minor in the next, then the build; the
+// top bit is set on Windows 95, 98 and Me.
+WINBASEAPI DWORD WINAPI GetVersion(void);
+
+// a * b / c in 64 bits, rounded to the nearest integer (halves away from zero); -1 when c
+// is 0 or the result does not fit.
+WINBASEAPI int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
 // Modules
 WINBASEAPI HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
