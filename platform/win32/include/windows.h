@@ -5,4 +5,5 @@
 #include "win32/winerror.h"
 #include "win32/kernel32.h"
 #include "winnls.h"
+#include "wingdi.h"
 #include "winuser.h"

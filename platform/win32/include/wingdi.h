@@ -1,5 +1,8 @@
-// The GDI subset: font resources.
+// The GDI subset: font resources, the display-mode record, device capabilities and gamma
+// ramps.
 #pragma once
+
+#include <stddef.h>
 
 #include "win32/types.h"
 
@@ -11,4 +14,99 @@
 extern "C" {
 WINBASEAPI int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res);
 WINBASEAPI BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv);
+}  // extern "C"
+
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+
+typedef struct _POINTL {
+  LONG x;
+  LONG y;
+} POINTL, *PPOINTL;
+
+// A device mode. Callers set dmSize to the size of the form they pass (older forms end
+// before the ICM or panning fields); the system reads and writes no further than that.
+typedef struct _devicemodeA {
+  BYTE dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  union {
+    struct {
+      short dmOrientation;
+      short dmPaperSize;
+      short dmPaperLength;
+      short dmPaperWidth;
+      short dmScale;
+      short dmCopies;
+      short dmDefaultSource;
+      short dmPrintQuality;
+    };
+    struct {
+      POINTL dmPosition;
+      DWORD dmDisplayOrientation;
+      DWORD dmDisplayFixedOutput;
+    };
+  };
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;
+  short dmTTOption;
+  short dmCollate;
+  BYTE dmFormName[CCHFORMNAME];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  union {
+    DWORD dmDisplayFlags;
+    DWORD dmNup;
+  };
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+  DWORD dmPanningWidth;
+  DWORD dmPanningHeight;
+} DEVMODEA, *PDEVMODEA, *LPDEVMODEA;
+
+static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA is 156 bytes");
+static_assert(offsetof(DEVMODEA, dmSize) == 36, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmFields) == 40, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmColor) == 60, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmFormName) == 70, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmBitsPerPel) == 104, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmPelsWidth) == 108, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmPelsHeight) == 112, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmDisplayFrequency) == 120, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmICMMethod) == 124, "DEVMODEA layout");
+static_assert(offsetof(DEVMODEA, dmPanningWidth) == 148, "DEVMODEA layout");
+
+// dmFields: which members of a device mode are set.
+#define DM_BITSPERPEL 0x00040000ul
+#define DM_PELSWIDTH 0x00080000ul
+#define DM_PELSHEIGHT 0x00100000ul
+#define DM_DISPLAYFLAGS 0x00200000ul
+#define DM_DISPLAYFREQUENCY 0x00400000ul
+
+// GetDeviceCaps indexes.
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define VREFRESH 116
+
+extern "C" {
+
+// Device capabilities and gamma ramps
+WINBASEAPI int WINAPI GetDeviceCaps(HDC hdc, int index);
+// A gamma ramp is 3 x 256 WORDs: red, then green, then blue.
+WINBASEAPI BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
+WINBASEAPI BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
+
 }  // extern "C"

@@ -1,8 +1,10 @@
 // The user32 subset: window classes, windows with their styles, states, positions and
-// procedures, messages, the keyboard focus, menus and the message box.
+// procedures, messages, the keyboard focus, menus, the message box, display settings, the
+// screen's device context and the cursor.
 #pragma once
 
 #include "win32/types.h"
+#include "wingdi.h"
 
 #define WINUSERAPI WINBASEAPI
 
@@ -200,6 +202,24 @@ static_assert(sizeof(NMHDR) == 12, "NMHDR is 12 bytes");
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
 
+// EnumDisplaySettingsA mode numbers besides 0, 1, 2, ...
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
+
+// ChangeDisplaySettingsA flags.
+#define CDS_UPDATEREGISTRY 0x00000001ul
+#define CDS_TEST 0x00000002ul
+#define CDS_FULLSCREEN 0x00000004ul
+
+// ChangeDisplaySettingsA results.
+#define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_RESTART 1
+#define DISP_CHANGE_FAILED (-1)
+#define DISP_CHANGE_BADMODE (-2)
+#define DISP_CHANGE_NOTUPDATED (-3)
+#define DISP_CHANGE_BADFLAGS (-4)
+#define DISP_CHANGE_BADPARAM (-5)
+
 extern "C" {
 
 // Window classes
@@ -250,5 +270,16 @@ WINUSERAPI BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
 
 // The message box
 WINUSERAPI int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+
+// Display settings of the primary display (no device name, or "\\.\DISPLAY1").
+WINUSERAPI BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode);
+WINUSERAPI LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags);
+
+// GetDC(NULL) is the device context of the whole screen.
+WINUSERAPI HDC WINAPI GetDC(HWND hWnd);
+WINUSERAPI int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+
+WINUSERAPI int WINAPI ShowCursor(BOOL bShow);
 
 }  // extern "C"

@@ -129,6 +129,12 @@ void failGlobalAllocCall(unsigned n) {
   state.failCountdown = n;
 }
 
+bool globalAllocFailurePending() {
+  Heap& state = heap();
+  std::lock_guard lock(state.mutex);
+  return state.failCountdown != 0;
+}
+
 std::size_t liveGlobalBlocks() {
   Heap& state = heap();
   std::lock_guard lock(state.mutex);

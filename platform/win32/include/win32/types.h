@@ -59,6 +59,7 @@ typedef HANDLE HGLOBAL;
   typedef struct name##__* name
 WIN32_DECLARE_HANDLE(HINSTANCE);
 typedef HINSTANCE HMODULE;
+WIN32_DECLARE_HANDLE(HDC);
 
 typedef INT_PTR(WINAPI* FARPROC)();
 

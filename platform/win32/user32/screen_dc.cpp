@@ -1,0 +1,59 @@
+// The screen's device context: GetDC(NULL) hands out one per call until it is released.
+#include <windows.h>
+
+#include "common/display.h"
+#include "common/errors.h"
+#include "common/system_library.h"
+
+namespace {
+
+// Device context values: multiples of 4 in a range of their own, not reused soon.
+constexpr std::uintptr_t kFirstDeviceContext = 0x40000000;
+constexpr std::uintptr_t kDeviceContextSpan = 0x400000;
+
+HDC newScreenDeviceContext(win32::Display& state) {
+  std::uintptr_t value;
+  do {
+    value = kFirstDeviceContext + (state.nextDeviceContext % kDeviceContextSpan) * 4;
+    ++state.nextDeviceContext;
+  } while (state.deviceContexts.count(value) != 0);
+  state.deviceContexts.insert(value);
+  return reinterpret_cast<HDC>(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+HDC WINAPI GetDC(HWND hWnd) {
+  return win32::guarded(HDC(nullptr), [&]() -> HDC {
+    // Window device contexts come with windows; only the screen's is here.
+    if (hWnd != nullptr) return win32::fail(ERROR_INVALID_WINDOW_HANDLE, HDC(nullptr));
+    win32::Display& state = win32::display();
+    std::lock_guard lock(state.mutex);
+    if (state.failures.fails(win32::DisplayCall::GetDC)) return nullptr;
+    return newScreenDeviceContext(state);
+  });
+}
+
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
+  return win32::guarded(0, [&]() -> int {
+    if (hWnd != nullptr) return 0;
+    win32::Display& state = win32::display();
+    std::lock_guard lock(state.mutex);
+    const bool released = state.deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;
+    const bool failing = state.failures.fails(win32::DisplayCall::ReleaseDC);
+    return released && !failing ? 1 : 0;
+  });
+}
+
+}  // extern "C"
+
+namespace {
+
+const win32::SystemLibrary user32ScreenDeviceContext("USER32", {
+    WIN32_EXPORT(GetDC),
+    WIN32_EXPORT(ReleaseDC),
+});
+
+}  // namespace
