@@ -7,7 +7,9 @@
 #include <string>
 
 #include "win32/types.h"
+#include "win32/kernel32.h"
 #include "win32_test_control.h"
+#include "winuser.h"
 
 namespace win32test {
 
@@ -18,5 +20,24 @@ WIN32_TEST_API void setWindowsVersion(DWORD major, DWORD minor, DWORD build, boo
 // The user's date separator ("/" by default), at most three characters; the user's short
 // date format follows it ("M/d/yyyy").
 WIN32_TEST_API void setDateSeparator(const std::string& separator);
+
+// Font objects alive (made with CreateFontIndirectA and not yet deleted).
+WIN32_TEST_API std::size_t liveFonts();
+
+// The screen's dots per inch, which GetDeviceCaps answers for LOGPIXELSX and LOGPIXELSY
+// (96 by default).
+WIN32_TEST_API void setScreenDotsPerInch(int dotsPerInch);
+
+// What a user does with a picker, told to its parent with DTN_DATETIMECHANGE as the user's
+// changes are: picks a date in the calendar (which ticks its check box), or ticks or
+// unticks the check box of a DTS_SHOWNONE picker. False, and nothing told, when `picker`
+// is no picker, the date is none it takes, or it has no check box.
+WIN32_TEST_API bool pickDate(HWND picker, const SYSTEMTIME& date);
+WIN32_TEST_API bool tickPickerBox(HWND picker, bool ticked);
+
+// The picker's format (the user's short date unless the program set one) and the text it
+// shows for its date; empty for a window that is no picker.
+WIN32_TEST_API std::string pickerFormat(HWND picker);
+WIN32_TEST_API std::string pickerText(HWND picker);
 
 }  // namespace win32test

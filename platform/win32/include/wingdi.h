@@ -110,3 +110,50 @@ WINBASEAPI BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 WINBASEAPI BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 
 }  // extern "C"
+
+// Fonts: a font object is made from a logical font, selected into device contexts and
+// deleted with DeleteObject.
+typedef void* HGDIOBJ;
+WIN32_DECLARE_HANDLE(HFONT);
+
+#define LF_FACESIZE 32
+
+typedef struct tagLOGFONTA {
+  LONG lfHeight;  // below 0: the character height in logical units; above 0: the cell height
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+
+static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
+
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_TT_PRECIS 4
+
+// GetDeviceCaps: the screen's dots per inch across and down.
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
+extern "C" {
+
+WINBASEAPI HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
+WINBASEAPI BOOL WINAPI DeleteObject(HGDIOBJ ho);
+// The object's description (a LOGFONTA for a font): the bytes written, or the size it
+// needs when pv is null; 0 when it is no object.
+WINBASEAPI int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv);
+
+}  // extern "C"
