@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "pictures.h"
 #include "system_windows.h"
 
 #include <cstdlib>
@@ -23,8 +24,8 @@ const BuiltInClass kBuiltIns[] = {
     {"Object", BuiltIn::Object, nullptr, nullptr, nullptr},
     {"FolderItem", BuiltIn::FolderItem, nullptr, nullptr, ReleaseFolderItem},
     {"MemoryBlock", BuiltIn::MemoryBlock, nullptr, InitializeMemoryBlock, ReleaseMemoryBlock},
-    {"Picture", BuiltIn::Picture, nullptr, nullptr, nullptr},
-    {"Graphics", BuiltIn::Graphics, nullptr, nullptr, nullptr},
+    {"Picture", BuiltIn::Picture, nullptr, nullptr, ReleasePicture},
+    {"Graphics", BuiltIn::Graphics, nullptr, nullptr, ReleaseGraphics},
     {"Movie", BuiltIn::Movie, nullptr, nullptr, nullptr},
     {"EditableMovie", BuiltIn::Movie, "Movie", nullptr, nullptr},
     {"MoviePlayer", BuiltIn::MoviePlayer, nullptr, nullptr, nullptr},

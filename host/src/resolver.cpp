@@ -10,7 +10,7 @@ namespace rbhost {
 
 namespace {
 const EntryTable* AreaTables(size_t& count) {
-  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries()};
+  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries(), PictureEntries()};
   count = sizeof kTables / sizeof kTables[0];
   return kTables;
 }

@@ -114,6 +114,7 @@ struct HostState {
   int yields = 0;
 
   SocketsSession sockets;
+  bool closing = false;  // the host is going: leaked objects are freed without letting go of others
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;

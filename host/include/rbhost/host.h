@@ -74,6 +74,17 @@ class Host {
   // A window's system window handle, -1 when it has none; closing destroys the system window.
   int32_t windowHandle(const ObjectRef& window) const;
   void closeWindow(const ObjectRef& window);
+  // Pictures: 32-bit DIBs, white when new (host/src/pictures.h). Pixels are 0x00RRGGBB,
+  // (0, 0) the top left; the .bmp file is 24-bit.
+  ObjectRef newPicture(int32_t width, int32_t height, int32_t depth = 32);  // nil when none can be made
+  int32_t pictureWidth(const ObjectRef& picture) const;
+  int32_t pictureHeight(const ObjectRef& picture) const;
+  int32_t pictureDepth(const ObjectRef& picture) const;
+  uint32_t picturePixel(const ObjectRef& picture, int32_t x, int32_t y) const;
+  void setPicturePixel(const ObjectRef& picture, int32_t x, int32_t y, uint32_t color);
+  ObjectRef pictureGraphics(const ObjectRef& picture);  // nil when none can be made
+  ObjectRef graphicsPicture(const ObjectRef& graphics) const;
+  void savePictureAsBmp(const ObjectRef& picture, const std::string& path) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 

@@ -1,11 +1,12 @@
-// The font objects of the process, as gdi32 keeps them.
+// Font objects: what GetObjectA answers for one.
 #pragma once
 
 #include <windows.h>
 
 namespace win32::gdi {
 
-// The logical font a live font object was made from; false when it is no font.
-bool logicalFont(HFONT font, LOGFONTA& description);
+// Writes as much of the logical font as `size` bytes hold to `buffer`; the bytes written,
+// or the size of a LOGFONTA without a buffer.
+int describeFont(const LOGFONTA& font, int size, void* buffer);
 
 }  // namespace win32::gdi

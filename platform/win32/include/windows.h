@@ -7,3 +7,4 @@
 #include "winnls.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "wingdi.h"
