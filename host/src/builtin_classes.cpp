@@ -1,6 +1,8 @@
 #include "builtin_classes.h"
 
 #include "pictures.h"
+#include "controls.h"
+#include "dates.h"
 #include "system_windows.h"
 
 #include <cstdlib>
@@ -32,7 +34,8 @@ const BuiltInClass kBuiltIns[] = {
     {"Window", BuiltIn::Window, nullptr, InitializeWindow, ReleaseWindow},
     {"Application", BuiltIn::Application, nullptr, nullptr, nullptr},
     {"PopupMenu", BuiltIn::PopupMenu, nullptr, nullptr, nullptr},
-    {"Date", BuiltIn::Date, nullptr, nullptr, nullptr},
+    {"Date", BuiltIn::Date, nullptr, InitializeDate, nullptr},
+    {"RectControl", BuiltIn::Control, nullptr, InitializeControl, nullptr},
 };
 
 }  // namespace

@@ -65,11 +65,15 @@ constexpr uint32_t Align8(uint32_t n) { return (n + 7) & ~7u; }
 
 std::string Text(const char* s) { return s != nullptr ? s : ""; }
 
-// Hosts below 5.9 read method records in the older 12-byte form.
-std::vector<MethodInfo> ReadMethods(const HostState& host, const void* table, uint32_t count) {
+// Hosts below 5.9 read method records in the older 12-byte form, as every host reads a
+// control's.
+enum class MethodForm { ByVersion, Old };
+
+std::vector<MethodInfo> ReadMethods(const HostState& host, const void* table, uint32_t count,
+                                    MethodForm form = MethodForm::ByVersion) {
   std::vector<MethodInfo> methods;
   if (table == nullptr) return methods;
-  const bool oldForm = host.version < 5.9;
+  const bool oldForm = form == MethodForm::Old || host.version < 5.9;
   const auto* bytes = static_cast<const char*>(table);
   for (uint32_t i = 0; i < count; ++i) {
     MethodInfo method;
@@ -96,9 +100,9 @@ const std::string& PluginName(const HostState& host) {
   return host.registering != nullptr ? host.registering->name : kNone;
 }
 
-void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& record) {
-  for (uint32_t i = 0; i < record.propertyCount && record.properties != nullptr; ++i) {
-    const REALproperty& p = record.properties[i];
+void ReadProperties(ClassInfo& cls, const REALproperty* properties, uint32_t count) {
+  for (uint32_t i = 0; i < count && properties != nullptr; ++i) {
+    const REALproperty& p = properties[i];
     PropertyInfo property;
     property.group = Text(p.group);
     property.name = Text(p.name);
@@ -107,14 +111,23 @@ void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& rec
     property.getter = p.getter;
     property.setter = p.setter;
     property.param = p.param;
+    for (uint32_t n = 0; n < p.enumCount && p.enumNames != nullptr; ++n) property.enumNames.push_back(Text(p.enumNames[n]));
     cls.properties.push_back(std::move(property));
   }
-  cls.methods = ReadMethods(host, record.methods, record.methodCount);
-  for (uint32_t i = 0; i < record.eventCount && record.events != nullptr; ++i) {
-    REALevent& e = record.events[i];
+}
+
+void ReadEvents(HostState& host, ClassInfo& cls, REALevent* events, uint32_t count) {
+  for (uint32_t i = 0; i < count && events != nullptr; ++i) {
+    REALevent& e = events[i];
     e.hostWord = host.nextEventId++;
     cls.events.push_back({ParseDeclaration(Text(e.declaration)), e.hostWord});
   }
+}
+
+void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& record) {
+  ReadProperties(cls, record.properties, record.propertyCount);
+  cls.methods = ReadMethods(host, record.methods, record.methodCount);
+  ReadEvents(host, cls, record.events, record.eventCount);
 }
 
 // Properties point at their class once the class has its final place.
@@ -188,9 +201,35 @@ void RegisterMethodRecord(HostState& host, REALmethodDefinition* definition) {
   }
 }
 
+// A control is a class derived from the host's RectControl, made and freed through the
+// first two positions of its behaviour table.
 void RegisterControlRecord(HostState& host, REALcontrol* definition) {
   if (definition == nullptr) return;
-  host.fault("controls are not supported yet: " + Text(definition->name));
+  host.methodsByName.clear();
+  try {
+    ClassInfo cls;
+    cls.name = Text(definition->name);
+    cls.plugin = PluginName(host);
+    cls.super = host.registry.findClass("RectControl");
+    cls.dataSize = definition->dataSize;
+    const auto* behaviour = static_cast<void* const*>(definition->behaviour);
+    cls.constructor = behaviour != nullptr ? behaviour[0] : nullptr;
+    cls.destructor = behaviour != nullptr ? behaviour[1] : nullptr;
+    cls.flags = definition->flags;
+    cls.control = definition;
+    ReadProperties(cls, definition->properties, definition->propertyCount);
+    cls.methods = ReadMethods(host, definition->methods, definition->methodCount, MethodForm::Old);
+    ReadEvents(host, cls, definition->events, definition->eventCount);
+    PlaceData(cls);
+    definition->dataOffset = cls.dataOffset;
+    ClassInfo& stored = host.registry.addClass(std::move(cls));
+    LinkProperties(stored);
+    if (host.registering != nullptr) {
+      host.registering->registrations.push_back({Registration::Kind::Control, &stored, {}});
+    }
+  } catch (const HostError& e) {
+    host.fault(e.what());
+  }
 }
 
 }  // namespace rbhost

@@ -31,6 +31,7 @@ struct PropertyInfo {
   void* getter = nullptr;
   void* setter = nullptr;
   uint32_t param = 0;
+  std::vector<std::string> enumNames;  // the values the IDE offers by name, value i the i-th
   const ClassInfo* owner = nullptr;
 
   bool directRead() const { return getter == REALDirectAccess; }
@@ -46,6 +47,7 @@ struct EventInfo {
 // The host's own classes, and what a class derived from one of them is.
 enum class BuiltIn {
   None, Object, FolderItem, MemoryBlock, Picture, Graphics, Movie, MoviePlayer, Window, Application, PopupMenu, Date,
+  Control,
 };
 
 struct ClassInfo {
@@ -60,6 +62,7 @@ struct ClassInfo {
   void* constructor = nullptr;
   void* destructor = nullptr;
   uint32_t flags = 0;
+  const REALcontrol* control = nullptr;  // a control's record: its behaviour table and palette figures
   std::vector<PropertyInfo> properties;
   std::vector<MethodInfo> methods;
   std::vector<MethodInfo> extensions;  // methods plug-ins added to a host class
@@ -70,9 +73,9 @@ struct ClassInfo {
 
 // One registration call a deliverable made.
 struct Registration {
-  enum class Kind { Class, Extension, Global };
+  enum class Kind { Class, Extension, Global, Control };
   Kind kind;
-  const ClassInfo* cls = nullptr;   // the class registered, or the host class extended
+  const ClassInfo* cls = nullptr;   // the class or control registered, or the host class extended
   std::vector<MethodInfo> methods;  // an extension's methods, or the one global method
 };
 
