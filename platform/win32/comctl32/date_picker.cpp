@@ -198,6 +198,15 @@ bool tickPickerBox(HWND picker, bool ticked) {
   return change.has_value();
 }
 
+std::vector<HWND> livePickers() {
+  using namespace win32::comctl32;
+  Pickers& all = pickers();
+  std::lock_guard lock(all.mutex);
+  std::vector<HWND> windows;
+  for (const auto& entry : all.byWindow) windows.push_back(entry.first);
+  return windows;
+}
+
 std::string pickerFormat(HWND picker) {
   using namespace win32::comctl32;
   return withPicker(picker, std::string(), [](const Picker& p) { return p.format ? *p.format : win32::userShortDateFormat(); });

@@ -43,6 +43,7 @@ std::unique_ptr<Bitmap> newBitmap(LONG width, LONG height, WORD bitsPerPixel, LO
 struct DeviceContext {
   HBITMAP bitmap = nullptr;  // the selected bitmap; the stock 1 x 1 bitmap at first
   HWND window = nullptr;     // the window whose device context it is (GetDC), or null
+  POINT viewportOrigin{};    // where logical (0, 0) falls in the bitmap
 };
 
 class Objects {

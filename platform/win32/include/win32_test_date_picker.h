@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "win32/types.h"
 #include "win32/kernel32.h"
@@ -34,6 +35,9 @@ WIN32_TEST_API void setScreenDotsPerInch(int dotsPerInch);
 // is no picker, the date is none it takes, or it has no check box.
 WIN32_TEST_API bool pickDate(HWND picker, const SYSTEMTIME& date);
 WIN32_TEST_API bool tickPickerBox(HWND picker, bool ticked);
+
+// The pickers alive, oldest first.
+WIN32_TEST_API std::vector<HWND> livePickers();
 
 // The picker's format (the user's short date unless the program set one) and the text it
 // shows for its date; empty for a window that is no picker.

@@ -227,4 +227,7 @@ extern "C" {
 
 WINBASEAPI HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 
+// Moves where logical (0, 0) falls on the device; lppt, when not null, gets the origin before.
+WINBASEAPI BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+
 }  // extern "C"
