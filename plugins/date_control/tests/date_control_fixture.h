@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <win32_test_date_picker.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ class DateControlTest : public rbhost::testing::PluginTest {
     return index < pickers.size() ? pickers[index] : nullptr;
   }
 
+  // Counts the ValueChanged events of the control; set before it is placed, as the
+  // control takes its event functions when it opens.
+  int& CountValueChanged(const ObjectRef& control) {
+    counts_.push_back(0);
+    int* count = &counts_.back();
+    host().setEventHandler(control, "ValueChanged", [count](std::vector<Value>&) {
+      ++*count;
+      return Value();
+    });
+    return *count;
+  }
+
+  static SYSTEMTIME DateOf(HWND picker, LRESULT* answer = nullptr) {
+    SYSTEMTIME date{};
+    const LRESULT got = SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+    if (answer != nullptr) *answer = got;
+    return date;
+  }
+
+  ObjectRef NewDate(int32_t year, int32_t month, int32_t day) { return host().newDate(year, month, day); }
+
   int32_t Integer(const ObjectRef& control, const char* name) { return host().get(control, name).integer(); }
   bool Boolean(const ObjectRef& control, const char* name) { return host().get(control, name).boolean(); }
 
@@ -52,4 +74,5 @@ class DateControlTest : public rbhost::testing::PluginTest {
 
  private:
   ObjectRef window_;
+  std::deque<int> counts_;
 };
