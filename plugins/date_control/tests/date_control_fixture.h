@@ -7,6 +7,7 @@
 #include <win32_test_date_picker.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ class DateControlTest : public rbhost::testing::PluginTest {
   void TearDown() override {
     window_.reset();
     PluginTest::TearDown();
+  }
+
+  // A fresh host of that version; the window of the host before goes first.
+  void Restart(double version, const std::function<void(rbhost::Host&)>& beforeLoad = {}) {
+    window_.reset();
+    counts_.clear();
+    PluginTest::Restart(version, beforeLoad);
   }
 
   ObjectRef NewControl() { return host().newObject("DateControl"); }
