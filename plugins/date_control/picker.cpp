@@ -28,9 +28,26 @@ ParentHook* HookOf(HWND parent) {
   return nullptr;
 }
 
+void Forget(ParentHook* hook) {
+  for (ParentHook** link = &gParentHooks; *link != nullptr; link = &(*link)->next) {
+    if (*link == hook) {
+      *link = hook->next;
+      GlobalFree(hook);
+      return;
+    }
+  }
+}
+
+// A parent that goes while subclassed takes its hook along.
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ParentHook* hook = HookOf(window);
   if (hook == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    const WNDPROC original = hook->original;
+    for (DateControlData* data = hook->controls; data != nullptr; data = data->nextOnParent) data->parentProcedure = nullptr;
+    Forget(hook);
+    return CallWindowProcA(original, window, message, wParam, lParam);
+  }
   if (message == WM_NOTIFY && lParam != 0) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->code == DTN_DATETIMECHANGE) {
@@ -72,18 +89,9 @@ void HookParent(DateControlData* data) {
   hook->controls = data;
 }
 
-void Forget(ParentHook* hook) {
-  for (ParentHook** link = &gParentHooks; *link != nullptr; link = &(*link)->next) {
-    if (*link == hook) {
-      *link = hook->next;
-      GlobalFree(hook);
-      return;
-    }
-  }
-}
-
 // The last control on a parent gives it back its procedure, unless another procedure was
-// installed over ours since: then ours stays, handing every message on.
+// installed over ours since: then ours stays, handing every message on until the parent
+// goes.
 void UnhookParent(DateControlData* data) {
   ParentHook* hook = HookOf(data->parent);
   if (hook == nullptr) return;
@@ -97,9 +105,9 @@ void UnhookParent(DateControlData* data) {
   data->parentProcedure = nullptr;
   if (hook->controls != nullptr) return;
   if (!IsWindow(hook->parent)) return Forget(hook);
-  if (WindowLong(hook->parent, GWL_WNDPROC) != reinterpret_cast<LONG>(&ParentProc)) return;
-  SetWindowLongTo(hook->parent, GWL_WNDPROC, reinterpret_cast<LONG>(hook->original));
-  Forget(hook);
+  const LONG current = WindowLong(hook->parent, GWL_WNDPROC);
+  if (current != 0 && current != reinterpret_cast<LONG>(&ParentProc)) return;
+  if (SetWindowLongTo(hook->parent, GWL_WNDPROC, reinterpret_cast<LONG>(hook->original)) != 0) Forget(hook);
 }
 
 ControlRect BoundsOf(const DateControlData* data) {
