@@ -26,6 +26,20 @@ struct ControlBounds {
   int32_t height;
 };
 
+// A method or global method resolved once by Host::prepare: calls through it skip the
+// look-up by name and the choice of overload. It stays valid while its host lives, and
+// calls objects of the class it was prepared on or of a class derived from it.
+class PreparedMethod {
+ public:
+  PreparedMethod() = default;
+  explicit operator bool() const { return call_ != nullptr; }
+
+ private:
+  friend class Host;
+  const ClassInfo* receiverClass_ = nullptr;  // null for a global method
+  std::shared_ptr<const PreparedCall> call_;
+};
+
 class Host {
  public:
   explicit Host(double version = 5.9);
@@ -62,6 +76,14 @@ class Host {
   // by argument count and types); throws HostError when none fits.
   const MethodInfo& findMethod(const Value& target, std::string_view method, const std::vector<Value>& args) const;
   const MethodInfo& findGlobal(std::string_view method, const std::vector<Value>& args) const;
+
+  // The method a call with arguments like `args` reaches, resolved once for many calls.
+  PreparedMethod prepare(const Value& target, std::string_view method, const std::vector<Value>& args = {});
+  PreparedMethod prepareGlobal(std::string_view method, const std::vector<Value>& args = {});
+  Value call(const PreparedMethod& method, const Value& target, std::vector<Value>& args);
+  Value call(const PreparedMethod& method, const Value& target, std::vector<Value>&& args = {});
+  Value callGlobal(const PreparedMethod& method, std::vector<Value>& args);
+  Value callGlobal(const PreparedMethod& method, std::vector<Value>&& args = {});
 
   // A program's handler for a plug-in event on one object.
   using EventHandler = std::function<Value(std::vector<Value>& args)>;

@@ -7,4 +7,3 @@
 #include "winnls.h"
 #include "wingdi.h"
 #include "winuser.h"
-#include "wingdi.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "comctl32/picker_fixture.h"
+#include "conformance/comctl32/picker_fixture.h"
 #include "test_support.h"
 
 namespace {
