@@ -60,9 +60,9 @@ void SetWinFontBold(REALobject control, int32_t, RBBoolean bold) {
   ApplyFont(data);
 }
 
-int32_t GetDateFormat(REALobject control, int32_t) { return DateControlOf(control)->dateFormat; }
+int32_t DateFormatOf(REALobject control, int32_t) { return DateControlOf(control)->dateFormat; }
 
-void SetDateFormat(REALobject control, int32_t, int32_t format) {
+void SetDateFormatTo(REALobject control, int32_t, int32_t format) {
   DateControlData* data = DateControlOf(control);
   data->dateFormat = format;
   ApplyDateFormat(data);

@@ -55,7 +55,7 @@ REALproperty gProperties[] = {
     Stored("LinuxTextFont", "String", offsetof(D, linuxTextFont)),
     Stored("LinuxTextSize", "Integer", offsetof(D, linuxTextSize)),
     Stored("LinuxFontBold", "Boolean", offsetof(D, linuxFontBold)),
-    WithFormats(Accessed("Appearance", "DateFormat", "Integer", GetDateFormat, SetDateFormat, kDirect)),
+    WithFormats(Accessed("Appearance", "DateFormat", "Integer", DateFormatOf, SetDateFormatTo, kDirect)),
     Accessed(nullptr, "DateValue", "Date", GetDateValue, SetDateValue, kNotShown),
     Accessed("Behavior", "EmptyDates", "Boolean", GetEmptyDates, SetEmptyDates, kDirect),
     Accessed("Behavior", "Checked", "Boolean", GetChecked, SetCheckedTo, kDirect),

@@ -2,7 +2,8 @@
 // when it is made; with DTS_SHOWNONE, a check box that leaves it without a date (ticked at
 // first). The format is the program's or the user's short date. The arrow keys select a
 // field (left, right) and step it (up, down); every change a user makes is told to the
-// parent with DTN_DATETIMECHANGE, while changes the program makes are not.
+// parent with DTN_DATETIMECHANGE, while changes the program makes are not. WM_PRINT draws
+// it into a device context.
 #include "comctl32/date_picker.h"
 
 #include <map>
@@ -14,6 +15,7 @@
 #include <win32_test_date_picker.h>
 
 #include "comctl32/date_format.h"
+#include "comctl32/picker_drawing.h"
 #include "common/errors.h"
 #include "common/locale.h"
 #include "common/process_wide.h"
@@ -130,6 +132,15 @@ LRESULT keyDown(HWND window, WPARAM key) {
   return 0;
 }
 
+LRESULT print(HWND window, HDC dc, LPARAM flags) {
+  std::optional<PickerLook> look = withPicker(window, std::optional<PickerLook>(), [&](const Picker& picker) {
+    return std::optional<PickerLook>(
+        PickerLook{formatDate(picker.parts(), picker.date), picker.font, picker.showNone, picker.hasDate});
+  });
+  if (look) drawPicker(window, dc, static_cast<DWORD>(flags), *look);
+  return 0;
+}
+
 LRESULT CALLBACK pickerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
@@ -158,6 +169,7 @@ LRESULT CALLBACK pickerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_GETFONT:
       return withPicker(window, LRESULT(0), [](const Picker& picker) { return reinterpret_cast<LRESULT>(picker.font); });
     case WM_KEYDOWN: return guarded(LRESULT(0), [&] { return keyDown(window, wParam); });
+    case WM_PRINT: return guarded(LRESULT(0), [&] { return print(window, reinterpret_cast<HDC>(wParam), lParam); });
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }

@@ -121,7 +121,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     if (objects.font(ho) != nullptr) {
-      objects.removeFont(ho);
+      objects.removeFont(ho);  // a stock font stays
       return TRUE;
     }
     Bitmap* bitmap = objects.bitmap(ho);

@@ -47,12 +47,18 @@ BOOL WINAPI DeleteDC(HDC hdc) {
   });
 }
 
-// Only bitmaps are selected here; the answer is the bitmap selected before.
+// Bitmaps and fonts are selected here; the answer is the object of that kind selected
+// before.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
   return win32::guarded(HGDIOBJ(nullptr), [&]() -> HGDIOBJ {
     Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     win32::gdi::DeviceContext* dc = objects.deviceContext(hdc);
+    if (dc != nullptr && objects.font(h) != nullptr) {
+      HFONT previous = dc->font != nullptr ? dc->font : Objects::stockFont(SYSTEM_FONT);
+      dc->font = static_cast<HFONT>(h);
+      return previous;
+    }
     Bitmap* bitmap = objects.bitmap(h);
     if (dc == nullptr || bitmap == nullptr || bitmap->deletePending) return fail(ERROR_INVALID_HANDLE, HGDIOBJ(nullptr));
     HBITMAP handle = static_cast<HBITMAP>(h);

@@ -219,6 +219,16 @@ static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
 #define OUT_DEFAULT_PRECIS 0
 #define OUT_TT_PRECIS 4
 
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define CLR_INVALID 0xFFFFFFFF
+
+// GetStockObject: the stock fonts.
+#define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+
 // GetDeviceCaps: the screen's dots per inch across and down.
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
@@ -229,5 +239,16 @@ WINBASEAPI HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 
 // Moves where logical (0, 0) falls on the device; lppt, when not null, gets the origin before.
 WINBASEAPI BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+
+// Text: drawn at (x, y), its top left, in the text colour with the selected font; in the
+// OPAQUE background mode its cells are filled with the background colour first.
+WINBASEAPI COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+WINBASEAPI COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+WINBASEAPI int WINAPI SetBkMode(HDC hdc, int mode);
+// ETO_OPAQUE fills lprect with the background colour; ETO_CLIPPED keeps the text inside it.
+WINBASEAPI BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                                   const INT* lpDx);
+WINBASEAPI BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+WINBASEAPI HGDIOBJ WINAPI GetStockObject(int i);
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // DateControl through the host by its declared names: its date, ValueChanged, Checked and
 // empty dates, formats, fonts, keys and clicks.
+#include <cstdlib>
+
 #include "date_control_fixture.h"
 
 namespace {
@@ -199,6 +201,36 @@ TEST_F(NewerHostTest, AsciiArrowsAreArrowKeys) {
   EXPECT_TRUE(host().controlKeyDown(control, 30));
   EXPECT_EQ(DateOf(Picker()).wDay, 10);
   EXPECT_FALSE(host().controlKeyDown(control, 65));
+}
+
+}  // namespace
+
+namespace {
+
+// What DrawInto draws: the picker (the control's size and a pixel to spare on each side)
+// from the control's top left in the picture, framed, with dark text inside; nothing
+// outside.
+TEST_F(DateControlTest, DrawIntoDrawsThePickerAtTheControlsPlace) {
+  ObjectRef control = NewControl();
+  host().set(control, "EmptyDates", true);
+  host().set(control, "Checked", true);
+  Place(control, 20, 30, 120, 23);
+  host().set(control, "DateValue", Value(NewDate(2004, 2, 29)));
+  ObjectRef picture = host().newPicture(180, 80, 32);
+  {
+    ObjectRef graphics = host().pictureGraphics(picture);
+    host().drawControlInto(control, graphics);
+  }
+  if (const char* keep = std::getenv("KZV_KEEP_DRAWING")) host().savePictureAsBmp(picture, keep);
+  EXPECT_EQ(host().picturePixel(picture, 20, 30), 0x000000u) << "the frame's corner";
+  EXPECT_EQ(host().picturePixel(picture, 141, 54), 0x000000u) << "the frame's far corner";
+  EXPECT_EQ(host().picturePixel(picture, 142, 55), 0xFFFFFFu) << "outside the control";
+  EXPECT_EQ(host().picturePixel(picture, 10, 10), 0xFFFFFFu);
+  int dark = 0;
+  for (int y = 31; y < 53; ++y) {
+    for (int x = 40; x < 120; ++x) dark += (host().picturePixel(picture, x, y) & 0xFF) < 0x60;
+  }
+  EXPECT_GT(dark, 40) << "the date's glyphs";
 }
 
 }  // namespace
