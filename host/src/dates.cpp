@@ -142,4 +142,10 @@ int32_t Host::dateField(const ObjectRef& date, int32_t field) const {
   return IsField(field) ? DateFieldOf(*fields, static_cast<DateField>(field)) : 0;
 }
 
+void Host::setDateField(const ObjectRef& date, int32_t field, int32_t value) {
+  DateFields* fields = date ? FieldsOfDate(*state_, date.get()) : nullptr;
+  if (fields == nullptr) throw HostError("not a date");
+  if (IsField(field)) SetDateField(*fields, static_cast<DateField>(field), value);
+}
+
 }  // namespace rbhost

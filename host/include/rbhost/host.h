@@ -140,6 +140,7 @@ class Host {
   // Dates: a New Date is now; its fields as "dateFieldGetter" reads them.
   ObjectRef newDate(int32_t year, int32_t month, int32_t day);
   int32_t dateField(const ObjectRef& date, int32_t field) const;  // 0 year, 1 month, 2 day, 3 hour, ...
+  void setDateField(const ObjectRef& date, int32_t field, int32_t value);  // carries into the next field
 
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "../gdi32/drawing_surface.h"
 #include "picker_fixture.h"
 
 namespace {
@@ -115,6 +116,18 @@ TEST_F(DatePicker, ArrowKeysSelectAFieldAndStepIt) {
   EXPECT_EQ(told()[0].from, picker);
   EXPECT_EQ(told()[0].flags, static_cast<DWORD>(GDT_VALID));
   EXPECT_EQ(told()[0].date.wMonth, 3);
+}
+
+TEST_F(DatePicker, WmPrintDrawsThePickerIntoADeviceContext) {
+  HWND picker = makePicker();
+  ASSERT_NE(picker, nullptr);
+  const SYSTEMTIME date = Date(2004, 2, 29);
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
+  DrawingSurface surface(102, 25);
+  ASSERT_TRUE(surface.ready());
+  SendMessageA(picker, WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  EXPECT_GT(surface.darkPixels({2, 2, 60, 23}), 20) << "the date's text";
+  EXPECT_LT(surface.darkPixels({2, 2, 60, 23}), 60 * 21 / 2) << "on a light background";
 }
 
 }  // namespace
