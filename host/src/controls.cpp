@@ -34,14 +34,6 @@ enum Behaviour : int {
 // What StateChanged is told changed.
 enum : uint32_t { kEnabledChanged = 2, kVisibleChanged = 4, kBoundsChanged = 8 };
 
-// The Mac rectangle GetControlBounds fills.
-struct ControlRect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
-};
-
 const REALcontrol* RecordOf(const HostState& host, REALobject object) {
   if (!host.isLive(object)) return nullptr;
   for (const ClassInfo* c = &host.classOf(object); c != nullptr; c = c->super) {
@@ -130,10 +122,10 @@ int16_t Coordinate(int32_t value) {
 
 RBBoolean REALinRuntime(HostState& host) { return host.inRuntime; }
 
-void GetControlBounds(HostState& host, REALobject control, ControlRect* bounds) {
+void GetControlBounds(HostState& host, REALobject control, REALcontrolRect* bounds) {
   if (bounds == nullptr) return;
   const ControlFields* fields = FieldsOfControl(host, control);
-  *bounds = fields != nullptr ? ControlRect{fields->top, fields->left, fields->bottom, fields->right} : ControlRect{};
+  *bounds = fields != nullptr ? REALcontrolRect{fields->top, fields->left, fields->bottom, fields->right} : REALcontrolRect{};
 }
 
 RBBoolean GetControlVisible(HostState& host, REALobject control) {

@@ -187,6 +187,21 @@ void KeepRegistration(const RecordReading& reading, Registration registration) n
   if (reading.plugin != nullptr) reading.plugin->registrations.push_back(std::move(registration));
 }
 
+// Places the class's data, keeps it, and writes back what the host fills into its record:
+// the data offset and each event's host word.
+void KeepClass(RecordReading& reading, ClassInfo cls, Registration::Kind kind, uint32_t& dataOffset,
+               REALevent* events) {
+  PlaceData(cls);
+  ReserveRegistration(reading);
+
+  ClassInfo& stored = reading.registry.addClass(std::move(cls));
+  for (PropertyInfo& p : stored.properties) p.owner = &stored;
+  dataOffset = stored.dataOffset;
+  for (uint32_t i = 0; i < stored.events.size(); ++i) events[i].hostWord = stored.events[i].id;
+  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
+  KeepRegistration(reading, {kind, &stored, {}});
+}
+
 }  // namespace
 
 void ReadClassRecord(RecordReading& reading, REALclassDefinition& record) {
@@ -201,15 +216,7 @@ void ReadClassRecord(RecordReading& reading, REALclassDefinition& record) {
   cls.destructor = record.destructor;
   cls.flags = record.flags;
   ReadMembers(reading, cls, record, reading.nextEventId);
-  PlaceData(cls);
-  ReserveRegistration(reading);
-
-  ClassInfo& stored = reading.registry.addClass(std::move(cls));
-  for (PropertyInfo& p : stored.properties) p.owner = &stored;
-  record.dataOffset = stored.dataOffset;
-  for (uint32_t i = 0; i < stored.events.size(); ++i) record.events[i].hostWord = stored.events[i].id;
-  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
-  KeepRegistration(reading, {Registration::Kind::Class, &stored, {}});
+  KeepClass(reading, std::move(cls), Registration::Kind::Class, record.dataOffset, record.events);
 }
 
 void ReadExtensionRecord(RecordReading& reading, const REALclassDefinition& record) {
@@ -258,15 +265,7 @@ void ReadControlRecord(RecordReading& reading, REALcontrol& record) {
   ReadProperties(cls, record.properties, record.propertyCount);
   cls.methods = ReadMethods(oldForm, record.methods, record.methodCount);
   ReadEvents(cls, record.events, record.eventCount, reading.nextEventId);
-  PlaceData(cls);
-  ReserveRegistration(reading);
-
-  ClassInfo& stored = reading.registry.addClass(std::move(cls));
-  for (PropertyInfo& p : stored.properties) p.owner = &stored;
-  record.dataOffset = stored.dataOffset;
-  for (uint32_t i = 0; i < stored.events.size(); ++i) record.events[i].hostWord = stored.events[i].id;
-  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
-  KeepRegistration(reading, {Registration::Kind::Control, &stored, {}});
+  KeepClass(reading, std::move(cls), Registration::Kind::Control, record.dataOffset, record.events);
 }
 
 }  // namespace rbhost

@@ -78,7 +78,7 @@ void DateControlRedraw(REALobject control, REALgraphics graphics) {
 
 void DateControlDrawInto(REALobject control, REALgraphics graphics) {
   DateControlData* data = DateControlOf(control);
-  ControlRect bounds{};
+  REALcontrolRect bounds{};
   GetControlBounds(control, &bounds);
   if (data->picker == nullptr) CreatePickerFor(data, graphics);
   Reposition(data);

@@ -38,17 +38,9 @@ inline BoundEntry<REALstring()> PluginDefaultControlFont{"PluginDefaultControlFo
 inline BoundEntry<int32_t()> PluginDefaultControlFontSize{"PluginDefaultControlFontSize"};
 }  // namespace bound
 
-// The control's bounds as the host gives them.
-struct ControlRect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
-};
-
 // Entries resolved on first use.
 inline rb::HostEntry<RBBoolean()> REALinRuntime{"REALinRuntime"};
-inline rb::HostEntry<void(REALobject, ControlRect*)> GetControlBounds{"GetControlBounds"};
+inline rb::HostEntry<void(REALobject, REALcontrolRect*)> GetControlBounds{"GetControlBounds"};
 inline rb::HostEntry<RBBoolean(REALobject)> GetControlVisible{"GetControlVisible"};
 inline rb::HostEntry<RBBoolean(REALobject)> REALGetControlEnabled{"REALGetControlEnabled"};
 inline rb::HostEntry<int32_t()> REALGetWin32Charset{"REALGetWin32Charset"};

@@ -110,8 +110,8 @@ void UnhookParent(DateControlData* data) {
   if (SetWindowLongTo(hook->parent, GWL_WNDPROC, reinterpret_cast<LONG>(hook->original)) != 0) Forget(hook);
 }
 
-ControlRect BoundsOf(const DateControlData* data) {
-  ControlRect bounds{};
+REALcontrolRect BoundsOf(const DateControlData* data) {
+  REALcontrolRect bounds{};
   GetControlBounds(data->control, &bounds);
   return bounds;
 }
@@ -134,7 +134,7 @@ void CreatePickerFor(DateControlData* data, REALgraphics graphics) {
 
 // The picker covers the control's bounds with one pixel to spare on each side.
 void CreatePicker(DateControlData* data) {
-  const ControlRect bounds = BoundsOf(data);
+  const REALcontrolRect bounds = BoundsOf(data);
   const bool hidden = DrawsHidden();
   DWORD style = hidden ? WS_CHILD | WS_BORDER : WS_CHILD | WS_VISIBLE | WS_BORDER;
   if (data->emptyDates) style |= DTS_SHOWNONE;
@@ -173,7 +173,7 @@ void DestroyPicker(DateControlData* data) {
 }
 
 void Reposition(DateControlData* data) {
-  const ControlRect bounds = BoundsOf(data);
+  const REALcontrolRect bounds = BoundsOf(data);
   SetWindowPos(data->picker, nullptr, bounds.left - 1, bounds.top - 1, bounds.right - bounds.left + 2,
                bounds.bottom - bounds.top + 2, SWP_NOZORDER);
 }

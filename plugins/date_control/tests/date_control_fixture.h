@@ -71,6 +71,15 @@ class DateControlTest : public rbhost::testing::PluginTest {
 
   ObjectRef NewDate(int32_t year, int32_t month, int32_t day) { return host().newDate(year, month, day); }
 
+  // A placed control showing 9 February 2004 as dd/mm/yyyy, the day field selected.
+  ObjectRef PlacedOnTheNinthOfFebruary() {
+    ObjectRef control = NewControl();
+    host().set(control, "DateFormat", 2);
+    Place(control);
+    host().set(control, "DateValue", Value(NewDate(2004, 2, 9)));
+    return control;
+  }
+
   int32_t Integer(const ObjectRef& control, const char* name) { return host().get(control, name).integer(); }
   bool Boolean(const ObjectRef& control, const char* name) { return host().get(control, name).boolean(); }
 

@@ -170,10 +170,7 @@ TEST_F(DateControlTest, TheThreeFontCases) {
 }
 
 TEST_F(DateControlTest, KeysAndClicks) {
-  ObjectRef control = NewControl();
-  host().set(control, "DateFormat", 2);
-  Place(control);
-  host().set(control, "DateValue", Value(NewDate(2004, 2, 9)));
+  ObjectRef control = PlacedOnTheNinthOfFebruary();
   EXPECT_FALSE(host().controlKeyDown(control, 28)) << "an older host's 28 is no arrow";
   EXPECT_FALSE(host().controlKeyDown(control, 65));
   EXPECT_TRUE(host().controlKeyDown(control, VK_RIGHT));
@@ -189,10 +186,7 @@ class NewerHostTest : public DateControlTest {
 };
 
 TEST_F(NewerHostTest, AsciiArrowsAreArrowKeys) {
-  ObjectRef control = NewControl();
-  host().set(control, "DateFormat", 2);
-  Place(control);
-  host().set(control, "DateValue", Value(NewDate(2004, 2, 9)));
+  ObjectRef control = PlacedOnTheNinthOfFebruary();
   EXPECT_TRUE(host().controlKeyDown(control, 28)) << "left, from the day to the year";
   EXPECT_TRUE(host().controlKeyDown(control, 30)) << "up";
   EXPECT_EQ(DateOf(Picker()).wYear, 2005);
