@@ -69,3 +69,25 @@ TEST_F(DateControlTest, SweepOverUser32Calls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the record of its parent's subclass, the picker works but its changes do not
+// reach the control; nothing is left when it closes.
+TEST_F(DateControlTest, AParentThatCannotBeSubclassedLeavesThePickerAlone) {
+  const LONG original = GetWindowLongA(WindowHandle(), GWL_WNDPROC);
+  ObjectRef control = NewControl();
+  int& changes = CountValueChanged(control);
+  win32test::failGlobalAllocCall(1);
+  Place(control);
+  EXPECT_FALSE(win32test::globalAllocFailurePending()) << "the subclass's record was asked for";
+  EXPECT_EQ(GetWindowLongA(WindowHandle(), GWL_WNDPROC), original);
+  ASSERT_TRUE(win32test::pickDate(Picker(), {2001, 1, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(changes, 0);
+  host().set(control, "Year", 2002);
+  EXPECT_EQ(changes, 1) << "the program's changes still raise ValueChanged";
+  host().closeControl(control);
+  EXPECT_TRUE(win32test::livePickers().empty());
+}
+
+}  // namespace
