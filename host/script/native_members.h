@@ -34,6 +34,7 @@ extern const NativeClass kMemoryBlockClass;
 extern const NativeClass kWindowClass;
 extern const NativeClass kPictureClass;
 extern const NativeClass kGraphicsClass;
+extern const NativeClass kMovieClass;
 extern const NativeClass kDateClass;
 extern const NativeClass kControlClass;
 

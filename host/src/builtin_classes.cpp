@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "movies.h"
 #include "pictures.h"
 #include "controls.h"
 #include "dates.h"
@@ -28,6 +29,7 @@ const BuiltInClass kBuiltIns[] = {
     {BuiltIn::MemoryBlock, InitializeMemoryBlock, ReleaseMemoryBlock},
     {BuiltIn::Picture, nullptr, ReleasePicture},
     {BuiltIn::Graphics, nullptr, ReleaseGraphics},
+    {BuiltIn::Movie, nullptr, ReleaseMovie},
     {BuiltIn::Window, InitializeWindow, ReleaseWindow},
     {BuiltIn::Date, InitializeDate, nullptr},
     {BuiltIn::Control, InitializeControl, nullptr},

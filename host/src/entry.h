@@ -76,6 +76,7 @@ EntryTable WindowEntries();
 EntryTable ControlEntries();
 EntryTable DateEntries();
 EntryTable PictureEntries();
+EntryTable MovieEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

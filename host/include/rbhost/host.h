@@ -142,6 +142,8 @@ class Host {
   int32_t dateField(const ObjectRef& date, int32_t field) const;  // 0 year, 1 month, 2 day, 3 hour, ...
   void setDateField(const ObjectRef& date, int32_t field, int32_t value);  // carries into the next field
 
+  // The QuickTime movie a Movie owns (a QuickTime Movie), null for none.
+  void* quickTimeMovie(const ObjectRef& movie) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 

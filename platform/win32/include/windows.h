@@ -7,3 +7,5 @@
 #include "winnls.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "win32/winreg.h"
+#include "win32/winver.h"
