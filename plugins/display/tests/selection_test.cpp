@@ -18,6 +18,9 @@ struct Case {
   int chosen;  // index into modes; -1: nothing qualifies
 };
 
+// A failing case is named by what it shows.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<DisplayMode> kUsual = {
     {640, 480, 8, 60}, {640, 480, 15, 60}, {640, 480, 16, 60}, {640, 480, 24, 60}, {640, 480, 32, 60},
 };
