@@ -113,6 +113,10 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   PluginInfo* registering = nullptr;
   uint32_t nextEventId = 1;
+  // What "REALGetRBVersion" last told a registering deliverable (0.0 when the call failed or
+  // the entry was withheld): its method records come in the form that answer implies.
+  const PluginInfo* versionAnsweredTo = nullptr;
+  double versionAnswered = 0.0;
 
   std::function<void()> yieldHook;
   int yields = 0;
@@ -175,6 +179,8 @@ void RegisterClassRecord(HostState& state, REALclassDefinition* definition);
 void RegisterExtensionRecord(HostState& state, REALclassDefinition* definition);
 void RegisterMethodRecord(HostState& state, REALmethodDefinition* definition);
 void RegisterControlRecord(HostState& state, REALcontrol* definition);
+// Notes what the registering deliverable was told of the host version.
+void NoteVersionAnswer(HostState& state, double version);
 void AddBuiltInClasses(HostState& state);
 
 }  // namespace rbhost

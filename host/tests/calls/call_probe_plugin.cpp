@@ -88,6 +88,6 @@ REALclassDefinition gCallProbeClass =
 }  // namespace
 
 void PluginEntry() {
-  RegisterClass(&gCallProbeClass);
+  RegisterClassDefinition(&gCallProbeClass);
   RegisterMethods(gGlobals);
 }

@@ -1,5 +1,5 @@
 // ShowCursor counts: each call moves the display count by one and answers the new count.
-#include "conformance.h"
+#include "display_case.h"
 
 namespace {
 

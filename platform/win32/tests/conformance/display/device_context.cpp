@@ -1,5 +1,5 @@
 // The screen's device context and its capabilities.
-#include "conformance.h"
+#include "display_case.h"
 
 namespace {
 

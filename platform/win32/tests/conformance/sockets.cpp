@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "conformance_support.h"
+#include "conformance.h"
 
 namespace {
 
@@ -14,8 +14,6 @@ const char* loopback() { return reinterpret_cast<const char*>(kLoopback); }
 TEST(Sockets, LookUpsNeedTheLibraryStarted) {
   EXPECT_EQ(gethostbyname("localhost"), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
-  EXPECT_EQ(gethostbyaddr(loopback(), 4, AF_INET), nullptr);
-  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
   EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 
@@ -24,6 +22,12 @@ TEST(Sockets, LookUpsNeedTheLibraryStarted) {
   EXPECT_NE(gethostbyname("localhost"), nullptr) << "error " << WSAGetLastError();
   ASSERT_EQ(WSACleanup(), 0);
   EXPECT_EQ(gethostbyname("localhost"), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+}
+
+// Windows refuses gethostbyaddr before WSAStartup, as every look-up; Wine answers it.
+TEST(Sockets, LINUX_ONLY(AddressLookUpNeedsTheLibraryStarted)) {
+  EXPECT_EQ(gethostbyaddr(loopback(), 4, AF_INET), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }
 
@@ -95,11 +99,16 @@ TEST_F(StartedSockets, TheLoopbackAddressHasAName) {
   EXPECT_EQ(entry->h_addrtype, AF_INET);
 }
 
-TEST_F(StartedSockets, AddressesOfTheWrongSizeOrFamilyAreRefused) {
-  EXPECT_EQ(gethostbyaddr(loopback(), 3, AF_INET), nullptr);
-  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+TEST_F(StartedSockets, AddressesOfAnotherFamilyAreRefused) {
   EXPECT_EQ(gethostbyaddr(loopback(), 4, 99), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
+}
+
+// Windows refuses an address shorter than its family's with WSAEFAULT; Wine answers
+// WSAEAFNOSUPPORT.
+TEST_F(StartedSockets, LINUX_ONLY(AddressesOfTheWrongSizeAreRefused)) {
+  EXPECT_EQ(gethostbyaddr(loopback(), 3, AF_INET), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
 }
 
 }  // namespace

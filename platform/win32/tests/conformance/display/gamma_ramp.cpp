@@ -1,5 +1,5 @@
 // The screen's gamma ramp: 3 x 256 WORDs, red, green, blue.
-#include "conformance.h"
+#include "display_case.h"
 
 namespace {
 

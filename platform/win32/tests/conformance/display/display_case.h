@@ -3,12 +3,10 @@
 // display in its registry mode and releases what it obtained.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
 
-#include <windows.h>
+#include "../conformance.h"
 
 namespace display_conformance {
 

@@ -1,7 +1,7 @@
 // GetWindowsDirectoryA and GetSystemDirectoryA.
 #include <cstring>
 
-#include "conformance_support.h"
+#include "conformance.h"
 
 namespace {
 

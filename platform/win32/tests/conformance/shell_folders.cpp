@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "conformance_support.h"
+#include "conformance.h"
 
 namespace {
 

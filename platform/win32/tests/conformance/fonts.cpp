@@ -1,18 +1,23 @@
 // AddFontResourceExA and RemoveFontResourceExA with a real TrueType file and with files
 // that hold no font.
-#include <wingdi.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "conformance_support.h"
+#include "conformance.h"
 
 namespace {
 
 const std::string kFont = windowsPath(KZV_TRUETYPE_FONT);
 
-TEST(Fonts, AFontFileIsAddedAndRemovedOnce) {
+TEST(Fonts, AFontFileAddsItsFace) {
+  EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1) << "error " << GetLastError();
+  RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr);
+}
+
+// Windows removes a font file that AddFontResourceExA added; Wine's RemoveFontResourceExA
+// fails for it.
+TEST(Fonts, LINUX_ONLY(AFontFileIsAddedAndRemovedOnce)) {
   EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1) << "error " << GetLastError();
   EXPECT_TRUE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr)) << "error " << GetLastError();
   EXPECT_FALSE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr));
