@@ -1,6 +1,6 @@
 // Control of the substitute's machine-wide parts for tests: the moment the time zone
-// answers for and the simulated mixer. win32test::reset() brings back the defaults below.
-// Plug-in code never includes this header.
+// answers for, the simulated mixer and the keyboard. win32test::reset() brings back the
+// defaults below. Plug-in code never includes this header.
 #pragma once
 
 #include <array>
@@ -38,5 +38,10 @@ WIN32_TEST_API void failMixerCall(const std::string& function, unsigned n, UINT 
 WIN32_TEST_API void failAnyMixerCall(unsigned n, UINT result = 0);  // the n-th failable call from now; 0 cancels
 WIN32_TEST_API unsigned mixerCallsSinceFailAny();
 WIN32_TEST_API bool anyMixerCallFailed();
+
+// The keyboard: the US layout ("00000409"). A key a test holds down reads as down to
+// GetAsyncKeyState until it is released; reset() releases every key.
+WIN32_TEST_API void holdKey(int virtualKey);
+WIN32_TEST_API void releaseKey(int virtualKey);
 
 }  // namespace win32test
