@@ -18,7 +18,10 @@ add_compile_definitions(_FILE_OFFSET_BITS=64)
 add_link_options(-m32)
 
 option(KZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# GCC's "undefined" group leaves out float-cast-overflow: a Double out of an Integer's
+# range converted by a plain cast is caught only with it named.
 if(KZV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

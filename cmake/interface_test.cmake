@@ -6,16 +6,18 @@
 # The test fails when the listing differs and writes the listing it got beside the build's
 # copy; copy that over the golden file when the change is intended.
 #
-# Run as `cmake -DKZV_INTERFACE_TEST=... -P interface_test.cmake`, this file is the test.
+# Run as `cmake -DKZV_INTERFACE_TEST=program [-Dlauncher=...] [-Dverb=...] -P interface_test.cmake`,
+# this file is the test: it runs `[launcher] program [verb] plugin` (plugin-host describe on
+# Linux, plugin-describe.exe under Wine in the Windows build).
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED KZV_INTERFACE_TEST)
   execute_process(
-    COMMAND ${KZV_INTERFACE_TEST} describe ${plugin}
+    COMMAND ${launcher} ${KZV_INTERFACE_TEST} ${verb} ${plugin}
     OUTPUT_VARIABLE actual
     ERROR_VARIABLE errors
     RESULT_VARIABLE exit_code)
   if(NOT exit_code EQUAL 0)
-    message(FATAL_ERROR "plugin-host describe ${plugin} failed (${exit_code}):\n${errors}")
+    message(FATAL_ERROR "${KZV_INTERFACE_TEST} ${verb} ${plugin} failed (${exit_code}):\n${errors}")
   endif()
   file(READ ${golden} expected)
   if(NOT actual STREQUAL expected)
@@ -33,6 +35,7 @@ function(kzv_add_interface_test deliverable golden)
   add_test(NAME ${deliverable}_interface
     COMMAND ${CMAKE_COMMAND}
       -DKZV_INTERFACE_TEST=$<TARGET_FILE:plugin-host>
+      -Dverb=describe
       -Dplugin=$<TARGET_FILE:${deliverable}>
       -Dgolden=${golden}
       -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.interface

@@ -26,7 +26,7 @@ void AdaptMethodTable(REALclassDefinition* definition) {
 
 }  // namespace
 
-void RegisterClass(REALclassDefinition* definition) {
+void RegisterClassDefinition(REALclassDefinition* definition) {
   AdaptMethodTable(definition);
   PluginRegisterClass(definition);
 }

@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "pictures.h"
 #include "system_windows.h"
 
 #include <cstdlib>
@@ -19,19 +20,13 @@ void ReleaseMemoryBlock(HostState& host, REALobject block) {
 
 void ReleaseFolderItem(HostState& host, REALobject item) { std::free(host.builtInFields<FolderItemFields>(item)->path); }
 
+// The kinds whose objects carry fields of their own.
 const BuiltInClass kBuiltIns[] = {
-    {"Object", BuiltIn::Object, nullptr, nullptr, nullptr},
-    {"FolderItem", BuiltIn::FolderItem, nullptr, nullptr, ReleaseFolderItem},
-    {"MemoryBlock", BuiltIn::MemoryBlock, nullptr, InitializeMemoryBlock, ReleaseMemoryBlock},
-    {"Picture", BuiltIn::Picture, nullptr, nullptr, nullptr},
-    {"Graphics", BuiltIn::Graphics, nullptr, nullptr, nullptr},
-    {"Movie", BuiltIn::Movie, nullptr, nullptr, nullptr},
-    {"EditableMovie", BuiltIn::Movie, "Movie", nullptr, nullptr},
-    {"MoviePlayer", BuiltIn::MoviePlayer, nullptr, nullptr, nullptr},
-    {"Window", BuiltIn::Window, nullptr, InitializeWindow, ReleaseWindow},
-    {"Application", BuiltIn::Application, nullptr, nullptr, nullptr},
-    {"PopupMenu", BuiltIn::PopupMenu, nullptr, nullptr, nullptr},
-    {"Date", BuiltIn::Date, nullptr, nullptr, nullptr},
+    {BuiltIn::FolderItem, nullptr, ReleaseFolderItem},
+    {BuiltIn::MemoryBlock, InitializeMemoryBlock, ReleaseMemoryBlock},
+    {BuiltIn::Picture, nullptr, ReleasePicture},
+    {BuiltIn::Graphics, nullptr, ReleaseGraphics},
+    {BuiltIn::Window, InitializeWindow, ReleaseWindow},
 };
 
 }  // namespace
@@ -43,17 +38,6 @@ const BuiltInClass* FindBuiltInClass(BuiltIn kind) {
   return nullptr;
 }
 
-void AddBuiltInClasses(HostState& host) {
-  for (const BuiltInClass& b : kBuiltIns) {
-    ClassInfo cls;
-    cls.name = b.name;
-    cls.builtIn = b.kind;
-    cls.hostClass = true;
-    if (b.kind != BuiltIn::Object) cls.super = host.registry.findClass(b.superName != nullptr ? b.superName : "Object");
-    cls.dataOffset = kObjectHeaderSize;
-    cls.objectSize = kObjectHeaderSize;
-    host.registry.addClass(std::move(cls));
-  }
-}
+void AddBuiltInClasses(HostState& host) { AddHostClasses(host.registry, kObjectHeaderSize); }
 
 }  // namespace rbhost

@@ -2,6 +2,7 @@
 
 #include <allocation_faults.h>
 
+#include <string>
 #include <utility>
 
 namespace rbhost {
@@ -47,7 +48,9 @@ RawValue ToRaw(const HostState& host, const Value& value, const TypeRef& type) {
   RawValue raw{};
   switch (type.kind) {
     case TypeKind::Integer:
-    case TypeKind::Color: raw.integer = value.kind() == Value::Kind::Double ? static_cast<int32_t>(value.number()) : value.integer(); break;
+    case TypeKind::Color:
+      raw.integer = value.kind() == Value::Kind::Double ? IntegerFromDouble(value.number()) : value.integer();
+      break;
     case TypeKind::Double: raw.number = value.number(); break;
     case TypeKind::Boolean: raw.integer = value.boolean() ? 1 : 0; break;
     case TypeKind::String: raw.handle = value.kind() == Value::Kind::String ? value.stringRef().get() : nullptr; break;
@@ -78,99 +81,176 @@ Value FromRaw(const RawValue& raw, const TypeRef& type, HandleOwnership ownershi
 
 namespace {
 
-// Holds a handle argument locked for the length of a call, as the host does for the
-// temporaries of an expression.
-class CallLock {
+// Enough for every declaration the deliverables make; longer ones get their words from
+// the heap.
+constexpr size_t kInlineSlots = 16;
+
+// The words of one call: each argument's raw value, the address a byref parameter
+// receives, and the handle held locked for the length of the call, as the host does for
+// the temporaries of an expression.
+class CallFrame {
  public:
-  CallLock(HostState& host, const TypeRef& type, void* handle) : host_(host), type_(type.kind), handle_(handle) {
-    if (type_ == TypeKind::Object) host_.lock(static_cast<REALobject>(handle_));
-    if (type_ == TypeKind::String) host_.lock(static_cast<REALstring>(handle_));
-  }
-  CallLock(CallLock&& other) noexcept
-      : host_(other.host_), type_(other.type_), handle_(std::exchange(other.handle_, nullptr)) {}
-  CallLock(const CallLock&) = delete;
-  CallLock& operator=(const CallLock&) = delete;
-  ~CallLock() {
-    if (type_ == TypeKind::Object) host_.unlock(static_cast<REALobject>(handle_));
-    if (type_ == TypeKind::String) host_.unlock(static_cast<REALstring>(handle_));
+  struct Slot {
+    RawValue raw;
+    void* address;  // what a byref parameter receives: &raw
+    TypeKind locked;
+    void* held;  // the handle locked, kept apart from a byref word the function may change
+  };
+
+  CallFrame(HostState& host, size_t slots)
+      : host_(host),
+        heapSlots_(slots > kInlineSlots ? std::make_unique<Slot[]>(slots) : nullptr),
+        heapValues_(slots > kInlineSlots ? std::make_unique<void*[]>(slots) : nullptr),
+        slots_(heapSlots_ ? heapSlots_.get() : inlineSlots_),
+        values_(heapValues_ ? heapValues_.get() : inlineValues_) {}
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+  ~CallFrame() {
+    for (size_t i = 0; i < count_; ++i) {
+      const Slot& slot = slots_[i];
+      if (slot.locked == TypeKind::Object) host_.unlock(static_cast<REALobject>(slot.held));
+      if (slot.locked == TypeKind::String) host_.unlock(static_cast<REALstring>(slot.held));
+    }
   }
 
+  void passReceiver(REALobject receiver) {
+    Slot& slot = next();
+    slot.raw = RawValue{};
+    slot.raw.handle = receiver;
+    values_[count_++] = &slot.raw;
+  }
+
+  // Throws HostError, before anything is locked, when the value does not fit.
+  void pass(const Value& value, const TypeRef& type, bool byRef, bool locked) {
+    Slot& slot = next();
+    slot.raw = ToRaw(host_, value, type);
+    slot.locked = locked ? type.kind : TypeKind::Nothing;
+    slot.held = slot.raw.handle;
+    if (slot.locked == TypeKind::Object) host_.lock(static_cast<REALobject>(slot.held));
+    if (slot.locked == TypeKind::String) host_.lock(static_cast<REALstring>(slot.held));
+    slot.address = &slot.raw;
+    values_[count_++] = byRef ? static_cast<void*>(&slot.address) : static_cast<void*>(&slot.raw);
+  }
+
+  const Slot& slot(size_t i) const { return slots_[i]; }
+  void** values() { return values_; }
+
  private:
+  Slot& next() {
+    Slot& slot = slots_[count_];
+    slot.locked = TypeKind::Nothing;
+    return slot;
+  }
+
   HostState& host_;
-  TypeKind type_;
-  void* handle_;
+  Slot inlineSlots_[kInlineSlots];
+  void* inlineValues_[kInlineSlots];
+  std::unique_ptr<Slot[]> heapSlots_;
+  std::unique_ptr<void*[]> heapValues_;
+  Slot* slots_;
+  void** values_;
+  size_t count_ = 0;
 };
 
 }  // namespace
 
-Value Invoke(HostState& host, void* function, REALobject receiver, const Declaration& declaration,
-             std::vector<Value>& args, const std::vector<Extra>& extras, const TypeRef& result) {
-  if (args.size() != declaration.params.size()) {
-    throw HostError(declaration.name + " takes " + std::to_string(declaration.params.size()) + " arguments, got " +
+PreparedCall::PreparedCall(void* function, bool receiver, Declaration declaration, std::vector<TypeRef> trailing,
+                           TypeRef result)
+    : function_(function), receiver_(receiver), declaration_(std::move(declaration)), result_(std::move(result)) {
+  arguments_.reserve(declaration_.params.size() + trailing.size());
+  for (const Parameter& param : declaration_.params) {
+    arguments_.push_back({param.type, param.byRef, param.type.isHandle()});
+  }
+  for (TypeRef& type : trailing) {
+    const bool handle = type.isHandle();
+    arguments_.push_back({std::move(type), false, handle});
+  }
+  if (receiver_) types_.push_back(&ffi_type_pointer);
+  for (const Argument& argument : arguments_) {
+    types_.push_back(argument.byRef ? &ffi_type_pointer : FfiTypeOf(argument.type, false));
+  }
+  if (ffi_prep_cif(&cif_, FFI_DEFAULT_ABI, static_cast<unsigned>(types_.size()), FfiTypeOf(result_, true),
+                   types_.data()) != FFI_OK) {
+    throw HostError("cannot call " + declaration_.text);
+  }
+}
+
+Value PreparedCall::invoke(HostState& host, REALobject receiver, std::vector<Value>& args,
+                           const Value* trailing) const {
+  const size_t declared = declaration_.params.size();
+  if (args.size() != declared) {
+    throw HostError(declaration_.name + " takes " + std::to_string(declared) + " arguments, got " +
                     std::to_string(args.size()));
   }
-  // Reserved up front: the call passes the addresses of these slots.
-  const size_t slots = 1 + args.size() + extras.size();
-  std::vector<ffi_type*> types;
-  std::vector<RawValue> storage;
-  std::vector<void*> byRefAddresses;  // the byref pointers themselves
-  std::vector<void*> values;
-  std::vector<CallLock> locks;
-  types.reserve(slots);
-  storage.reserve(slots);
-  byRefAddresses.reserve(slots);
-  values.reserve(slots);
-  locks.reserve(slots);
+  CallFrame frame(host, types_.size());
+  if (receiver_) frame.passReceiver(receiver);
+  for (size_t i = 0; i < arguments_.size(); ++i) {
+    const Argument& argument = arguments_[i];
+    frame.pass(i < declared ? args[i] : trailing[i - declared], argument.type, argument.byRef, argument.locked);
+  }
 
-  if (receiver != nullptr) {
-    types.push_back(&ffi_type_pointer);
-    storage.push_back(RawValue{});
-    storage.back().handle = receiver;
-    values.push_back(&storage.back());
-  }
-  auto pass = [&](const Value& value, const TypeRef& type, bool byRef) {
-    storage.push_back(ToRaw(host, value, type));
-    RawValue& slot = storage.back();
-    if (type.isHandle()) locks.emplace_back(host, type, slot.handle);
-    if (byRef) {
-      byRefAddresses.push_back(&slot);
-      types.push_back(&ffi_type_pointer);
-      values.push_back(&byRefAddresses.back());
-    } else {
-      types.push_back(FfiTypeOf(type, false));
-      values.push_back(&slot);
-    }
-    return &slot;
-  };
-  std::vector<RawValue*> byRefSlots(args.size(), nullptr);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const Parameter& param = declaration.params[i];
-    RawValue* slot = pass(args[i], param.type, param.byRef);
-    if (param.byRef) byRefSlots[i] = slot;
-  }
-  for (const Extra& extra : extras) pass(extra.value, extra.type, false);
-
-  ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), FfiTypeOf(result, true),
-                   types.data()) != FFI_OK) {
-    throw HostError("cannot call " + declaration.text);
-  }
   RawValue raw{};
   {
     // What the plug-in's work allocates in the host and the substitute may be made to fail.
     kzv::faults::FaultWindow window;
-    ffi_call(&cif, FFI_FN(function), &raw, values.data());
+    ffi_call(&cif_, FFI_FN(function_), &raw, frame.values());
   }
 
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (byRefSlots[i] == nullptr) continue;
-    const TypeRef& type = declaration.params[i].type;
-    RawValue before = ToRaw(host, args[i], type);
+  const size_t first = receiver_ ? 1 : 0;
+  for (size_t i = 0; i < declared; ++i) {
+    const Argument& argument = arguments_[i];
+    if (!argument.byRef) continue;
+    const CallFrame::Slot& slot = frame.slot(first + i);
     // A handle the function wrote is one it hands over; an unchanged one stays the caller's.
-    if (type.isHandle() && before.handle == byRefSlots[i]->handle) continue;
-    args[i] = FromRaw(*byRefSlots[i], type, HandleOwnership::Adopt);
+    if (argument.type.isHandle() && slot.raw.handle == slot.held) continue;
+    args[i] = FromRaw(slot.raw, argument.type, HandleOwnership::Adopt);
   }
-  return FromRaw(raw, result, HandleOwnership::Adopt);
+  return FromRaw(raw, result_, HandleOwnership::Adopt);
+}
+
+namespace {
+
+const TypeRef kIntegerType{TypeKind::Integer, "Integer"};
+const TypeRef kNothingType{};
+
+// The call kept in `slot`, made by `make`() on first use.
+template <typename Make>
+const std::shared_ptr<const PreparedCall>& Prepared(std::shared_ptr<const PreparedCall>& slot, Make&& make) {
+  if (!slot) slot = make();
+  return slot;
+}
+
+}  // namespace
+
+const std::shared_ptr<const PreparedCall>& MethodCall(const MethodInfo& m, bool receiver) {
+  return Prepared(m.preparedCall, [&] {
+    return std::make_shared<const PreparedCall>(m.function, receiver, m.declaration, std::vector<TypeRef>{},
+                                                m.declaration.result);
+  });
+}
+
+// The setter of a get/set pair takes the object and the value.
+const std::shared_ptr<const PreparedCall>& MethodSetterCall(const MethodInfo& m) {
+  return Prepared(m.preparedSetter, [&] {
+    return std::make_shared<const PreparedCall>(m.setter, true, m.declaration,
+                                                std::vector<TypeRef>{m.declaration.result}, kNothingType);
+  });
+}
+
+// A property's accessors take the object, the property's parameter word, and for a
+// setter the value.
+const std::shared_ptr<const PreparedCall>& PropertyGetterCall(const PropertyInfo& p) {
+  return Prepared(p.preparedGetter, [&] {
+    return std::make_shared<const PreparedCall>(p.getter, true, Declaration{p.name, p.name, {}, {}},
+                                                std::vector<TypeRef>{kIntegerType}, p.type);
+  });
+}
+
+const std::shared_ptr<const PreparedCall>& PropertySetterCall(const PropertyInfo& p) {
+  return Prepared(p.preparedSetter, [&] {
+    return std::make_shared<const PreparedCall>(p.setter, true, Declaration{p.name, p.name, {}, {}},
+                                                std::vector<TypeRef>{kIntegerType, p.type}, kNothingType);
+  });
 }
 
 }  // namespace rbhost

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "state.h"
@@ -30,14 +31,47 @@ RawValue ToRaw(const HostState& host, const Value& value, const TypeRef& type);
 enum class HandleOwnership { Adopt, Retain };
 Value FromRaw(const RawValue& raw, const TypeRef& type, HandleOwnership ownership);
 
-// Calls `function` with an optional receiver, the declared parameters (byref values are
-// written back into `args`), and extra trailing values (a property parameter word, an
-// assigned value).
-struct Extra {
-  Value value;
-  TypeRef type;
+// A declaration resolved once into what every call of it takes: the function, its libffi
+// call interface and where each argument goes. A call keeps its argument words on the
+// stack, so the plug-in may re-enter the same call while it runs, and allocates nothing
+// in the host unless the function takes more arguments than a frame holds inline.
+class PreparedCall {
+ public:
+  // `receiver`: the object is passed first. `trailing`: values passed after the declared
+  // parameters (a property's parameter word, an assigned value).
+  PreparedCall(void* function, bool receiver, Declaration declaration, std::vector<TypeRef> trailing,
+               TypeRef result);
+  PreparedCall(const PreparedCall&) = delete;
+  PreparedCall& operator=(const PreparedCall&) = delete;
+
+  const Declaration& declaration() const { return declaration_; }
+  bool takesReceiver() const { return receiver_; }
+
+  // Byref values are written back into `args`; `trailing` holds one value per trailing
+  // type. Handle arguments stay locked until the call ends.
+  Value invoke(HostState& host, REALobject receiver, std::vector<Value>& args, const Value* trailing = nullptr) const;
+
+ private:
+  struct Argument {
+    TypeRef type;
+    bool byRef;
+    bool locked;  // a handle, held for the length of the call
+  };
+
+  void* function_;
+  bool receiver_;
+  Declaration declaration_;
+  std::vector<Argument> arguments_;  // the declared parameters, then the trailing values
+  TypeRef result_;
+  std::vector<ffi_type*> types_;  // the call interface points at these
+  mutable ffi_cif cif_{};
 };
-Value Invoke(HostState& host, void* function, REALobject receiver, const Declaration& declaration,
-             std::vector<Value>& args, const std::vector<Extra>& extras, const TypeRef& result);
+
+// The prepared calls of registered functions, made at their first call and kept with
+// their records.
+const std::shared_ptr<const PreparedCall>& MethodCall(const MethodInfo& method, bool receiver);
+const std::shared_ptr<const PreparedCall>& MethodSetterCall(const MethodInfo& method);  // a get/set pair's
+const std::shared_ptr<const PreparedCall>& PropertyGetterCall(const PropertyInfo& property);
+const std::shared_ptr<const PreparedCall>& PropertySetterCall(const PropertyInfo& property);
 
 }  // namespace rbhost

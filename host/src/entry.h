@@ -73,6 +73,7 @@ EntryAddress Entry(const char* name, Sweep sweep = Sweep::Point) {
 EntryTable CoreEntries();
 EntryTable EventEntries();
 EntryTable WindowEntries();
+EntryTable PictureEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

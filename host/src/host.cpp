@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "calls.h"
 
@@ -20,17 +21,22 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
+// `name` in lower case, in the host's reusable look-up key: a look-up by name allocates
+// nothing once the key has grown to the longest name asked for.
+const std::string& FoldedKey(HostState& host, std::string_view name) {
+  std::string& key = host.nameKey;
+  key.assign(name.data(), name.size());
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return key;
 }
 
 // The methods and extension methods of a class and its bases with that name, looked up
 // once per class and name (registrations clear the table).
 const std::vector<const MethodInfo*>& MethodsNamed(HostState& host, const ClassInfo& cls, std::string_view name) {
   auto& byName = host.methodsByName[&cls];
-  std::string key = Folded(name);
+  const std::string& key = FoldedKey(host, name);
   if (auto known = byName.find(key); known != byName.end()) return known->second;
   std::vector<const MethodInfo*> found;
   for (const ClassInfo* c = &cls; c != nullptr; c = c->super) {
@@ -40,28 +46,29 @@ const std::vector<const MethodInfo*>& MethodsNamed(HostState& host, const ClassI
       }
     }
   }
-  return byName.emplace(std::move(key), std::move(found)).first->second;
+  return byName.emplace(key, std::move(found)).first->second;
 }
 
-// Overloads are told apart by argument count and how well each argument fits.
-const MethodInfo* PickOverload(const HostState& host, const std::vector<const MethodInfo*>& candidates,
-                               const std::vector<Value>& args, std::string_view name) {
-  const MethodInfo* best = nullptr;
-  int bestScore = -1;
-  for (const MethodInfo* m : candidates) {
-    const auto& params = m->declaration.params;
-    if (params.size() != args.size()) continue;
-    int score = 0;
-    for (size_t i = 0; i < args.size() && score >= 0; ++i) {
-      int fit = Fit(host, args[i], params[i].type);
-      score = fit == 0 ? -1 : score + fit;
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = m;
-    }
+// The global methods with that name, looked up once per name; the table starts again
+// whenever a global method has been registered since it was made.
+const std::vector<const MethodInfo*>& GlobalsNamed(HostState& host, std::string_view name) {
+  const std::vector<MethodInfo>& globals = host.registry.globals();
+  if (host.globalsIndexed != globals.size()) {
+    host.globalsByName.clear();
+    host.globalsIndexed = globals.size();
   }
-  if (best != nullptr) return best;
+  const std::string& key = FoldedKey(host, name);
+  if (auto known = host.globalsByName.find(key); known != host.globalsByName.end()) return known->second;
+  std::vector<const MethodInfo*> found;
+  for (const MethodInfo& m : globals) {
+    if (EqualsIgnoringCase(m.declaration.name, name)) found.push_back(&m);
+  }
+  return host.globalsByName.emplace(key, std::move(found)).first->second;
+}
+
+// Why no overload takes these arguments.
+[[noreturn]] void NoOverloadFits(const HostState& host, const std::vector<const MethodInfo*>& candidates,
+                                 const std::vector<Value>& args, std::string_view name) {
   if (candidates.empty()) throw HostError("unknown method " + std::string(name));
   if (candidates.size() == 1) {
     const Declaration& declaration = candidates.front()->declaration;
@@ -83,6 +90,40 @@ const MethodInfo* PickOverload(const HostState& host, const std::vector<const Me
   throw HostError(message);
 }
 
+// Overloads are told apart by argument count and how well each argument fits; only the
+// candidates `accept` takes are weighed.
+template <typename Accept>
+const MethodInfo* PickOverload(const HostState& host, const std::vector<const MethodInfo*>& candidates,
+                               const std::vector<Value>& args, std::string_view name, Accept&& accept) {
+  const MethodInfo* best = nullptr;
+  int bestScore = -1;
+  for (const MethodInfo* m : candidates) {
+    const auto& params = m->declaration.params;
+    if (!accept(*m) || params.size() != args.size()) continue;
+    int score = 0;
+    for (size_t i = 0; i < args.size() && score >= 0; ++i) {
+      int fit = Fit(host, args[i], params[i].type);
+      score = fit == 0 ? -1 : score + fit;
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = m;
+    }
+  }
+  if (best == nullptr) {
+    std::vector<const MethodInfo*> accepted;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(accepted),
+                 [&](const MethodInfo* m) { return accept(*m); });
+    NoOverloadFits(host, accepted, args, name);
+  }
+  return best;
+}
+
+const MethodInfo* PickOverload(const HostState& host, const std::vector<const MethodInfo*>& candidates,
+                               const std::vector<Value>& args, std::string_view name) {
+  return PickOverload(host, candidates, args, name, [](const MethodInfo&) { return true; });
+}
+
 REALobject Receiver(const HostState& host, const Value& target) {
   if (target.kind() != Value::Kind::Object) throw HostError("not an object: " + target.describe());
   REALobject object = target.handle();
@@ -95,53 +136,53 @@ char* FieldAddress(REALobject object, const PropertyInfo& p) {
   return reinterpret_cast<char*>(object) + p.owner->dataOffset + p.param;
 }
 
+// A field at an offset the plug-in chose, which need not suit the alignment of its type.
+template <typename T>
+T LoadField(const char* field) {
+  T value;
+  std::memcpy(&value, field, sizeof value);
+  return value;
+}
+
+template <typename T>
+void StoreField(char* field, T value) {
+  std::memcpy(field, &value, sizeof value);
+}
+
 Value ReadField(const char* field, const TypeRef& type) {
   switch (type.kind) {
     case TypeKind::Integer:
-    case TypeKind::Color: {
-      int32_t v;
-      std::memcpy(&v, field, 4);
-      return Value(v);
-    }
-    case TypeKind::Double: {
-      double v;
-      std::memcpy(&v, field, 8);
-      return Value(v);
-    }
-    case TypeKind::Boolean: return Value(*field != 0);
-    case TypeKind::String: return Value(StringRef::retain(*reinterpret_cast<REALstring const*>(field)));
-    case TypeKind::Object: return Value(ObjectRef::retain(*reinterpret_cast<REALobject const*>(field)));
+    case TypeKind::Color: return Value(LoadField<int32_t>(field));
+    case TypeKind::Double: return Value(LoadField<double>(field));
+    case TypeKind::Boolean: return Value(LoadField<uint8_t>(field) != 0);
+    case TypeKind::String: return Value(StringRef::retain(LoadField<REALstring>(field)));
+    case TypeKind::Object: return Value(ObjectRef::retain(LoadField<REALobject>(field)));
     case TypeKind::Nothing: break;
   }
   return Value();
 }
 
 // The field owns one reference to the handle it holds.
+template <typename Handle>
+void ReplaceHandleField(HostState& host, char* field, Handle handle) {
+  const auto old = LoadField<Handle>(field);
+  host.lock(handle);
+  StoreField(field, handle);
+  host.unlock(old);
+}
+
 void WriteField(HostState& host, char* field, const TypeRef& type, const Value& value) {
   RawValue raw = ToRaw(host, value, type);
   switch (type.kind) {
     case TypeKind::Integer:
-    case TypeKind::Color: std::memcpy(field, &raw.integer, 4); break;
-    case TypeKind::Double: std::memcpy(field, &raw.number, 8); break;
-    case TypeKind::Boolean: *field = static_cast<char>(raw.integer != 0); break;
-    case TypeKind::String: {
-      auto& slot = *reinterpret_cast<REALstring*>(field);
-      host.lock(static_cast<REALstring>(raw.handle));
-      host.unlock(std::exchange(slot, static_cast<REALstring>(raw.handle)));
-      break;
-    }
-    case TypeKind::Object: {
-      auto& slot = *reinterpret_cast<REALobject*>(field);
-      host.lock(static_cast<REALobject>(raw.handle));
-      host.unlock(std::exchange(slot, static_cast<REALobject>(raw.handle)));
-      break;
-    }
+    case TypeKind::Color: StoreField(field, raw.integer); break;
+    case TypeKind::Double: StoreField(field, raw.number); break;
+    case TypeKind::Boolean: StoreField(field, static_cast<uint8_t>(raw.integer != 0)); break;
+    case TypeKind::String: ReplaceHandleField(host, field, static_cast<REALstring>(raw.handle)); break;
+    case TypeKind::Object: ReplaceHandleField(host, field, static_cast<REALobject>(raw.handle)); break;
     case TypeKind::Nothing: break;
   }
 }
-
-const TypeRef kIntegerType{TypeKind::Integer, "Integer"};
-const TypeRef kNothingType{};
 
 }  // namespace
 
@@ -222,18 +263,20 @@ const MethodInfo& Host::findMethod(const Value& target, std::string_view method,
 }
 
 const MethodInfo& Host::findGlobal(std::string_view method, const std::vector<Value>& args) const {
-  const HostState& host = *state_;
-  std::vector<const MethodInfo*> candidates;
-  for (const MethodInfo& m : host.registry.globals()) {
-    if (EqualsIgnoringCase(m.declaration.name, method)) candidates.push_back(&m);
-  }
-  return *PickOverload(host, candidates, args, method);
+  HostState& host = *state_;
+  return *PickOverload(host, GlobalsNamed(host, method), args, method);
 }
 
-Value Host::call(const Value& target, std::string_view method, std::vector<Value>& args) {
-  const MethodInfo& m = findMethod(target, method, args);
+namespace {
+// A method registered with a setter alone is assigned, never called.
+const MethodInfo& Callable(const MethodInfo& m) {
   if (m.function == nullptr) throw HostError(m.declaration.name + " can only be assigned: " + m.declaration.text);
-  return Invoke(*state_, m.function, target.handle(), m.declaration, args, {}, m.declaration.result);
+  return m;
+}
+}  // namespace
+
+Value Host::call(const Value& target, std::string_view method, std::vector<Value>& args) {
+  return MethodCall(Callable(findMethod(target, method, args)), true)->invoke(*state_, target.handle(), args);
 }
 
 Value Host::call(const Value& target, std::string_view method, std::vector<Value>&& args) {
@@ -241,24 +284,58 @@ Value Host::call(const Value& target, std::string_view method, std::vector<Value
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>& args) {
-  const MethodInfo& m = findGlobal(method, args);
-  if (m.function == nullptr) throw HostError(m.declaration.name + " can only be assigned: " + m.declaration.text);
-  return Invoke(*state_, m.function, nullptr, m.declaration, args, {}, m.declaration.result);
+  return MethodCall(Callable(findGlobal(method, args)), false)->invoke(*state_, nullptr, args);
 }
 
 Value Host::callGlobal(std::string_view method, std::vector<Value>&& args) { return callGlobal(method, args); }
+
+PreparedMethod Host::prepare(const Value& target, std::string_view method, const std::vector<Value>& args) {
+  PreparedMethod prepared;
+  prepared.receiverClass_ = &state_->classOf(Receiver(*state_, target));
+  prepared.call_ = MethodCall(Callable(findMethod(target, method, args)), true);
+  return prepared;
+}
+
+PreparedMethod Host::prepareGlobal(std::string_view method, const std::vector<Value>& args) {
+  PreparedMethod prepared;
+  prepared.call_ = MethodCall(Callable(findGlobal(method, args)), false);
+  return prepared;
+}
+
+Value Host::call(const PreparedMethod& method, const Value& target, std::vector<Value>& args) {
+  HostState& host = *state_;
+  if (!method || !method.call_->takesReceiver()) throw HostError("not a prepared method");
+  REALobject receiver = Receiver(host, target);
+  const ClassInfo* c = &host.classOf(receiver);
+  while (c != nullptr && c != method.receiverClass_) c = c->super;
+  if (c == nullptr) {
+    throw HostError(method.call_->declaration().name + " was prepared for " + method.receiverClass_->name + ", not " +
+                    host.classOf(receiver).name);
+  }
+  return method.call_->invoke(host, receiver, args);
+}
+
+Value Host::call(const PreparedMethod& method, const Value& target, std::vector<Value>&& args) {
+  return call(method, target, args);
+}
+
+Value Host::callGlobal(const PreparedMethod& method, std::vector<Value>& args) {
+  if (!method || method.call_->takesReceiver()) throw HostError("not a prepared global method");
+  return method.call_->invoke(*state_, nullptr, args);
+}
+
+Value Host::callGlobal(const PreparedMethod& method, std::vector<Value>&& args) { return callGlobal(method, args); }
 
 Value Host::get(const Value& target, std::string_view property) {
   HostState& host = *state_;
   REALobject receiver = Receiver(host, target);
   const ClassInfo& cls = host.classOf(receiver);
+  std::vector<Value> none;
   if (const PropertyInfo* p = FindProperty(cls, property)) {
     if (p->directRead()) return ReadField(FieldAddress(receiver, *p), p->type);
-    std::vector<Value> none;
-    return Invoke(host, p->getter, receiver, Declaration{p->name, p->name, {}, {}}, none,
-                  {{Value(static_cast<int32_t>(p->param)), kIntegerType}}, p->type);
+    const Value param(static_cast<int32_t>(p->param));
+    return PropertyGetterCall(*p)->invoke(host, receiver, none, &param);
   }
-  std::vector<Value> none;
   return call(target, property, none);
 }
 
@@ -266,15 +343,14 @@ void Host::set(const Value& target, std::string_view property, const Value& valu
   HostState& host = *state_;
   REALobject receiver = Receiver(host, target);
   const ClassInfo& cls = host.classOf(receiver);
+  std::vector<Value> none;
   if (const PropertyInfo* p = FindProperty(cls, property)) {
     if (p->readOnly()) throw HostError(p->name + " is read-only");
     if (p->directWrite()) return WriteField(host, FieldAddress(receiver, *p), p->type, value);
-    std::vector<Value> none;
-    Invoke(host, p->setter, receiver, Declaration{p->name, p->name, {}, {}}, none,
-           {{Value(static_cast<int32_t>(p->param)), kIntegerType}, {value, p->type}}, kNothingType);
+    const Value trailing[] = {Value(static_cast<int32_t>(p->param)), value};
+    PropertySetterCall(*p)->invoke(host, receiver, none, trailing);
     return;
   }
-  std::vector<Value> none;
   set(target, property, none, value);
 }
 
@@ -282,13 +358,13 @@ void Host::set(const Value& target, std::string_view method, std::vector<Value>&
   HostState& host = *state_;
   REALobject receiver = Receiver(host, target);
   const ClassInfo& cls = host.classOf(receiver);
-  std::vector<const MethodInfo*> assignable;
-  for (const MethodInfo* m : MethodsNamed(host, cls, method)) {
-    if (m->setter != nullptr) assignable.push_back(m);
+  const auto assignable = [](const MethodInfo& m) { return m.setter != nullptr; };
+  const std::vector<const MethodInfo*>& named = MethodsNamed(host, cls, method);
+  if (std::none_of(named.begin(), named.end(), [&](const MethodInfo* m) { return assignable(*m); })) {
+    throw HostError(cls.name + " has no property " + std::string(method));
   }
-  if (assignable.empty()) throw HostError(cls.name + " has no property " + std::string(method));
-  const MethodInfo& m = *PickOverload(host, assignable, args, method);
-  Invoke(host, m.setter, receiver, m.declaration, args, {{value, m.declaration.result}}, kNothingType);
+  const MethodInfo& m = *PickOverload(host, named, args, method, assignable);
+  MethodSetterCall(m)->invoke(host, receiver, args, &value);
 }
 
 void Host::setYieldHook(std::function<void()> hook) { state_->yieldHook = std::move(hook); }

@@ -174,6 +174,7 @@ REALobject HostState::memoryBlockOver(void* bytes) {
 
 HostState::~HostState() {
   handlers.clear();
+  closing = true;
   // Whatever is still alive leaked; its memory goes without running plug-in code.
   for (REALobject object : objects) {
     releaseBuiltInFields(object);

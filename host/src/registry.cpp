@@ -1,6 +1,8 @@
-#include <algorithm>
+#include "rbhost/registry.h"
 
-#include "state.h"
+#include <utility>
+
+#include "rbhost/error.h"
 
 namespace rbhost {
 
@@ -61,15 +63,60 @@ PluginInfo& Registry::plugin(const std::string& name) {
 
 namespace {
 
+struct HostClass {
+  const char* name;
+  BuiltIn kind;
+  const char* superName;  // null: Object
+};
+
+// The host classes the deliverables extend, derive from or receive.
+constexpr HostClass kHostClasses[] = {
+    {"Object", BuiltIn::Object, nullptr},
+    {"FolderItem", BuiltIn::FolderItem, nullptr},
+    {"MemoryBlock", BuiltIn::MemoryBlock, nullptr},
+    {"Picture", BuiltIn::Picture, nullptr},
+    {"Graphics", BuiltIn::Graphics, nullptr},
+    {"Movie", BuiltIn::Movie, nullptr},
+    {"EditableMovie", BuiltIn::Movie, "Movie"},
+    {"MoviePlayer", BuiltIn::MoviePlayer, nullptr},
+    {"Window", BuiltIn::Window, nullptr},
+    {"Application", BuiltIn::Application, nullptr},
+    {"PopupMenu", BuiltIn::PopupMenu, nullptr},
+    {"Date", BuiltIn::Date, nullptr},
+};
+
+}  // namespace
+
+void AddHostClasses(Registry& registry, uint32_t objectHeaderSize) {
+  for (const HostClass& h : kHostClasses) {
+    ClassInfo cls;
+    cls.name = h.name;
+    cls.builtIn = h.kind;
+    cls.hostClass = true;
+    if (h.kind != BuiltIn::Object) cls.super = registry.findClass(h.superName != nullptr ? h.superName : "Object");
+    cls.dataOffset = objectHeaderSize;
+    cls.objectSize = objectHeaderSize;
+    registry.addClass(std::move(cls));
+  }
+}
+
+namespace {
+
 constexpr uint32_t Align8(uint32_t n) { return (n + 7) & ~7u; }
 
 std::string Text(const char* s) { return s != nullptr ? s : ""; }
 
-// Hosts below 5.9 read method records in the older 12-byte form.
-std::vector<MethodInfo> ReadMethods(const HostState& host, const void* table, uint32_t count) {
+const std::string& PluginName(const RecordReading& reading) {
+  static const std::string kNone;
+  return reading.plugin != nullptr ? reading.plugin->name : kNone;
+}
+
+// A method table in the form the deliverable was told to use: hosts below 5.9 read the
+// older 12-byte records, which carry no flags.
+std::vector<MethodInfo> ReadMethods(const RecordReading& reading, const void* table, uint32_t count) {
   std::vector<MethodInfo> methods;
   if (table == nullptr) return methods;
-  const bool oldForm = host.version < 5.9;
+  const bool oldForm = reading.versionAnswered < 5.9;
   const auto* bytes = static_cast<const char*>(table);
   for (uint32_t i = 0; i < count; ++i) {
     MethodInfo method;
@@ -85,18 +132,15 @@ std::vector<MethodInfo> ReadMethods(const HostState& host, const void* table, ui
       method.flags = record.flags;
       method.declaration = ParseDeclaration(Text(record.declaration));
     }
-    method.plugin = host.registering != nullptr ? host.registering->name : "";
+    method.plugin = PluginName(reading);
     methods.push_back(std::move(method));
   }
   return methods;
 }
 
-const std::string& PluginName(const HostState& host) {
-  static const std::string kNone;
-  return host.registering != nullptr ? host.registering->name : kNone;
-}
-
-void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& record) {
+// Properties, methods and events; the events take host words from `firstEventId` on.
+void ReadMembers(const RecordReading& reading, ClassInfo& cls, const REALclassDefinition& record,
+                 uint32_t firstEventId) {
   for (uint32_t i = 0; i < record.propertyCount && record.properties != nullptr; ++i) {
     const REALproperty& p = record.properties[i];
     PropertyInfo property;
@@ -109,88 +153,82 @@ void ReadMembers(HostState& host, ClassInfo& cls, const REALclassDefinition& rec
     property.param = p.param;
     cls.properties.push_back(std::move(property));
   }
-  cls.methods = ReadMethods(host, record.methods, record.methodCount);
+  cls.methods = ReadMethods(reading, record.methods, record.methodCount);
   for (uint32_t i = 0; i < record.eventCount && record.events != nullptr; ++i) {
-    REALevent& e = record.events[i];
-    e.hostWord = host.nextEventId++;
-    cls.events.push_back({ParseDeclaration(Text(e.declaration)), e.hostWord});
+    cls.events.push_back({ParseDeclaration(Text(record.events[i].declaration)), firstEventId + i});
   }
 }
 
-// Properties point at their class once the class has its final place.
-void LinkProperties(ClassInfo& cls) {
-  for (PropertyInfo& p : cls.properties) p.owner = &cls;
-}
-
 void PlaceData(ClassInfo& cls) {
-  uint32_t start = cls.super != nullptr ? cls.super->objectSize : kObjectHeaderSize;
+  const uint32_t start = cls.super->objectSize;
   cls.dataOffset = start;
   cls.objectSize = Align8(start + cls.dataSize);
-  if (cls.super != nullptr && cls.builtIn == BuiltIn::None) cls.builtIn = cls.super->builtIn;
+  if (cls.builtIn == BuiltIn::None) cls.builtIn = cls.super->builtIn;
+}
+
+// Room for one more registration, made before anything is kept so that keeping it
+// cannot fail half-way.
+void ReserveRegistration(const RecordReading& reading) {
+  if (reading.plugin != nullptr) reading.plugin->registrations.reserve(reading.plugin->registrations.size() + 1);
+}
+
+void KeepRegistration(const RecordReading& reading, Registration registration) noexcept {
+  if (reading.plugin != nullptr) reading.plugin->registrations.push_back(std::move(registration));
 }
 
 }  // namespace
 
-void RegisterClassRecord(HostState& host, REALclassDefinition* definition) {
-  if (definition == nullptr) return;
-  host.methodsByName.clear();
-  try {
-    ClassInfo cls;
-    cls.name = Text(definition->name);
-    cls.plugin = PluginName(host);
-    const char* superName = definition->superName != nullptr ? definition->superName : "Object";
-    cls.super = host.registry.findClass(superName);
-    if (cls.super == nullptr) return host.fault(cls.name + ": unknown super class " + superName);
-    cls.dataSize = definition->dataSize;
-    cls.constructor = definition->constructor;
-    cls.destructor = definition->destructor;
-    cls.flags = definition->flags;
-    ReadMembers(host, cls, *definition);
-    PlaceData(cls);
-    definition->dataOffset = cls.dataOffset;
-    ClassInfo& stored = host.registry.addClass(std::move(cls));
-    LinkProperties(stored);
-    if (host.registering != nullptr) host.registering->registrations.push_back({Registration::Kind::Class, &stored, {}});
-  } catch (const HostError& e) {
-    host.fault(e.what());
-  }
+void ReadClassRecord(RecordReading& reading, REALclassDefinition& record) {
+  ClassInfo cls;
+  cls.name = Text(record.name);
+  cls.plugin = PluginName(reading);
+  const char* superName = record.superName != nullptr ? record.superName : "Object";
+  cls.super = reading.registry.findClass(superName);
+  if (cls.super == nullptr) throw HostError(cls.name + ": unknown super class " + superName);
+  cls.dataSize = record.dataSize;
+  cls.constructor = record.constructor;
+  cls.destructor = record.destructor;
+  cls.flags = record.flags;
+  ReadMembers(reading, cls, record, reading.nextEventId);
+  PlaceData(cls);
+  ReserveRegistration(reading);
+
+  ClassInfo& stored = reading.registry.addClass(std::move(cls));
+  for (PropertyInfo& p : stored.properties) p.owner = &stored;
+  record.dataOffset = stored.dataOffset;
+  for (uint32_t i = 0; i < stored.events.size(); ++i) record.events[i].hostWord = stored.events[i].id;
+  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
+  KeepRegistration(reading, {Registration::Kind::Class, &stored, {}});
 }
 
-void RegisterExtensionRecord(HostState& host, REALclassDefinition* definition) {
-  if (definition == nullptr) return;
-  host.methodsByName.clear();
-  try {
-    ClassInfo* target = host.registry.findClass(Text(definition->name));
-    if (target == nullptr || !target->hostClass) {
-      return host.fault("extension of unknown host class " + Text(definition->name));
-    }
-    std::vector<MethodInfo> methods = ReadMethods(host, definition->methods, definition->methodCount);
-    target->extensions.insert(target->extensions.end(), methods.begin(), methods.end());
-    if (host.registering != nullptr) {
-      host.registering->registrations.push_back({Registration::Kind::Extension, target, std::move(methods)});
-    }
-  } catch (const HostError& e) {
-    host.fault(e.what());
-  }
+void ReadExtensionRecord(RecordReading& reading, const REALclassDefinition& record) {
+  ClassInfo* target = reading.registry.findClass(Text(record.name));
+  if (target == nullptr || !target->hostClass) throw HostError("extension of unknown host class " + Text(record.name));
+  Registration registration{Registration::Kind::Extension, target,
+                            ReadMethods(reading, record.methods, record.methodCount)};
+  std::vector<MethodInfo> extended = target->extensions;
+  extended.insert(extended.end(), registration.methods.begin(), registration.methods.end());
+  ReserveRegistration(reading);
+
+  target->extensions.swap(extended);
+  KeepRegistration(reading, std::move(registration));
 }
 
-void RegisterMethodRecord(HostState& host, REALmethodDefinition* definition) {
-  if (definition == nullptr) return;
-  try {
-    std::vector<MethodInfo> methods = ReadMethods(host, definition, 1);
-    methods[0].flags = definition->flags;  // a global record is always the full form
-    host.registry.globals().push_back(methods[0]);
-    if (host.registering != nullptr) {
-      host.registering->registrations.push_back({Registration::Kind::Global, nullptr, methods});
-    }
-  } catch (const HostError& e) {
-    host.fault(e.what());
-  }
+void ReadMethodRecord(RecordReading& reading, const REALmethodDefinition& record) {
+  // A global method's record is handed over in the full form whatever the version.
+  RecordReading fullForm = reading;
+  fullForm.versionAnswered = 5.9;
+  Registration registration{Registration::Kind::Global, nullptr, ReadMethods(fullForm, &record, 1)};
+  std::vector<MethodInfo>& globals = reading.registry.globals();
+  globals.reserve(globals.size() + 1);
+  ReserveRegistration(reading);
+
+  globals.push_back(registration.methods.front());
+  KeepRegistration(reading, std::move(registration));
 }
 
-void RegisterControlRecord(HostState& host, REALcontrol* definition) {
-  if (definition == nullptr) return;
-  host.fault("controls are not supported yet: " + Text(definition->name));
+void ReadControlRecord(RecordReading&, const REALcontrol& record) {
+  throw HostError("controls are not supported yet: " + Text(record.name));
 }
 
 }  // namespace rbhost

@@ -97,6 +97,10 @@ struct HostState {
   Registry registry;
   // Method look-ups by class and lower-case name; cleared when anything is registered.
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<const MethodInfo*>>> methodsByName;
+  // Global methods by lower-case name, made for the first `globalsIndexed` globals.
+  std::unordered_map<std::string, std::vector<const MethodInfo*>> globalsByName;
+  size_t globalsIndexed = 0;
+  std::string nameKey;  // the lower-case name of the look-up under way, reused
   std::unordered_set<REALobject> objects;
   std::unordered_set<REALstring> strings;
   std::vector<std::string> faults;
@@ -109,11 +113,16 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   PluginInfo* registering = nullptr;
   uint32_t nextEventId = 1;
+  // What "REALGetRBVersion" last told a registering deliverable (0.0 when the call failed or
+  // the entry was withheld): its method records come in the form that answer implies.
+  const PluginInfo* versionAnsweredTo = nullptr;
+  double versionAnswered = 0.0;
 
   std::function<void()> yieldHook;
   int yields = 0;
 
   SocketsSession sockets;
+  bool closing = false;  // the host is going: leaked objects are freed without letting go of others
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;
@@ -170,6 +179,8 @@ void RegisterClassRecord(HostState& state, REALclassDefinition* definition);
 void RegisterExtensionRecord(HostState& state, REALclassDefinition* definition);
 void RegisterMethodRecord(HostState& state, REALmethodDefinition* definition);
 void RegisterControlRecord(HostState& state, REALcontrol* definition);
+// Notes what the registering deliverable was told of the host version.
+void NoteVersionAnswer(HostState& state, double version);
 void AddBuiltInClasses(HostState& state);
 
 }  // namespace rbhost

@@ -1,6 +1,7 @@
 #include "plugin_test.h"
 
 #include <win32_test_control.h>
+#include <win32_test_graphics.h>
 #include <win32_test_windows.h>
 
 #include <cstdlib>
@@ -25,6 +26,8 @@ void PluginTest::Restart(double version, const std::function<void(Host&)>& befor
   handlesAtStart_ = win32test::openHandles();
   windowsAtStart_ = win32test::liveWindows();
   menusAtStart_ = win32test::liveMenus();
+  gdiObjectsAtStart_ = win32test::liveGdiObjects();
+  iconsAtStart_ = win32test::liveIcons();
   host_ = std::make_unique<Host>(version);
   if (beforeLoad) beforeLoad(*host_);
   host_->load(PluginPath(plugin_));
@@ -42,6 +45,8 @@ void PluginTest::ExpectNothingLeaked() {
   EXPECT_EQ(win32test::openHandles(), handlesAtStart_) << "system handles left open";
   EXPECT_EQ(win32test::liveWindows(), windowsAtStart_) << "windows left";
   EXPECT_EQ(win32test::liveMenus(), menusAtStart_) << "menus left";
+  EXPECT_EQ(win32test::liveGdiObjects(), gdiObjectsAtStart_) << "bitmaps or device contexts left";
+  EXPECT_EQ(win32test::liveIcons(), iconsAtStart_) << "icons left";
 }
 
 void PluginTest::TearDown() {

@@ -110,6 +110,6 @@ REALclassDefinition gDirectorySizeClass =
                 Tables(gProperties, gMethods), kFileSystemFlags);
 
 void PluginEntry() {
-  RegisterClass(&gDirectorySizeClass);
+  RegisterClassDefinition(&gDirectorySizeClass);
   RegisterClassExtension(&gFolderItemExtension);
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <rb/global_buffer.h>
+#include <rb/object_hold.h>
 
 #include <cstring>
 
@@ -63,22 +64,10 @@ int32_t Walk(bool recursive, REALobject object, const char* directory, const cha
   return 0;
 }
 
-// Program code runs during the walk's yields; it may drop its last reference to the
-// object, so the walk holds one of its own.
-class ObjectHold {
- public:
-  explicit ObjectHold(REALobject object) : object_(object) { REALLockObject(object_); }
-  ~ObjectHold() { REALUnlockObject(object_); }
-  ObjectHold(const ObjectHold&) = delete;
-  ObjectHold& operator=(const ObjectHold&) = delete;
-
- private:
-  REALobject object_;
-};
-
 }  // namespace
 
 RBBoolean DirectorySizeUpdate(REALobject object, REALfolderItem folder, RBBoolean recursive, int32_t ticks) {
+  // Program code runs during the walk's yields and may drop its last reference to the object.
   ObjectHold hold(object);
   DirectorySizeFields* fields = DirectorySizeData(object);
   fields->cancel = 0;

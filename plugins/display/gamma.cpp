@@ -1,5 +1,6 @@
 // Gamma: the device blends its native ramp (read once, at creation) towards a colour, at
 // once or step by step on the tick clock, so that fades never compound.
+#include <rb/object_hold.h>
 #include <rb/plugin.h>
 
 #include "display.h"
@@ -53,19 +54,6 @@ int32_t ColorOf(int32_t red, int32_t green, int32_t blue) {
                               static_cast<uint32_t>(blue));
 }
 
-// Holds a reference to the display's host object while program code may run, so that a
-// program dropping its last one during a fade does not destroy the fading device.
-class HostObjectHold {
- public:
-  explicit HostObjectHold(REALobject object) : object_(object) { REALLockObject(object_); }
-  ~HostObjectHold() { REALUnlockObject(object_); }
-  HostObjectHold(const HostObjectHold&) = delete;
-  HostObjectHold& operator=(const HostObjectHold&) = delete;
-
- private:
-  REALobject object_;
-};
-
 }  // namespace
 
 bool DisplayDevice::ReadNativeGamma(float* ramp) {
@@ -104,7 +92,7 @@ void DisplayDevice::FadeGammaTo(double level, int32_t color, double seconds) {
     SetGamma(endLevel, color);
     return;
   }
-  HostObjectHold hold(hostObject);
+  ObjectHold hold(hostObject);  // a program may drop the display during a fade
   ShowCursor(FALSE);
   const double stepsWanted = seconds * 60.0;
   const uint32_t steps = stepsWanted < kClockStepMask ? static_cast<uint32_t>(stepsWanted) : kClockStepMask;

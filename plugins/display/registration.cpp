@@ -85,7 +85,7 @@ REALclassDefinition gResolutionClass =
                 FunctionWord(ResolutionDestructor), Tables(gResolutionProperties, gResolutionMethods));
 
 void PluginEntry() {
-  RegisterClass(&gDisplayClass);
-  RegisterClass(&gResolutionClass);
+  RegisterClassDefinition(&gDisplayClass);
+  RegisterClassDefinition(&gResolutionClass);
   RegisterMethods(gGlobalMethods);
 }

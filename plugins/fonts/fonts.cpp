@@ -123,10 +123,10 @@ REALmethodDefinition gGlobalMethods[] = {
 
 void PluginEntry() {
   LookUpFontFunctions();
-  RegisterClass(&gFontClass);
-  RegisterClass(&gFontFamilyFontIteratorClass);
-  RegisterClass(&gFontFamilyClass);
-  RegisterClass(&gFontFamilyIteratorClass);
+  RegisterClassDefinition(&gFontClass);
+  RegisterClassDefinition(&gFontFamilyFontIteratorClass);
+  RegisterClassDefinition(&gFontFamilyClass);
+  RegisterClassDefinition(&gFontFamilyIteratorClass);
   RegisterClassExtension(&gFolderItemExtension);
   RegisterMethods(gGlobalMethods);
 }

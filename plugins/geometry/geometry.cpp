@@ -213,10 +213,10 @@ REALclassDefinition IntegerRectFields::definition =
                 Tables(gIntegerRectProperties, gIntegerRectMethods));
 
 void PluginEntry() {
-  RegisterClass(&DoublePointFields::definition);
-  RegisterClass(&DoubleRectFields::definition);
-  RegisterClass(&IntegerPointFields::definition);
-  RegisterClass(&IntegerRectFields::definition);
+  RegisterClassDefinition(&DoublePointFields::definition);
+  RegisterClassDefinition(&DoubleRectFields::definition);
+  RegisterClassDefinition(&IntegerPointFields::definition);
+  RegisterClassDefinition(&IntegerRectFields::definition);
   RegisterClassExtension(&gWindowExtension);
   RegisterMethods(gGlobalMethods);
 }

@@ -77,7 +77,7 @@ REALclassDefinition gLargeStreamClass =
                 FunctionWord(LargeStreamDestruct), Tables(gProperties, gMethods), kFileSystemFlags);
 
 void PluginEntry() {
-  RegisterClass(&gLargeStreamClass);
-  RegisterClass(&gResStreamClass);
+  RegisterClassDefinition(&gLargeStreamClass);
+  RegisterClassDefinition(&gResStreamClass);
   RegisterClassExtension(&gFolderItemExtension);
 }

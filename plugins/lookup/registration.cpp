@@ -30,6 +30,6 @@ REALclassDefinition gDNSLookupClass = ClassRecord("DNSLookupKZV", nullptr, sizeo
                                                   FunctionWord(DNSLookupClose), Tables(gProperties, gMethods));
 
 void PluginEntry() {
-  RegisterClass(&gDNSLookupClass);
+  RegisterClassDefinition(&gDNSLookupClass);
   RegisterMethods(gGlobalMethods);
 }

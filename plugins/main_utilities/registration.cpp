@@ -104,11 +104,11 @@ REALclassDefinition gStringMemoryBlockClass =
 
 void PluginEntry() {
   // System utilities: "REALenterMovies" first, then the classes StdoutKZV and StdinKZV.
-  RegisterClass(&gStyleDataClass);
-  RegisterClass(&gStyleDataListClass);
+  RegisterClassDefinition(&gStyleDataClass);
+  RegisterClassDefinition(&gStyleDataListClass);
   // System utilities: the classes TimeZoneKZV and KeyCodesKZV, then the folderitem extension.
   RegisterClassExtension(&gObjectExtension);
-  RegisterClass(&gStringMemoryBlockClass);
+  RegisterClassDefinition(&gStringMemoryBlockClass);
   RegisterMethods(gConversionMethods);
   // System utilities: the global methods from DelayKZV to NewFolderItemFSRefNameKZV.
   RegisterMethods(gBookkeepingMethods);

@@ -130,9 +130,9 @@ REALclassDefinition gStandardAlertClass =
                 Tables(gStandardAlertProperties, gStandardAlertMethods));
 
 void PluginEntry() {
-  RegisterClass(&gStandardAlertClass);
-  RegisterClass(&gMenuClass);
-  RegisterClass(&gMenuBarClass);
+  RegisterClassDefinition(&gStandardAlertClass);
+  RegisterClassDefinition(&gMenuClass);
+  RegisterClassDefinition(&gMenuBarClass);
   RegisterClassExtension(&gPopupMenuExtension);
   RegisterClassExtension(&gApplicationExtension);
 }

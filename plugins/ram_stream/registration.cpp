@@ -45,6 +45,6 @@ REALclassDefinition gRamStreamClass = ClassRecord("RamStreamKZV", nullptr, sizeo
                                                   FunctionWord(RamStreamClose), Tables(gProperties, gMethods));
 
 void PluginEntry() {
-  RegisterClass(&gRamStreamClass);
+  RegisterClassDefinition(&gRamStreamClass);
   RegisterMethod(&gCreateRamStream);
 }

@@ -61,7 +61,7 @@ void LookUpWidePath() {
   gWidePath = shell32 != nullptr && GetProcAddress(shell32, "SHGetFolderPathW") != nullptr;
 }
 
-REALfolderItem ShellFolderItem(int csidl) {
+REALfolderItem FolderItemOfShellFolder(int csidl) {
   if (gWidePath) {
     GlobalBuffer wide(MAX_PATH * sizeof(WCHAR));
     if (!wide) return nullptr;

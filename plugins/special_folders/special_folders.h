@@ -27,13 +27,13 @@ int ShellFolderIn(const ShellFolders& folders, int32_t domain);
 void LookUpWidePath();
 
 // The folder with that shell identifier, or nil.
-REALfolderItem ShellFolderItem(int csidl);
+REALfolderItem FolderItemOfShellFolder(int csidl);
 
 // The folder of a kind in a domain, or nil.
 template <const ShellFolders& Folders>
 REALfolderItem KindFolder(int32_t domain) {
   const int csidl = ShellFolderIn(Folders, domain);
-  return csidl != kNoShellFolder ? ShellFolderItem(csidl) : nullptr;
+  return csidl != kNoShellFolder ? FolderItemOfShellFolder(csidl) : nullptr;
 }
 
 REALfolderItem WindowsFolder();

@@ -39,6 +39,7 @@ class HostEntry<Result(Args...)> {
 struct REALclassDefinition;
 struct REALmethodDefinition;
 struct REALcontrol;
+struct REALpictureDescription;
 
 // The entries, named as the host names them. Only those a deliverable calls end up in it.
 inline rb::HostEntry<void(int32_t)> RegisterPluginVersion{"RegisterPluginVersion"};
@@ -67,3 +68,9 @@ inline rb::HostEntry<double()> REALGetRBVersion{"REALGetRBVersion"};
 inline rb::HostEntry<void()> REALYieldToRB{"REALYieldToRB"};
 inline rb::HostEntry<void*(REALobject, uint32_t)> GetEventInstance{"GetEventInstance"};
 inline rb::HostEntry<void*(REALwindow)> REALGetWindowHandle{"REALGetWindowHandle"};
+inline rb::HostEntry<REALpicture(int32_t, int32_t, int32_t)> newPicture{"newPicture"};
+inline rb::HostEntry<REALgraphics(REALpicture)> pluginPictureGraphicsGetter{"pluginPictureGraphicsGetter"};
+inline rb::HostEntry<void*(REALgraphics)> REALGraphicsDC{"REALGraphicsDC"};
+inline rb::HostEntry<void(REALpicture, REALpictureDescription*)> lockPictureDescription{"lockPictureDescription"};
+inline rb::HostEntry<void(REALpicture)> unlockPictureDescription{"unlockPictureDescription"};
+inline rb::HostEntry<REALpicture(void*, RBBoolean)> REALBuildPictureFromDIB{"REALBuildPictureFromDIB"};

@@ -20,7 +20,7 @@ void PluginEntry();
 int32_t PluginInterfaceVersion();
 
 // Registration: hosts below 5.9 receive method tables in the 12-byte form.
-void RegisterClass(REALclassDefinition* definition);
+void RegisterClassDefinition(REALclassDefinition* definition);
 void RegisterClassExtension(REALclassDefinition* definition);
 void RegisterMethod(REALmethodDefinition* definition);
 void RegisterMethods(REALmethodDefinition* definitions, uint32_t count);

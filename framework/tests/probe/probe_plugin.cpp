@@ -81,6 +81,6 @@ REALclassDefinition gProbeClass = ClassRecord("ProbeKZV", nullptr, sizeof(ProbeF
 }  // namespace
 
 void PluginEntry() {
-  RegisterClass(&gProbeClass);
+  RegisterClassDefinition(&gProbeClass);
   RegisterMethods(gGlobals);
 }

@@ -19,6 +19,20 @@ namespace rbhost {
 
 struct HostState;
 
+// A method or global method resolved once by Host::prepare: calls through it skip the
+// look-up by name and the choice of overload. It stays valid while its host lives, and
+// calls objects of the class it was prepared on or of a class derived from it.
+class PreparedMethod {
+ public:
+  PreparedMethod() = default;
+  explicit operator bool() const { return call_ != nullptr; }
+
+ private:
+  friend class Host;
+  const ClassInfo* receiverClass_ = nullptr;  // null for a global method
+  std::shared_ptr<const PreparedCall> call_;
+};
+
 class Host {
  public:
   explicit Host(double version = 5.9);
@@ -56,6 +70,14 @@ class Host {
   const MethodInfo& findMethod(const Value& target, std::string_view method, const std::vector<Value>& args) const;
   const MethodInfo& findGlobal(std::string_view method, const std::vector<Value>& args) const;
 
+  // The method a call with arguments like `args` reaches, resolved once for many calls.
+  PreparedMethod prepare(const Value& target, std::string_view method, const std::vector<Value>& args = {});
+  PreparedMethod prepareGlobal(std::string_view method, const std::vector<Value>& args = {});
+  Value call(const PreparedMethod& method, const Value& target, std::vector<Value>& args);
+  Value call(const PreparedMethod& method, const Value& target, std::vector<Value>&& args = {});
+  Value callGlobal(const PreparedMethod& method, std::vector<Value>& args);
+  Value callGlobal(const PreparedMethod& method, std::vector<Value>&& args = {});
+
   // A program's handler for a plug-in event on one object.
   using EventHandler = std::function<Value(std::vector<Value>& args)>;
   void setEventHandler(const ObjectRef& object, std::string_view event, EventHandler handler);
@@ -74,6 +96,17 @@ class Host {
   // A window's system window handle, -1 when it has none; closing destroys the system window.
   int32_t windowHandle(const ObjectRef& window) const;
   void closeWindow(const ObjectRef& window);
+  // Pictures: 32-bit DIBs, white when new (host/src/pictures.h). Pixels are 0x00RRGGBB,
+  // (0, 0) the top left; the .bmp file is 24-bit.
+  ObjectRef newPicture(int32_t width, int32_t height, int32_t depth = 32);  // nil when none can be made
+  int32_t pictureWidth(const ObjectRef& picture) const;
+  int32_t pictureHeight(const ObjectRef& picture) const;
+  int32_t pictureDepth(const ObjectRef& picture) const;
+  uint32_t picturePixel(const ObjectRef& picture, int32_t x, int32_t y) const;
+  void setPicturePixel(const ObjectRef& picture, int32_t x, int32_t y, uint32_t color);
+  ObjectRef pictureGraphics(const ObjectRef& picture);  // nil when none can be made
+  ObjectRef graphicsPicture(const ObjectRef& graphics) const;
+  void savePictureAsBmp(const ObjectRef& picture, const std::string& path) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 

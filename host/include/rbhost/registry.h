@@ -1,4 +1,7 @@
-// What the loaded deliverables registered, as the host keeps it.
+// What the loaded deliverables registered, as the host keeps it, and the reading of the
+// registration records they hand over. Shared with plugin-describe.exe, the Windows
+// program that lists a DLL's registrations under Wine: nothing here depends on the
+// host's object model.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 namespace rbhost {
 
 struct ClassInfo;
+class PreparedCall;  // how the host calls a function: made at its first call, kept with its record
 
 struct MethodInfo {
   Declaration declaration;
@@ -21,6 +25,9 @@ struct MethodInfo {
   void* setter = nullptr;
   uint32_t flags = 0;
   std::string plugin;
+
+  mutable std::shared_ptr<const PreparedCall> preparedCall;
+  mutable std::shared_ptr<const PreparedCall> preparedSetter;
 };
 
 struct PropertyInfo {
@@ -32,6 +39,9 @@ struct PropertyInfo {
   void* setter = nullptr;
   uint32_t param = 0;
   const ClassInfo* owner = nullptr;
+
+  mutable std::shared_ptr<const PreparedCall> preparedGetter;
+  mutable std::shared_ptr<const PreparedCall> preparedSetter;
 
   bool directRead() const { return getter == REALDirectAccess; }
   bool directWrite() const { return setter == REALDirectAccess; }
@@ -100,6 +110,29 @@ class Registry {
   std::vector<MethodInfo> globals_;
   std::vector<std::unique_ptr<PluginInfo>> plugins_;
 };
+
+// The host's own classes (Object, FolderItem, MemoryBlock, ...), whose objects start with
+// a header of `objectHeaderSize` bytes.
+void AddHostClasses(Registry& registry, uint32_t objectHeaderSize);
+
+// What reading one deliverable's records needs of the host that receives them.
+struct RecordReading {
+  Registry& registry;
+  PluginInfo* plugin;       // the deliverable registering, or null
+  double versionAnswered;   // the host version the deliverable was told: below 5.9 its
+                            // method tables come in the older 12-byte form
+  uint32_t& nextEventId;    // the host word given to the next event
+};
+
+// Each reads one record as its registration entry receives it, keeps what it registers in
+// the registry and the plug-in's registrations, and writes the words the host fills in
+// (data offset, event host words). A record the host cannot take (an unknown super or
+// extended class, a declaration it cannot read, a control) throws HostError, and nothing
+// of it is kept.
+void ReadClassRecord(RecordReading& reading, REALclassDefinition& record);
+void ReadExtensionRecord(RecordReading& reading, const REALclassDefinition& record);
+void ReadMethodRecord(RecordReading& reading, const REALmethodDefinition& record);
+void ReadControlRecord(RecordReading& reading, const REALcontrol& record);
 
 // A property or event of a class or of its bases, by name without case; null when none.
 const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name);

@@ -58,6 +58,6 @@ REALclassDefinition gLifetimeClass = ClassRecord("LifetimeKZV", nullptr, sizeof(
 }  // namespace
 
 void PluginEntry() {
-  RegisterClass(&gLifetimeClass);
+  RegisterClassDefinition(&gLifetimeClass);
   RegisterMethods(gGlobals);
 }

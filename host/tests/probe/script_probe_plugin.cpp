@@ -70,6 +70,6 @@ REALclassDefinition gScriptProbeClass = ClassRecord("ScriptProbeKZV", nullptr, s
 }  // namespace
 
 void PluginEntry() {
-  RegisterClass(&gScriptProbeClass);
+  RegisterClassDefinition(&gScriptProbeClass);
   RegisterMethods(gGlobals);
 }

@@ -27,6 +27,15 @@ T failWithErrno(int error, T result) {
   return fail(errorFromErrno(error), result);
 }
 
+// The low half of a 64-bit answer (a position, a size) that succeeded. When it is
+// 0xFFFFFFFF, the failure value, the last error is cleared so that callers can tell;
+// otherwise it is left as it was, as Windows leaves it.
+inline DWORD succeedWithLow(unsigned long long value) {
+  const auto low = static_cast<DWORD>(value & 0xFFFFFFFFu);
+  if (low == 0xFFFFFFFFu) setLastError(ERROR_SUCCESS);
+  return low;
+}
+
 // Runs the body of a Win32 function so that no exception leaves it: running out of memory
 // becomes ERROR_NOT_ENOUGH_MEMORY, anything else ERROR_INTERNAL_ERROR.
 template <class T, class Body>

@@ -6,3 +6,4 @@
 #include "win32/kernel32.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "wingdi.h"

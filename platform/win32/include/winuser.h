@@ -1,5 +1,5 @@
 // The user32 subset: window classes, windows with their styles and states, menus, the
-// message box, display settings, the screen's device context and the cursor.
+// message box, display settings, the screen's device context, the cursor and icons.
 #pragma once
 
 #include "win32/types.h"
@@ -144,6 +144,24 @@ static_assert(sizeof(WNDCLASSA) == 40, "WNDCLASSA is 40 bytes");
 #define DISP_CHANGE_NOTUPDATED (-3)
 #define DISP_CHANGE_BADFLAGS (-4)
 #define DISP_CHANGE_BADPARAM (-5)
+// An icon: its mask (1 where the background shows) and its image; without an image, the
+// mask is twice as high, its lower half the image.
+typedef struct _ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+static_assert(sizeof(ICONINFO) == 20, "ICONINFO is 20 bytes");
+
+// DrawIconEx: what is drawn, and at which size when none is given.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
 
 extern "C" {
 
@@ -189,6 +207,13 @@ WINUSERAPI HDC WINAPI GetDC(HWND hWnd);
 WINUSERAPI int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 
 WINUSERAPI int WINAPI ShowCursor(BOOL bShow);
+// Icons
+WINUSERAPI HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
+WINUSERAPI BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+WINUSERAPI BOOL WINAPI DestroyIcon(HICON hIcon);
+WINUSERAPI BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                  UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+WINUSERAPI BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 
 }  // extern "C"
 

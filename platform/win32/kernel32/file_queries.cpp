@@ -1,4 +1,5 @@
 // Queries on a file by path.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -22,18 +23,20 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   });
 }
 
-// The space the file takes on disk: allocated blocks, so a sparse file takes less than its
-// length.
+// An uncompressed file's length, as Windows counts every file not compressed or marked
+// sparse (Linux marks none); a compressed file's space on disk in allocated blocks.
 DWORD WINAPI GetCompressedFileSizeA(LPCSTR lpFileName, LPDWORD lpFileSizeHigh) {
   return win32::guarded(INVALID_FILE_SIZE, [&] {
     if (lpFileName == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, INVALID_FILE_SIZE);
     const std::string path = win32::nativePath(lpFileName);
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) return win32::fail(win32::lookupError(errno, path), INVALID_FILE_SIZE);
-    const unsigned long long allocated = static_cast<unsigned long long>(status.st_blocks) * 512u;
-    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(allocated >> 32);
-    SetLastError(ERROR_SUCCESS);
-    return static_cast<DWORD>(allocated & 0xFFFFFFFFu);
+    struct statx status;
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_SIZE | STATX_BLOCKS, &status) != 0) {
+      return win32::fail(win32::lookupError(errno, path), INVALID_FILE_SIZE);
+    }
+    const bool compressed = (status.stx_attributes_mask & status.stx_attributes & STATX_ATTR_COMPRESSED) != 0;
+    const unsigned long long size = compressed ? status.stx_blocks * 512ull : status.stx_size;
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
+    return win32::succeedWithLow(size);
   });
 }
 

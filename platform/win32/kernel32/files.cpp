@@ -242,9 +242,7 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
   if (lseek(file->fd(), target, SEEK_SET) < 0) return win32::failWithErrno(errno, INVALID_SET_FILE_POINTER);
 
   if (lpDistanceToMoveHigh != nullptr) *lpDistanceToMoveHigh = static_cast<LONG>(target >> 32);
-  // The low half may be 0xFFFFFFFF, so callers tell success by the last error.
-  SetLastError(ERROR_SUCCESS);
-  return static_cast<DWORD>(target & 0xFFFFFFFFu);
+  return win32::succeedWithLow(target);
 }
 
 // Closes every kind of handle except find searches, which only FindClose ends.
@@ -269,8 +267,7 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   const long long size = fileSize(file->fd());
   if (size < 0) return INVALID_FILE_SIZE;
   if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
-  SetLastError(ERROR_SUCCESS);
-  return static_cast<DWORD>(size & 0xFFFFFFFFu);
+  return win32::succeedWithLow(size);
 }
 
 }  // extern "C"

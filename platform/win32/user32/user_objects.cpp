@@ -83,11 +83,22 @@ HMENU UserObjects::addMenu() {
   return reinterpret_cast<HMENU>(value);
 }
 
+Icon* UserObjects::icon(HICON handle) const {
+  const auto found = icons_.find(key(handle));
+  return found != icons_.end() ? found->second.get() : nullptr;
+}
+
+HICON UserObjects::addIcon(std::shared_ptr<Icon> icon) {
+  const std::uintptr_t value = newHandleValue();
+  icons_.emplace(value, std::move(icon));
+  return reinterpret_cast<HICON>(value);
+}
+
 // Handle values are not reused soon, so that a destroyed window's or menu's handle is
 // recognised as invalid instead of reaching a newer object.
 std::uintptr_t UserObjects::newHandleValue() {
   std::uintptr_t value = nextHandle_;
-  while (windows_.count(value) != 0 || menus_.count(value) != 0) {
+  while (windows_.count(value) != 0 || menus_.count(value) != 0 || icons_.count(value) != 0) {
     value = value == kLastHandle ? kFirstHandle : value + 4;
   }
   nextHandle_ = value == kLastHandle ? kFirstHandle : value + 4;

@@ -1,6 +1,6 @@
-// The objects user32 keeps for the process: window classes, windows and menus. Windows
-// and menus share one space of handle values, as USER objects do on Windows, so that a
-// menu handle is never taken for a window or the other way round.
+// The objects user32 keeps for the process: window classes, windows, menus and icons.
+// Windows, menus and icons share one space of handle values, as USER objects do on
+// Windows, so that a menu handle is never taken for a window or the other way round.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <windows.h>
 
 namespace win32::user32 {
+
+struct Icon;
 
 struct WindowClass {
   std::string name;  // as registered
@@ -64,6 +66,12 @@ class UserObjects {
   void removeMenu(HMENU menu) { menus_.erase(key(menu)); }
   std::size_t menuCount() const { return menus_.size(); }
 
+  // Icons: the live icon of a handle, or null.
+  Icon* icon(HICON handle) const;
+  HICON addIcon(std::shared_ptr<Icon> icon);
+  void removeIcon(HICON handle) { icons_.erase(key(handle)); }
+  std::size_t iconCount() const { return icons_.size(); }
+
  private:
   template <class Handle>
   static std::uintptr_t key(Handle handle) {
@@ -74,6 +82,7 @@ class UserObjects {
   std::map<std::string, std::shared_ptr<WindowClass>> classes_;  // by upper-case name
   std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
   std::unordered_set<std::uintptr_t> menus_;
+  std::unordered_map<std::uintptr_t, std::shared_ptr<Icon>> icons_;
   std::uintptr_t nextHandle_ = kFirstHandle;
 
   static constexpr std::uintptr_t kFirstHandle = 0x10020;

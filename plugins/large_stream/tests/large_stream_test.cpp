@@ -1,6 +1,5 @@
 // LargeBinaryStreamKZV and the folderitem methods of KZVLargeStreamPlugin: 64-bit
 // lengths and positions, byte orders, sharing, the file queries and the fixed answers.
-#include <sys/stat.h>
 
 #include <win32_test_control.h>
 
@@ -123,10 +122,8 @@ TEST_F(LargeStreamTest, SparseFileBeyondFourGiB) {
                             "LogicalFileTotalLengthKZV"}) {
     EXPECT_EQ(Call(item, query).number(), kFiveGiB + kFourGiB) << query;
   }
-  struct stat status;
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(Call(item, "CompressedFileLengthKZV").number(), static_cast<double>(status.st_blocks) * 512);
-  EXPECT_LT(Call(item, "CompressedFileLengthKZV").number(), 1e6);
+  // Not compressed: Windows counts the file at its length, sparse on disk or not.
+  EXPECT_EQ(Call(item, "CompressedFileLengthKZV").number(), kFiveGiB + kFourGiB);
 }
 
 TEST_F(LargeStreamTest, CuttingLeavesThePositionBeyondTheEnd) {
@@ -331,9 +328,7 @@ TEST_F(LargeStreamTest, FileQueries) {
   }
   EXPECT_FALSE(Call(item, "IsCompressedFileKZV").boolean());
   EXPECT_FALSE(Call(item, "IsEncryptedFileKZV").boolean());
-  struct stat status;
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(Call(item, "CompressedFileLengthKZV").number(), static_cast<double>(status.st_blocks) * 512);
+  EXPECT_EQ(Call(item, "CompressedFileLengthKZV").number(), 1234.0);
 
   // A missing file, and an item without a path.
   for (const std::string& missing : {tree_.path("missing"), std::string()}) {

@@ -1,6 +1,6 @@
 // GetHash32KZV and BitwiseXORStringBytesKZV on a 64 MiB string through the host, against
 // the same loops in plain C++ over the same bytes, and prints how much longer the
-// plug-in takes.
+// plug-in takes; fails only when the results differ.
 #include <best_seconds.h>
 #include <plugin_test.h>
 
@@ -10,13 +10,15 @@
 #include <random>
 #include <string>
 
+using rbhost::testing::BenchmarkScale;
 using rbhost::testing::BestSeconds;
 
 namespace {
 
 int32_t PlainHash(const std::string& s) {
   uint32_t hash = static_cast<uint32_t>(s.size()) + 1;
-  for (unsigned char c : s) {
+  for (unsigned char byte : s) {
+    uint32_t c = byte;
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     hash = c ^ ((hash << 3) | (hash >> 29));
   }
@@ -39,9 +41,10 @@ std::string PlainXor(const std::string& s, int32_t value) {
 
 }  // namespace
 
-int main() {
-  constexpr size_t kSize = 64u << 20;
-  std::string bytes(kSize + 3, '\0');  // a tail that is not a whole group
+int main(int argc, char** argv) {
+  const BenchmarkScale scale = rbhost::testing::ScaleFromArguments(argc, argv, 5);
+  const size_t size = scale.pick(size_t{64} << 20, size_t{1} << 20);
+  std::string bytes(size + 3, '\0');  // a tail that is not a whole group
   std::mt19937 random(1);
   for (char& c : bytes) c = static_cast<char>(random());
 
@@ -50,22 +53,24 @@ int main() {
   rbhost::Value text(host.string(bytes, kREALEncodingUnknown));
 
   int32_t pluginHash = 0, plainHash = 0;
-  const double hashPlugin = BestSeconds(5, [&] { pluginHash = host.callGlobal("GetHash32KZV", {text}).integer(); });
-  const double hashPlain = BestSeconds(5, [&] { plainHash = PlainHash(bytes); });
+  const double hashPlugin =
+      BestSeconds(scale.runs, [&] { pluginHash = host.callGlobal("GetHash32KZV", {text}).integer(); });
+  const double hashPlain = BestSeconds(scale.runs, [&] { plainHash = PlainHash(bytes); });
 
   bool xorSame = true;
-  const double xorPlugin = BestSeconds(5, [&] {
+  const double xorPlugin = BestSeconds(scale.runs, [&] {
     rbhost::Value result = host.callGlobal("BitwiseXORStringBytesKZV", {text, 0x5A});
     xorSame = xorSame && result.stringRef().get()->length == bytes.size();
   });
   std::string plainResult;
-  const double xorPlain = BestSeconds(5, [&] { plainResult = PlainXor(bytes, 0x5A); });
+  const double xorPlain = BestSeconds(scale.runs, [&] { plainResult = PlainXor(bytes, 0x5A); });
   xorSame = xorSame && host.callGlobal("BitwiseXORStringBytesKZV", {text, 0x5A}).text() == plainResult;
 
-  std::printf("GetHash32KZV on 64 MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", hashPlugin, hashPlain,
+  const unsigned mebibytes = static_cast<unsigned>(size >> 20);
+  std::printf("GetHash32KZV on %u MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", mebibytes, hashPlugin, hashPlain,
               hashPlugin / hashPlain);
-  std::printf("BitwiseXORStringBytesKZV on 64 MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", xorPlugin, xorPlain,
-              xorPlugin / xorPlain);
+  std::printf("BitwiseXORStringBytesKZV on %u MiB: plug-in %.3f s, plain %.3f s, ratio %.2f\n", mebibytes, xorPlugin,
+              xorPlain, xorPlugin / xorPlain);
   const bool same = pluginHash == plainHash && xorSame;
   if (!same) std::printf("results differ\n");
   return same ? 0 : 1;

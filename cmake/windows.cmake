@@ -1,0 +1,128 @@
+# The Windows build, configured with cmake/mingw-i686.cmake: every deliverable as an i686
+# DLL built against mingw-w64's own Windows headers, plugin-describe.exe, and the Win32
+# conformance suite. The DLLs and the suite run under Wine, in one prefix kept in the
+# build folder. The helpers the deliverables' folders call have their Windows meaning
+# here: kzv_add_plugin builds the DLL and checks its export and import tables,
+# kzv_add_interface_test compares its registrations under Wine with the golden file, and
+# what drives a deliverable through the Linux host (suites, scripts, benchmarks) stays
+# out of this build.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_compile_options(-Wall -Wextra)
+# The compiler's runtime goes inside each program and DLL, so that they import nothing
+# but Windows' own libraries.
+add_link_options(-static)
+
+find_program(KZV_WINE wine REQUIRED)
+set(KZV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows here")
+
+# The system libraries a deliverable may import, each as it needs. On Linux the target of
+# the same name is our substitute of them.
+add_library(win32 INTERFACE)
+target_link_libraries(win32 INTERFACE kernel32 user32 gdi32 shell32 advapi32 wsock32 winmm comctl32)
+
+# GoogleTest for the conformance suite, built from its sources; it names its targets
+# GTest::gtest and GTest::gtest_main, as the Linux build finds them.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KZV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Wine, headless and quiet, in the build folder's own prefix. The first test to need it
+# creates the prefix; later runs reuse it.
+set(KZV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=)
+add_test(NAME wine_prefix
+  COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${KZV_WINE_ENVIRONMENT}")
+
+# kzv_add_wine_test(NAME name COMMAND program args... [WORKING_DIRECTORY dir]): a test
+# run under Wine.
+function(kzv_add_wine_test)
+  cmake_parse_arguments(PARSE_ARGV 0 TEST "" "NAME;WORKING_DIRECTORY" "COMMAND")
+  if(NOT TEST_WORKING_DIRECTORY)
+    set(TEST_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${TEST_NAME} COMMAND ${KZV_WINE} ${TEST_COMMAND} WORKING_DIRECTORY ${TEST_WORKING_DIRECTORY})
+  set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT "${KZV_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+endfunction()
+
+set(KZV_PLUGIN_EXPORTS_DEF ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.def)
+set(KZV_DLL_CHECK ${CMAKE_CURRENT_LIST_DIR}/dll_check.cmake)
+
+# kzv_add_plugin(NAME SOURCES...): NAME.dll, exporting REALPluginMain alone and importing
+# only system libraries, which its test NAME_dll checks.
+function(kzv_add_plugin name)
+  add_library(${name} MODULE ${ARGN} ${KZV_PLUGIN_EXPORTS_DEF})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti)
+  target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework win32)
+  add_test(NAME ${name}_dll
+    COMMAND ${CMAKE_COMMAND} -Dobjdump=${CMAKE_OBJDUMP} -Ddll=$<TARGET_FILE:${name}> -P ${KZV_DLL_CHECK})
+  cmake_language(DEFER CALL kzv_leave_out_host_support)
+endfunction()
+
+# Run at the end of a deliverable's folder: its tests/ and bench/ drive it through the
+# Linux host, so their targets are not built here and their tests are not run.
+function(kzv_leave_out_host_support)
+  get_property(folders DIRECTORY PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    set_property(DIRECTORY ${folder} PROPERTY EXCLUDE_FROM_ALL TRUE)
+    kzv_leave_out_tests_of(${folder})
+  endforeach()
+endfunction()
+
+function(kzv_leave_out_tests_of folder)
+  get_property(tests DIRECTORY ${folder} PROPERTY TESTS)
+  set_property(GLOBAL APPEND PROPERTY KZV_HOST_TESTS ${tests})
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(inner IN LISTS folders)
+    kzv_leave_out_tests_of(${inner})
+  endforeach()
+endfunction()
+
+# Once the whole build is read: CTest ignores the tests left out (CTestCustom.cmake in
+# the build folder), all but those of this build (the Wine registration comparisons).
+function(kzv_write_left_out_tests)
+  get_property(tests GLOBAL PROPERTY KZV_HOST_TESTS)
+  get_property(windows_tests GLOBAL PROPERTY KZV_WINDOWS_TESTS)
+  if(windows_tests)
+    list(REMOVE_ITEM tests ${windows_tests})
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+    "# Tests that drive the deliverables through the Linux host, not run in the Windows build.\n"
+    "set(CTEST_CUSTOM_TESTS_IGNORE \"${tests}\")\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kzv_write_left_out_tests)
+
+# Suites that drive a deliverable through the Linux host: a target that the folder's own
+# settings can name, never built here (its folder is out of the build) and never run.
+function(kzv_add_plugin_test name)
+  add_executable(${name} ${ARGN})
+endfunction()
+
+# Scripts run by plugin-host, on Linux only.
+function(kzv_add_script_test)
+endfunction()
+
+# The deliverable's registrations as plugin-describe.exe lists them under Wine, compared
+# with the golden file that plugin-host describe is compared with on Linux.
+set(KZV_INTERFACE_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/interface_test.cmake)
+function(kzv_add_interface_test deliverable golden)
+  get_filename_component(golden ${golden} ABSOLUTE)
+  add_test(NAME ${deliverable}_interface
+    COMMAND ${CMAKE_COMMAND}
+      -DKZV_INTERFACE_TEST=$<TARGET_FILE:plugin-describe>
+      -Dlauncher=${KZV_WINE}
+      -Dplugin=$<TARGET_FILE_NAME:${deliverable}>
+      -Dgolden=${golden}
+      -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.interface
+      -P ${KZV_INTERFACE_TEST_RUNNER}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${deliverable}_interface PROPERTIES
+    ENVIRONMENT "${KZV_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+  set_property(GLOBAL APPEND PROPERTY KZV_WINDOWS_TESTS ${deliverable}_interface)
+endfunction()

@@ -1,0 +1,98 @@
+// What the conformance cases share. A case calls only the public Win32 API, so that it
+// runs on our substitute and, built for Windows, on Windows and under Wine; the folders
+// and files it starts from are made with the C++ library, so that the one thing under
+// test is Win32. Every check says what it saw: the value and the last error right after
+// the call.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A case that runs on our substitute only, named so on the line above it with the reason.
+// On Windows it is listed as disabled.
+#ifdef _WIN32
+#define LINUX_ONLY(name) DISABLED_##name
+#else
+#define LINUX_ONLY(name) name
+#endif
+
+// A folder of its own for one case, in the system's temporary folder, removed with
+// everything in it at the end (read-only files included).
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of `name` inside the folder, with the system's separator.
+  std::string operator/(const std::string& name) const;
+  // Makes a file holding `contents`, or a folder; answers its path.
+  std::string file(const std::string& name, const std::string& contents = "") const;
+  std::string folder(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+void makeReadOnly(const std::string& path);
+
+// A handle closed at the end of its scope by `Closer` (CloseHandle, FindClose).
+template <typename Closer>
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+  ~ScopedHandle() {
+    if (valid()) Closer()(handle_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+ private:
+  HANDLE handle_;
+};
+
+struct CloseFile {
+  void operator()(HANDLE file) const { CloseHandle(file); }
+};
+struct CloseSearch {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+using FileHandle = ScopedHandle<CloseFile>;
+using FindHandle = ScopedHandle<CloseSearch>;
+
+// CreateFileA as the cases call it most: no security, no template.
+HANDLE openPath(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
+// The file position, moved by `distance` from `method` with both halves.
+ULONGLONG movePointer(HANDLE file, LONGLONG distance, DWORD method);
+
+constexpr ULONGLONG kFourGiB = 0x100000000ull;
+
+// A native path of this machine as a Windows program names it.
+inline std::string windowsPath(const std::string& nativePath) {
+#ifdef _WIN32
+  return "Z:" + nativePath;  // Wine's drive for the Linux root
+#else
+  return nativePath;
+#endif
+}
+
+inline bool isFolder(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+inline FARPROC exportOf(const char* library, const char* name) {
+  HMODULE module = LoadLibraryA(library);
+  return module != nullptr ? GetProcAddress(module, name) : nullptr;
+}
+

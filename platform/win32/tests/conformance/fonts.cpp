@@ -1,0 +1,45 @@
+// AddFontResourceExA and RemoveFontResourceExA with a real TrueType file and with files
+// that hold no font.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "conformance.h"
+
+namespace {
+
+const std::string kFont = windowsPath(KZV_TRUETYPE_FONT);
+
+TEST(Fonts, AFontFileAddsItsFace) {
+  EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1) << "error " << GetLastError();
+  RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr);
+}
+
+// Windows removes a font file that AddFontResourceExA added; Wine's RemoveFontResourceExA
+// fails for it.
+TEST(Fonts, LINUX_ONLY(AFontFileIsAddedAndRemovedOnce)) {
+  EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1) << "error " << GetLastError();
+  EXPECT_TRUE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr)) << "error " << GetLastError();
+  EXPECT_FALSE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr));
+}
+
+TEST(Fonts, FilesWithoutFontsAddNone) {
+  const std::filesystem::path text = std::filesystem::temp_directory_path() / "kzv-fonts-conformance.txt";
+  if (FILE* file = std::fopen(text.string().c_str(), "w")) {
+    std::fputs("no font here\n", file);
+    std::fclose(file);
+  }
+  const std::string missing = (std::filesystem::temp_directory_path() / "kzv-no-such-font.ttf").string();
+  EXPECT_EQ(AddFontResourceExA(text.string().c_str(), FR_PRIVATE, nullptr), 0);
+  EXPECT_EQ(AddFontResourceExA(missing.c_str(), FR_PRIVATE, nullptr), 0);
+  EXPECT_FALSE(RemoveFontResourceExA(missing.c_str(), FR_PRIVATE, nullptr));
+  std::filesystem::remove(text);
+}
+
+TEST(Fonts, Gdi32ExportsBoth) {
+  for (const char* name : {"AddFontResourceExA", "RemoveFontResourceExA"}) {
+    EXPECT_NE(exportOf("Gdi32", name), nullptr) << name;
+  }
+}
+
+}  // namespace

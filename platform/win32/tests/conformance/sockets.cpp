@@ -1,0 +1,114 @@
+// WSOCK32: WSAStartup and WSACleanup, gethostbyname and gethostbyaddr on the loopback
+// names, which need no network.
+#include <winsock.h>
+
+#include <cstring>
+
+#include "conformance.h"
+
+namespace {
+
+const unsigned char kLoopback[4] = {127, 0, 0, 1};
+const char* loopback() { return reinterpret_cast<const char*>(kLoopback); }
+
+TEST(Sockets, LookUpsNeedTheLibraryStarted) {
+  EXPECT_EQ(gethostbyname("localhost"), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+  EXPECT_NE(gethostbyname("localhost"), nullptr) << "error " << WSAGetLastError();
+  ASSERT_EQ(WSACleanup(), 0);
+  EXPECT_EQ(gethostbyname("localhost"), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+}
+
+// Windows refuses gethostbyaddr before WSAStartup, as every look-up; Wine answers it.
+TEST(Sockets, LINUX_ONLY(AddressLookUpNeedsTheLibraryStarted)) {
+  EXPECT_EQ(gethostbyaddr(loopback(), 4, AF_INET), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+}
+
+TEST(Sockets, TheLastErrorIsTheThreadsOwn) {
+  WSASetLastError(WSAEINVAL);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  WSASetLastError(0);
+  EXPECT_EQ(WSAGetLastError(), 0);
+}
+
+TEST(Sockets, StartupAgreesOnAVersion) {
+  struct Case {
+    WORD requested;
+    int result;
+    WORD agreed;
+  };
+  const Case cases[] = {
+      {MAKEWORD(1, 1), 0, MAKEWORD(1, 1)},
+      {MAKEWORD(2, 2), 0, MAKEWORD(2, 2)},
+      {MAKEWORD(3, 0), 0, MAKEWORD(2, 2)},
+      {MAKEWORD(0, 9), WSAVERNOTSUPPORTED, MAKEWORD(2, 2)},
+  };
+  for (const Case& c : cases) {
+    WSADATA data;
+    std::memset(&data, 0xCC, sizeof data);
+    EXPECT_EQ(WSAStartup(c.requested, &data), c.result) << std::hex << c.requested;
+    EXPECT_EQ(data.wVersion, c.agreed) << std::hex << c.requested;
+    EXPECT_EQ(data.wHighVersion, MAKEWORD(2, 2));
+    if (c.result == 0) {
+      EXPECT_EQ(WSACleanup(), 0);
+    }
+  }
+}
+
+class StartedSockets : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data_), 0); }
+  void TearDown() override { EXPECT_EQ(WSACleanup(), 0); }
+
+ private:
+  WSADATA data_;
+};
+
+TEST_F(StartedSockets, LocalhostIsTheLoopbackAddress) {
+  hostent* entry = gethostbyname("localhost");
+  ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
+  EXPECT_EQ(entry->h_addrtype, AF_INET);
+  EXPECT_EQ(entry->h_length, 4);
+  ASSERT_NE(entry->h_name, nullptr);
+  ASSERT_NE(entry->h_aliases, nullptr);
+  ASSERT_NE(entry->h_addr_list[0], nullptr);
+  EXPECT_EQ(std::memcmp(entry->h_addr_list[0], kLoopback, 4), 0);
+}
+
+TEST_F(StartedSockets, ADottedAddressIsItsOwnName) {
+  hostent* entry = gethostbyname("127.0.0.1");
+  ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
+  EXPECT_STREQ(entry->h_name, "127.0.0.1");
+  ASSERT_NE(entry->h_addr_list[0], nullptr);
+  EXPECT_EQ(std::memcmp(entry->h_addr_list[0], kLoopback, 4), 0);
+  EXPECT_EQ(entry->h_addr_list[1], nullptr);
+}
+
+TEST_F(StartedSockets, TheLoopbackAddressHasAName) {
+  hostent* entry = gethostbyaddr(loopback(), 4, AF_INET);
+  ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
+  ASSERT_NE(entry->h_name, nullptr);
+  EXPECT_GT(std::strlen(entry->h_name), 0u);
+  EXPECT_EQ(entry->h_addrtype, AF_INET);
+}
+
+TEST_F(StartedSockets, AddressesOfAnotherFamilyAreRefused) {
+  EXPECT_EQ(gethostbyaddr(loopback(), 4, 99), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
+}
+
+// Windows refuses an address shorter than its family's with WSAEFAULT; Wine answers
+// WSAEAFNOSUPPORT.
+TEST_F(StartedSockets, LINUX_ONLY(AddressesOfTheWrongSizeAreRefused)) {
+  EXPECT_EQ(gethostbyaddr(loopback(), 3, AF_INET), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+}
+
+}  // namespace
