@@ -1,5 +1,5 @@
-// What KZVMainPlugin registers, in the order the host receives it. The system utilities
-// of the deliverable take the places marked below.
+// What KZVMainPlugin registers, in the order the host receives it.
+#include <rb/fixed_answers.h>
 #include <rb/records.h>
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include "main_utilities.h"
 #include "string_memory_block.h"
 #include "style_data.h"
+#include "system_utilities.h"
 
 namespace {
 
@@ -15,6 +16,14 @@ using S = StyleDataFields;
 REALproperty Stored(const char* name, const char* type, uint32_t offset) {
   return DirectProperty(name, type, offset, Write::Direct);
 }
+
+REALmethodDefinition gStdoutMethods[] = {
+    Method(StdoutWrite, "Write(data as string)"),
+};
+
+REALmethodDefinition gStdinMethods[] = {
+    Method(StdinRead, "Read(count as integer) as string"),
+};
 
 REALproperty gStyleDataProperties[] = {
     Stored("Bold", "Boolean", offsetof(S, bold)),
@@ -47,6 +56,46 @@ REALproperty gStyleDataListProperties[] = {
 REALmethodDefinition gStyleDataListMethods[] = {
     Method(StyleDataListStyle, "Style(index as integer) as StyleDataKZV"),
 };
+
+using T = TimeZoneFields;
+
+REALproperty gTimeZoneProperties[] = {
+    DirectProperty("GmtDeltaTotalseconds", "Integer", offsetof(T, totalSeconds), Write::ReadOnly),
+    DirectProperty("GmtDeltaSeconds", "Integer", offsetof(T, seconds), Write::ReadOnly),
+    DirectProperty("GmtDeltaMinutes", "Integer", offsetof(T, minutes), Write::ReadOnly),
+    DirectProperty("GmtDeltaHours", "Integer", offsetof(T, hours), Write::ReadOnly),
+    AccessorProperty("Latitude", "Double", TimeZoneLatitude),
+    AccessorProperty("Longitude", "Double", TimeZoneLongitude),
+};
+
+REALproperty gKeyCodesProperties[] = {
+    Stored("LastError", "Integer", offsetof(KeyCodesFields, lastError)),
+    Stored("State", "Integer", offsetof(KeyCodesFields, state)),
+    AccessorProperty("Name", "String", KeyCodesName),
+};
+
+REALmethodDefinition gKeyCodesMethods[] = {
+    Method(KeyCodesUpdate, "Update"),
+    Method(KeyCodesAsciiToKeyCode, "AsciiToKeyCode(ascii as integer) as integer"),
+    Method(KeyCodesKeyCodeToAscii, "KeyCodeToAscii(keycode as integer) as integer"),
+    Method(KeyCodesKeyCodeToAscii, "KeyCodeToAsciiWithSecondKeyCode(keycode as integer) as integer"),
+    Method(KeyCodesTestForKeyDown, "TestForKeyDown(keycode as integer) as boolean"),
+    Method(KeyCodesTestForAsciiKeyDown, "TestForAsciiKeyDown(ascii as integer) as boolean"),
+};
+
+REALmethodDefinition gFolderItemMethods[] = {
+    Method(VolumeSizeKB, "VolumeSizeKBKZV as Integer"),
+    Method(VolumeSize, "VolumeSizeKZV as Double"),
+    Method(VolumeFreeSizeKB, "VolumeFreeSizeKBKZV as Integer"),
+    Method(VolumeFreeSize, "VolumeFreeSizeKZV as Double"),
+    FixedMethod<kNoObject, REALfolderItem>("FSRefKZV as memoryblock"),
+    FixedMethod<kNoObject, REALfolderItem, REALstring*>("FSRefNameKZV(byref name as string) as memoryblock"),
+    FixedMethod<-1, REALfolderItem>("FlushVolumeKZV as integer"),
+    Method(IsFileDataForkOpenReadWrite, "IsFileDataForkOpenReadWriteKZV as boolean"),
+    FixedMethod<kFalse, REALfolderItem>("IsFileResourceForkOpenReadWriteKZV as boolean"),
+};
+
+REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods);
 
 REALproperty gStringMemoryBlockProperties[] = {
     AccessorProperty("StorageString", "String", StringMemoryBlockStorageString),
@@ -82,6 +131,23 @@ REALmethodDefinition gConversionMethods[] = {
     Method(BitwiseXORStringBytes, "BitwiseXORStringBytesKZV(s as string, v as integer) as string"),
 };
 
+REALmethodDefinition gSystemMethods[] = {
+    Method(Delay, "DelayKZV(time as double)"),
+    Method(SetSoundVolume, "SetSoundVolumeKZV(percent as double)"),
+    Method(GetSoundVolume, "GetSoundVolumeKZV as double"),
+    Method(SetSoundMute, "SetSoundMuteKZV(mute as boolean)"),
+    Method(GetSoundMute, "GetSoundMuteKZV as boolean"),
+    Method(ShowTheCursor, "ShowCursorKZV"),
+    Method(HideTheCursor, "HideCursorKZV"),
+    NoEffectMethod("ObscureCursorKZV"),
+    NoEffectMethod("FlashMenuBarKZV"),
+    Method(SystemFontName, "SystemFontKZV as string"),
+    Method(GetDoubleClickInterval, "GetDoubleClickIntervalKZV as integer"),
+    FixedMethod<kNoObject, REALmemoryBlock>("NewFolderItemFSRefKZV(fsref as memoryblock) as FolderItem"),
+    FixedMethod<kNoObject, REALmemoryBlock, REALstring>(
+        "NewFolderItemFSRefNameKZV(fsref as memoryblock,name as string) as FolderItem"),
+};
+
 REALmethodDefinition gBookkeepingMethods[] = {
     Method(GetObjectMemoryAddress, "GetObjectMemoryAddressKZV(o as object) as integer"),
     Method(GetStringMemoryAddress, "GetStringMemoryAddressKZV(s as string) as integer"),
@@ -90,8 +156,22 @@ REALmethodDefinition gBookkeepingMethods[] = {
     Method(NewStringMemoryBlock, "NewStringMemoryBlockKZV(data as string) as StringMemoryBlockKZV"),
 };
 
+// No instance data is used; the one byte is what the host gives each object.
+REALclassDefinition gStdoutClass =
+    ClassRecord("StdoutKZV", nullptr, sizeof(StandardStreamFields), FunctionWord(Fixed<void, REALobject>),
+                FunctionWord(Fixed<void, REALobject>), Tables(gStdoutMethods));
+REALclassDefinition gStdinClass =
+    ClassRecord("StdinKZV", nullptr, sizeof(StandardStreamFields), FunctionWord(Fixed<void, REALobject>),
+                FunctionWord(Fixed<void, REALobject>), Tables(gStdinMethods));
+
 }  // namespace
 
+REALclassDefinition gTimeZoneClass = ClassRecord("TimeZoneKZV", nullptr, sizeof(TimeZoneFields),
+                                                 FunctionWord(TimeZoneConstructor), nullptr, Tables(gTimeZoneProperties));
+// The destructor releases nothing: the layout handle is the system's.
+REALclassDefinition gKeyCodesClass =
+    ClassRecord("KeyCodesKZV", nullptr, sizeof(KeyCodesFields), FunctionWord(KeyCodesConstructor),
+                FunctionWord(Fixed<void, REALobject>), Tables(gKeyCodesProperties, gKeyCodesMethods));
 REALclassDefinition gStyleDataClass =
     ClassRecord("StyleDataKZV", nullptr, sizeof(StyleDataFields), nullptr, FunctionWord(StyleDataDestructor),
                 Tables(gStyleDataProperties));
@@ -103,13 +183,16 @@ REALclassDefinition gStringMemoryBlockClass =
                 FunctionWord(StringMemoryBlockDestructor), Tables(gStringMemoryBlockProperties));
 
 void PluginEntry() {
-  // System utilities: "REALenterMovies" first, then the classes StdoutKZV and StdinKZV.
+  RegisterClassDefinition(&gStdoutClass);
+  RegisterClassDefinition(&gStdinClass);
   RegisterClassDefinition(&gStyleDataClass);
   RegisterClassDefinition(&gStyleDataListClass);
-  // System utilities: the classes TimeZoneKZV and KeyCodesKZV, then the folderitem extension.
+  RegisterClassDefinition(&gTimeZoneClass);
+  RegisterClassDefinition(&gKeyCodesClass);
+  RegisterClassExtension(&gFolderItemExtension);
   RegisterClassExtension(&gObjectExtension);
   RegisterClassDefinition(&gStringMemoryBlockClass);
   RegisterMethods(gConversionMethods);
-  // System utilities: the global methods from DelayKZV to NewFolderItemFSRefNameKZV.
+  RegisterMethods(gSystemMethods);
   RegisterMethods(gBookkeepingMethods);
 }
