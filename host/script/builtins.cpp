@@ -163,6 +163,13 @@ Value NewMemoryBlock(BuiltinContext& c, const Args& args) {
   return Value(c.host.memoryBlock(IntegerArgument(args[0], "NewMemoryBlock")));
 }
 
+// NewPicture(width, height, depth): a white picture; nil when none of that size or depth
+// can be made.
+Value NewPicture(BuiltinContext& c, const Args& args) {
+  return Value(c.host.newPicture(IntegerArgument(args[0], "NewPicture"), IntegerArgument(args[1], "NewPicture"),
+                                 IntegerArgument(args[2], "NewPicture")));
+}
+
 // The application object: one for the whole script.
 Value App(BuiltinContext& c, const Args&) {
   if (!c.application) c.application = c.host.newObject("Application");
@@ -195,6 +202,7 @@ const Builtin kBuiltins[] = {
     {"ArgCount", 0, 0, true, ArgCount},
     {"GetFolderItem", 1, 1, true, GetFolderItem},
     {"NewMemoryBlock", 1, 1, true, NewMemoryBlock},
+    {"NewPicture", 3, 3, true, NewPicture},
     {"App", 0, 0, true, App},
     {"SetMessageBoxAnswer", 1, 1, false, SetMessageBoxAnswer},
 };

@@ -7,7 +7,8 @@ namespace rbscript {
 
 namespace {
 
-const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass};
+const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass, &kPictureClass,
+                                               &kGraphicsClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

@@ -32,6 +32,8 @@ struct NativeClass {
 extern const NativeClass kFolderItemClass;
 extern const NativeClass kMemoryBlockClass;
 extern const NativeClass kWindowClass;
+extern const NativeClass kPictureClass;
+extern const NativeClass kGraphicsClass;
 
 // The member of that name for the object's built-in class, or null.
 const NativeMember* FindNativeMember(const rbhost::Host& host, const rbhost::ObjectRef& object, std::string_view name);

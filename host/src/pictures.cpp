@@ -156,6 +156,7 @@ REALgraphics PluginPictureGraphicsGetter(HostState& host, REALpicture picture) {
     host.lock(fields->graphics);
     return fields->graphics;
   }
+  const ClassInfo& graphicsClass = *host.registry.findClass("Graphics");
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return nullptr;
   HGDIOBJ previous = SelectObject(dc, fields->bitmap);
@@ -163,7 +164,7 @@ REALgraphics PluginPictureGraphicsGetter(HostState& host, REALpicture picture) {
     DeleteDC(dc);
     return nullptr;
   }
-  REALobject graphics = host.newObject(*host.registry.findClass("Graphics"));
+  REALobject graphics = host.newObject(graphicsClass);
   if (graphics == nullptr) {
     SelectObject(dc, previous);
     DeleteDC(dc);
@@ -254,12 +255,13 @@ REALobject NewPictureObject(HostState& host, int32_t width, int32_t height, int3
       int64_t{width} * height > kMostPicturePixels || !PictureDepth(depth)) {
     return nullptr;
   }
+  const ClassInfo& pictureClass = *host.registry.findClass("Picture");
   BITMAPINFO info{};
   info.bmiHeader = DibHeader(width, height);
   void* pixels = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   if (bitmap == nullptr) return nullptr;
-  REALobject picture = host.newObject(*host.registry.findClass("Picture"));
+  REALobject picture = host.newObject(pictureClass);
   if (picture == nullptr) {
     DeleteObject(bitmap);
     return nullptr;

@@ -18,6 +18,11 @@ inline REALproperty DirectProperty(const char* name, const char* type, uint32_t 
           write == Write::Direct ? REALDirectAccess : nullptr, offset, 0, 0, nullptr};
 }
 
+// Read and written by the host at `offset`.
+inline REALproperty StoredProperty(const char* name, const char* type, uint32_t offset) {
+  return DirectProperty(name, type, offset, Write::Direct);
+}
+
 // Read by the host at `offset`, written through `setter`.
 template <typename Setter>
 inline REALproperty DirectReadProperty(const char* name, const char* type, uint32_t offset, Setter* setter,

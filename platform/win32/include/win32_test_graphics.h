@@ -1,10 +1,9 @@
-// Control of the Win32 substitute's bitmaps, device contexts, icons and shell icons for
-// tests: leak counts and the icon theme the shell draws file icons from. Plug-in code never
-// includes this header.
+// Control of the Win32 substitute's bitmaps, device contexts and icons for tests: leak
+// counts. Plug-in code never includes this header. (The shell's icons come from the icon
+// theme and MIME database found through HOME, XDG_DATA_HOME and XDG_DATA_DIRS.)
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "win32_test_control.h"
 

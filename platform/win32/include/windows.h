@@ -6,4 +6,3 @@
 #include "win32/kernel32.h"
 #include "wingdi.h"
 #include "winuser.h"
-#include "wingdi.h"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/errors.h"
@@ -103,9 +104,14 @@ void draw(const Icon& icon, Bitmap& target, int left, int top, int width, int he
   }
 }
 
+struct BitmapDeleter {
+  void operator()(HBITMAP__* bitmap) const { DeleteObject(bitmap); }
+};
+using OwnedBitmap = std::unique_ptr<HBITMAP__, BitmapDeleter>;
+
 // A bitmap of `bitCount` bits from 0xAARRGGBB pixels (1 bit: 0 black, else white), in the
 // rows CreateBitmap takes.
-HBITMAP bitmapOf(LONG width, LONG height, UINT bitCount, const std::vector<DWORD>& pixels) {
+OwnedBitmap bitmapOf(LONG width, LONG height, UINT bitCount, const std::vector<DWORD>& pixels) {
   const LONG stride = (width * static_cast<LONG>(bitCount) + 15) / 16 * 2;
   std::vector<BYTE> rows(static_cast<size_t>(stride) * height, 0);
   for (LONG y = 0; y < height; ++y) {
@@ -119,7 +125,7 @@ HBITMAP bitmapOf(LONG width, LONG height, UINT bitCount, const std::vector<DWORD
       }
     }
   }
-  return CreateBitmap(width, height, 1, bitCount, rows.data());
+  return OwnedBitmap(CreateBitmap(width, height, 1, bitCount, rows.data()));
 }
 
 }  // namespace
@@ -159,14 +165,10 @@ BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
     }
     std::vector<DWORD> mask(icon->mask.size());
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = icon->mask[i] != 0 ? kWhite : 0;
-    HBITMAP maskBitmap = bitmapOf(icon->width, icon->height, 1, mask);
-    HBITMAP imageBitmap = bitmapOf(icon->width, icon->height, 32, icon->image);
-    if (maskBitmap == nullptr || imageBitmap == nullptr) {
-      if (maskBitmap != nullptr) DeleteObject(maskBitmap);
-      if (imageBitmap != nullptr) DeleteObject(imageBitmap);
-      return fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
-    }
-    *piconinfo = {icon->isIcon, icon->xHotspot, icon->yHotspot, maskBitmap, imageBitmap};
+    OwnedBitmap maskBitmap = bitmapOf(icon->width, icon->height, 1, mask);
+    OwnedBitmap imageBitmap = bitmapOf(icon->width, icon->height, 32, icon->image);
+    if (!maskBitmap || !imageBitmap) return fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    *piconinfo = {icon->isIcon, icon->xHotspot, icon->yHotspot, maskBitmap.release(), imageBitmap.release()};
     return TRUE;
   });
 }

@@ -1,7 +1,7 @@
 // The stock system font and its 60-byte description.
 #include <cstring>
 
-#include "conformance.h"
+#include "../conformance.h"
 
 namespace {
 

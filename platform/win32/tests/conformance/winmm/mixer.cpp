@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <mmsystem.h>  // after <windows.h>, as Windows' own header needs
 
-#include "conformance.h"
+#include "../conformance.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The double-click time: 0 asks for the default of 500 milliseconds.
-#include "conformance.h"
+#include "../conformance.h"
 
 namespace {
 

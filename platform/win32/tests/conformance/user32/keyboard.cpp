@@ -2,7 +2,7 @@
 // a character, the character of a key, and no key reported down that nobody presses.
 #include <cstring>
 
-#include "conformance.h"
+#include "../conformance.h"
 
 namespace {
 

@@ -1,0 +1,159 @@
+// ExtractIconA: the icon stored in an icon (.ico) file, at the system's icon size. An icon
+// file holds one icon, drawn from the image nearest that size; index -1 asks how many
+// icons the file holds. Other files hold none here.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <shellapi.h>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/system_library.h"
+#include "shell32/icon_theme.h"
+#include "shell32/shell_icons.h"
+
+namespace {
+
+using win32::shell::IconPixels;
+
+constexpr int32_t kSystemIconSize = 32;
+constexpr size_t kLargestIconFile = 16 << 20;
+constexpr size_t kDirectorySize = 6;
+constexpr size_t kEntrySize = 16;
+constexpr UINT kCountIcons = 0xFFFFFFFF;
+
+uint32_t read16(const std::string& data, size_t at) {
+  return static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8);
+}
+uint32_t read32(const std::string& data, size_t at) { return read16(data, at) | (read16(data, at + 2) << 16); }
+
+struct Entry {
+  int32_t size;  // pixels a side, 256 for 0
+  uint32_t bits;
+  size_t offset;
+  size_t length;
+};
+
+// The entries of an icon file, each inside the file; none when it is no icon file.
+std::vector<Entry> entriesOf(const std::string& data) {
+  if (data.size() < kDirectorySize || read16(data, 0) != 0 || read16(data, 2) != 1) return {};
+  const size_t count = read16(data, 4);
+  if (count == 0 || data.size() < kDirectorySize + count * kEntrySize) return {};
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = kDirectorySize + i * kEntrySize;
+    const uint32_t width = static_cast<unsigned char>(data[at]);
+    Entry entry{width == 0 ? 256 : static_cast<int32_t>(width), read16(data, at + 6), read32(data, at + 12), read32(data, at + 8)};
+    if (entry.offset > data.size() || entry.length > data.size() - entry.offset) return {};
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// An image stored as a DIB: its header (twice the height: the image over the mask), a
+// colour table, the image rows, then the mask rows, all bottom-up.
+std::optional<IconPixels> decodeDib(const std::string& data, size_t at, size_t length) {
+  if (length < 40) return std::nullopt;
+  const uint32_t headerSize = read32(data, at);
+  const int32_t width = static_cast<int32_t>(read32(data, at + 4));
+  const int32_t height = static_cast<int32_t>(read32(data, at + 8)) / 2;
+  const uint32_t bits = read16(data, at + 14);
+  if (headerSize < 40 || headerSize > length || width <= 0 || height <= 0 || width > 256 || height > 256 ||
+      read32(data, at + 16) != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+    return std::nullopt;
+  }
+  const uint32_t usedColors = read32(data, at + 32);
+  const size_t colors = bits <= 8 ? (usedColors != 0 && usedColors < (1u << bits) ? usedColors : 1u << bits) : 0;
+  const size_t imageStride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+  const size_t maskStride = (static_cast<size_t>(width) + 31) / 32 * 4;
+  const size_t table = at + headerSize, image = table + colors * 4, mask = image + imageStride * height;
+  if (mask + maskStride * height > at + length) return std::nullopt;
+  IconPixels icon{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  bool anyAlpha = false;
+  for (int32_t y = 0; y < height; ++y) {
+    const size_t row = image + imageStride * (height - 1 - y);
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t pixel;
+      if (bits == 32) {
+        pixel = read32(data, row + x * 4);
+      } else if (bits == 24) {
+        pixel = read16(data, row + x * 3) | (static_cast<unsigned char>(data[row + x * 3 + 2]) << 16);
+      } else {
+        const unsigned char byte = static_cast<unsigned char>(data[row + x * bits / 8]);
+        const uint32_t index = (byte >> (8 - bits - (x * bits) % 8)) & ((1u << bits) - 1);
+        pixel = index < colors ? read32(data, table + index * 4) & 0x00FFFFFF : 0;
+      }
+      anyAlpha = anyAlpha || (bits == 32 && (pixel >> 24) != 0);
+      icon.pixels[static_cast<size_t>(y) * width + x] = pixel;
+    }
+  }
+  // Without alpha values of its own, the mask says which pixels show.
+  if (!anyAlpha) {
+    for (int32_t y = 0; y < height; ++y) {
+      const size_t row = mask + maskStride * (height - 1 - y);
+      for (int32_t x = 0; x < width; ++x) {
+        const bool background = (static_cast<unsigned char>(data[row + x / 8]) >> (7 - x % 8)) & 1;
+        uint32_t& pixel = icon.pixels[static_cast<size_t>(y) * width + x];
+        pixel = background ? 0 : (pixel & 0x00FFFFFF) | 0xFF000000;
+      }
+    }
+  }
+  return icon;
+}
+
+// The image nearest the system's icon size, the deepest among equals.
+std::optional<IconPixels> decodeBestImage(const std::string& data, const std::vector<Entry>& entries) {
+  const Entry* best = nullptr;
+  for (const Entry& entry : entries) {
+    const int32_t distance = std::abs(entry.size - kSystemIconSize);
+    if (best == nullptr || distance < std::abs(best->size - kSystemIconSize) ||
+        (distance == std::abs(best->size - kSystemIconSize) && entry.bits > best->bits)) {
+      best = &entry;
+    }
+  }
+  static const char kPngSignature[] = "\x89PNG";
+  if (data.compare(best->offset, 4, kPngSignature) == 0) {
+    return win32::shell::decodePng(data.data() + best->offset, best->length);
+  }
+  return decodeDib(data, best->offset, best->length);
+}
+
+std::string readIconFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string data(kLargestIconFile + 1, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<size_t>(in.gcount()));
+  return data.size() > kLargestIconFile ? std::string() : data;
+}
+
+}  // namespace
+
+extern "C" {
+
+HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR pszExeFileName, UINT nIconIndex) {
+  return win32::guarded(HICON(nullptr), [&]() -> HICON {
+    if (pszExeFileName == nullptr || *pszExeFileName == 0) return win32::fail(ERROR_INVALID_PARAMETER, HICON(nullptr));
+    const std::string data = readIconFile(win32::nativePath(pszExeFileName));
+    const std::vector<Entry> entries = entriesOf(data);
+    if (entries.empty()) return nullptr;
+    if (nIconIndex == kCountIcons) return reinterpret_cast<HICON>(1);
+    if (nIconIndex != 0) return nullptr;
+    std::optional<IconPixels> image = decodeBestImage(data, entries);
+    return image ? win32::shell::iconFromPixels(win32::shell::scaled(*image, kSystemIconSize)) : nullptr;
+  });
+}
+
+}  // extern "C"
+
+namespace {
+
+const win32::SystemLibrary shell32Icons("SHELL32", {
+    WIN32_EXPORT(ExtractIconA),
+});
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "shell32/icon_theme.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "shell32/mime_types.h"
+
+namespace win32::shell {
+
+namespace {
+
+constexpr const char* kDefaultTheme = "Adwaita";
+constexpr const char* kFallbackTheme = "hicolor";
+// PNG files larger than this are not read.
+constexpr std::streamsize kLargestPng = 4 << 20;
+
+struct ThemeFolder {
+  std::string path;  // relative to the theme's folder
+  int size = 0;
+  int minSize = 0;
+  int maxSize = 0;
+  int threshold = 2;
+  std::string type = "Threshold";
+
+  bool matches(int wanted) const {
+    if (type == "Fixed") return size == wanted;
+    if (type == "Scalable") return minSize <= wanted && wanted <= maxSize;
+    return size - threshold <= wanted && wanted <= size + threshold;
+  }
+  int distance(int wanted) const {
+    if (type == "Fixed") return std::abs(size - wanted);
+    const int low = type == "Scalable" ? minSize : size - threshold;
+    const int high = type == "Scalable" ? maxSize : size + threshold;
+    return wanted < low ? low - wanted : wanted > high ? wanted - high : 0;
+  }
+};
+
+struct Theme {
+  std::vector<std::string> roots;  // the theme's folder in each icons folder that has it
+  std::vector<ThemeFolder> folders;
+  std::vector<std::string> inherits;
+};
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool exists(const std::string& path) {
+  struct stat entry;
+  return stat(path.c_str(), &entry) == 0;
+}
+
+std::vector<std::string> iconFolders() {
+  std::vector<std::string> folders;
+  if (!environment("HOME").empty()) folders.push_back(environment("HOME") + "/.icons");
+  for (const std::string& data : dataFolders()) folders.push_back(data + "/icons");
+  return folders;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator)) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+// The theme of that name from its index.theme files (the first one found describes it).
+std::optional<Theme> loadTheme(const std::string& name) {
+  Theme theme;
+  for (const std::string& folder : iconFolders()) {
+    if (exists(folder + "/" + name)) theme.roots.push_back(folder + "/" + name);
+  }
+  std::ifstream index;
+  for (const std::string& root : theme.roots) {
+    index.open(root + "/index.theme");
+    if (index) break;
+    index.clear();
+  }
+  if (!index) return std::nullopt;
+  std::map<std::string, ThemeFolder> sections;
+  std::string section, line, folderList;
+  while (std::getline(index, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (section == "Icon Theme") {
+      if (key == "Directories") folderList = value;
+      if (key == "Inherits") theme.inherits = split(value, ',');
+      continue;
+    }
+    ThemeFolder& folder = sections[section];
+    if (key == "Size") folder.size = std::atoi(value.c_str());
+    if (key == "MinSize") folder.minSize = std::atoi(value.c_str());
+    if (key == "MaxSize") folder.maxSize = std::atoi(value.c_str());
+    if (key == "Threshold") folder.threshold = std::atoi(value.c_str());
+    if (key == "Type") folder.type = value;
+  }
+  for (const std::string& path : split(folderList, ',')) {
+    ThemeFolder folder = sections[path];
+    folder.path = path;
+    if (folder.minSize == 0) folder.minSize = folder.size;
+    if (folder.maxSize == 0) folder.maxSize = folder.size;
+    theme.folders.push_back(folder);
+  }
+  return theme;
+}
+
+// The theme chain: the desktop's default theme, what it inherits (depth first), then hicolor.
+std::vector<Theme> themeChain() {
+  std::vector<Theme> chain;
+  std::vector<std::string> pending{kDefaultTheme}, seen;
+  while (!pending.empty()) {
+    const std::string name = pending.front();
+    pending.erase(pending.begin());
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    seen.push_back(name);
+    if (std::optional<Theme> theme = loadTheme(name)) {
+      pending.insert(pending.begin(), theme->inherits.begin(), theme->inherits.end());
+      chain.push_back(std::move(*theme));
+    }
+    if (pending.empty() && std::find(seen.begin(), seen.end(), kFallbackTheme) == seen.end()) pending.push_back(kFallbackTheme);
+  }
+  return chain;
+}
+
+// The PNG file of the icon in the theme: one of an exactly matching size, else the closest.
+std::optional<std::string> findInTheme(const Theme& theme, const std::string& name, int size) {
+  std::optional<std::string> closest;
+  int closestDistance = INT_MAX;
+  for (const ThemeFolder& folder : theme.folders) {
+    for (const std::string& root : theme.roots) {
+      const std::string file = root + "/" + folder.path + "/" + name + ".png";
+      if (!exists(file)) continue;
+      if (folder.matches(size)) return file;
+      if (folder.distance(size) < closestDistance) {
+        closestDistance = folder.distance(size);
+        closest = file;
+      }
+    }
+  }
+  return closest;
+}
+
+std::optional<IconPixels> decodePngFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (static_cast<std::streamsize>(data.size()) > kLargestPng) return std::nullopt;
+  return decodePng(data.data(), data.size());
+}
+
+}  // namespace
+
+std::optional<IconPixels> decodePng(const void* data, size_t size) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  // The decoder's state goes on every way out (freeing it twice is harmless).
+  struct Release {
+    png_image& image;
+    ~Release() { png_image_free(&image); }
+  } release{image};
+  if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
+  // Icons are small: anything past 1024 pixels a side is no icon.
+  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) return std::nullopt;
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  IconPixels icon;
+  icon.width = static_cast<int32_t>(image.width);
+  icon.height = static_cast<int32_t>(image.height);
+  icon.pixels.resize(static_cast<size_t>(icon.width) * icon.height);
+  if (!png_image_finish_read(&image, nullptr, icon.pixels.data(), 0, nullptr)) return std::nullopt;
+  return icon;
+}
+
+IconPixels scaled(const IconPixels& icon, int32_t size) {
+  if (icon.width == size && icon.height == size) return icon;
+  IconPixels out{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
+  for (int32_t y = 0; y < size; ++y) {
+    const int32_t top = y * icon.height / size, bottom = std::max(top + 1, (y + 1) * icon.height / size);
+    for (int32_t x = 0; x < size; ++x) {
+      const int32_t left = x * icon.width / size, right = std::max(left + 1, (x + 1) * icon.width / size);
+      uint64_t alpha = 0, red = 0, green = 0, blue = 0, count = 0;
+      for (int32_t sy = top; sy < bottom; ++sy) {
+        for (int32_t sx = left; sx < right; ++sx) {
+          const uint32_t p = icon.pixels[static_cast<size_t>(sy) * icon.width + sx];
+          const uint32_t a = p >> 24;
+          alpha += a;
+          red += ((p >> 16) & 0xFF) * a;
+          green += ((p >> 8) & 0xFF) * a;
+          blue += (p & 0xFF) * a;
+          ++count;
+        }
+      }
+      uint32_t pixel = static_cast<uint32_t>(alpha / count) << 24;
+      if (alpha != 0) {
+        pixel |= static_cast<uint32_t>(red / alpha) << 16 | static_cast<uint32_t>(green / alpha) << 8 |
+                 static_cast<uint32_t>(blue / alpha);
+      }
+      out.pixels[static_cast<size_t>(y) * size + x] = pixel;
+    }
+  }
+  return out;
+}
+
+std::optional<IconPixels> themeIcon(const std::vector<std::string>& names, int32_t size) {
+  for (const Theme& theme : themeChain()) {
+    for (const std::string& name : names) {
+      if (std::optional<std::string> file = findInTheme(theme, name, size)) {
+        if (std::optional<IconPixels> icon = decodePngFile(*file)) return scaled(*icon, size);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace win32::shell

@@ -1,0 +1,31 @@
+// Icons of the installed icon theme, as a desktop shell finds them: the desktop's default
+// theme, Adwaita, the themes it inherits, then hicolor, each in
+// the icons folders of the data folders (and ~/.icons before them), the closest size of
+// an icon's PNG files decoded and scaled to the size asked for.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win32::shell {
+
+// Pixels as 0xAARRGGBB, top row first, alpha not premultiplied.
+struct IconPixels {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// The first of `names` the themes have, `size` x `size` pixels; nothing when none has one.
+std::optional<IconPixels> themeIcon(const std::vector<std::string>& names, int32_t size);
+
+// Decoded PNG data or file; nothing when it is no PNG.
+std::optional<IconPixels> decodePng(const void* data, size_t size);
+
+// The pixels scaled to `size` x `size`: each output pixel the average of the input pixels
+// under it (weighted by their alpha), or the nearest one when enlarging.
+IconPixels scaled(const IconPixels& icon, int32_t size);
+
+}  // namespace win32::shell

@@ -1,0 +1,278 @@
+#include "shell32/mime_types.h"
+
+#include <fnmatch.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include "common/process_wide.h"
+
+namespace win32::shell {
+
+namespace {
+
+// How much of a file the content rules see.
+constexpr size_t kSniffedBytes = 4096;
+
+struct Glob {
+  int weight;
+  std::string type;
+  std::string pattern;
+  bool caseSensitive;
+};
+
+// One rule of a magic section: a value to find at an offset (within a range), children
+// that must also match when there are any.
+struct MagicRule {
+  size_t offset = 0;
+  size_t range = 1;
+  std::string value;
+  std::string mask;  // empty: every bit counts
+  std::vector<MagicRule> children;
+
+  bool matches(const std::string& data) const {
+    for (size_t start = offset; start < offset + range && start + value.size() <= data.size(); ++start) {
+      bool same = true;
+      for (size_t i = 0; i < value.size() && same; ++i) {
+        const unsigned char m = mask.empty() ? 0xFF : static_cast<unsigned char>(mask[i]);
+        same = (static_cast<unsigned char>(data[start + i]) & m) == (static_cast<unsigned char>(value[i]) & m);
+      }
+      if (same) return children.empty() || anyChildMatches(data);
+    }
+    return false;
+  }
+
+ private:
+  bool anyChildMatches(const std::string& data) const {
+    for (const MagicRule& child : children) {
+      if (child.matches(data)) return true;
+    }
+    return false;
+  }
+};
+
+struct MagicSection {
+  int priority;
+  std::string type;
+  std::vector<MagicRule> rules;
+};
+
+struct Database {
+  std::vector<Glob> globs;
+  std::vector<MagicSection> magic;  // highest priority first
+  std::map<std::string, std::string> icons;
+  std::map<std::string, std::string> genericIcons;
+};
+
+std::string readFile(const std::string& path, size_t most = std::string::npos) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string data;
+  if (most == std::string::npos) {
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    data.resize(most);
+    in.read(data.data(), static_cast<std::streamsize>(most));
+    data.resize(static_cast<size_t>(in.gcount()));
+  }
+  return data;
+}
+
+void readGlobs(const std::string& text, std::vector<Glob>& globs) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t first = line.find(':'), second = line.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const size_t third = line.find(':', second + 1);
+    Glob glob{std::atoi(line.substr(0, first).c_str()), line.substr(first + 1, second - first - 1),
+              line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1), false};
+    glob.caseSensitive = third != std::string::npos && line.find("cs", third) != std::string::npos;
+    globs.push_back(std::move(glob));
+  }
+}
+
+size_t readNumber(const std::string& text, size_t& at) {
+  size_t value = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') value = value * 10 + static_cast<size_t>(text[at++] - '0');
+  return value;
+}
+
+// The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rules
+// "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length, big-endian.
+void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
+  static const std::string kHeader("MIME-Magic\0\n", 12);
+  if (text.compare(0, kHeader.size(), kHeader) != 0) return;
+  size_t at = kHeader.size();
+  MagicSection* section = nullptr;
+  while (at < text.size()) {
+    if (text[at] == '[') {
+      const size_t colon = text.find(':', at), close = text.find("]\n", at);
+      if (colon == std::string::npos || close == std::string::npos || colon > close) return;
+      sections.push_back({std::atoi(text.substr(at + 1, colon - at - 1).c_str()), text.substr(colon + 1, close - colon - 1), {}});
+      section = &sections.back();
+      at = close + 2;
+      continue;
+    }
+    if (section == nullptr) return;
+    const size_t indent = readNumber(text, at);
+    if (at >= text.size() || text[at++] != '>') return;
+    MagicRule rule;
+    rule.offset = readNumber(text, at);
+    if (at + 3 > text.size() || text[at] != '=') return;
+    const size_t length = (static_cast<unsigned char>(text[at + 1]) << 8) | static_cast<unsigned char>(text[at + 2]);
+    at += 3;
+    if (at + length > text.size()) return;
+    rule.value = text.substr(at, length);
+    at += length;
+    if (at < text.size() && text[at] == '&') {
+      if (at + 1 + length > text.size()) return;
+      rule.mask = text.substr(at + 1, length);
+      at += 1 + length;
+    }
+    if (at < text.size() && text[at] == '~') readNumber(text, ++at);  // the word size changes no byte here
+    if (at < text.size() && text[at] == '+') rule.range = readNumber(text, ++at);
+    if (at >= text.size() || text[at++] != '\n') return;
+    // Each level of indent nests the rule in the last rule one level up.
+    std::vector<MagicRule>* level = &section->rules;
+    for (size_t i = 0; i < indent && !level->empty(); ++i) level = &level->back().children;
+    level->push_back(std::move(rule));
+  }
+}
+
+void readPairs(const std::string& text, std::map<std::string, std::string>& pairs) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && line[0] != '#') pairs.emplace(line.substr(0, colon), line.substr(colon + 1));
+  }
+}
+
+// The databases of the folders, the first folder's entries first. Kept while the folders
+// are the same ones.
+std::shared_ptr<const Database> database() {
+  struct Cache {
+    std::mutex mutex;
+    std::vector<std::string> folders;
+    std::shared_ptr<const Database> database;
+  };
+  Cache& cache = processWide<Cache>();
+  std::lock_guard lock(cache.mutex);
+  const std::vector<std::string> folders = dataFolders();
+  if (!cache.database || cache.folders != folders) {
+    auto made = std::make_shared<Database>();
+    for (const std::string& folder : folders) {
+      readGlobs(readFile(folder + "/mime/globs2"), made->globs);
+      readMagic(readFile(folder + "/mime/magic"), made->magic);
+      readPairs(readFile(folder + "/mime/icons"), made->icons);
+      readPairs(readFile(folder + "/mime/generic-icons"), made->genericIcons);
+    }
+    std::stable_sort(made->magic.begin(), made->magic.end(),
+                     [](const MagicSection& a, const MagicSection& b) { return a.priority > b.priority; });
+    cache.folders = folders;
+    cache.database = std::move(made);
+  }
+  return cache.database;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The types whose globs match the name best: the highest weight, then the longest pattern.
+std::vector<std::string> typesByName(const Database& db, const std::string& name) {
+  std::vector<std::string> types;
+  int bestWeight = -1;
+  size_t bestLength = 0;
+  for (const Glob& glob : db.globs) {
+    const int flags = glob.caseSensitive ? 0 : FNM_CASEFOLD;
+    if (fnmatch(glob.pattern.c_str(), name.c_str(), flags) != 0) continue;
+    if (glob.weight > bestWeight || (glob.weight == bestWeight && glob.pattern.size() > bestLength)) {
+      types.clear();
+      bestWeight = glob.weight;
+      bestLength = glob.pattern.size();
+    }
+    if (glob.weight == bestWeight && glob.pattern.size() == bestLength &&
+        std::find(types.begin(), types.end(), glob.type) == types.end()) {
+      types.push_back(glob.type);
+    }
+  }
+  return types;
+}
+
+// The type of the highest-priority section whose rules match the bytes; with `among`,
+// only those types count.
+std::optional<std::string> typeByContent(const Database& db, const std::string& data,
+                                         const std::vector<std::string>& among) {
+  for (const MagicSection& section : db.magic) {
+    if (!among.empty() && std::find(among.begin(), among.end(), section.type) == among.end()) continue;
+    for (const MagicRule& rule : section.rules) {
+      if (rule.matches(data)) return section.type;
+    }
+  }
+  return std::nullopt;
+}
+
+// No NUL and no control characters other than white space: text.
+bool looksLikeText(const std::string& data) {
+  for (unsigned char c : data) {
+    if (c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> dataFolders() {
+  std::vector<std::string> folders;
+  std::string home = environment("XDG_DATA_HOME");
+  if (home.empty() && !environment("HOME").empty()) home = environment("HOME") + "/.local/share";
+  if (!home.empty()) folders.push_back(home);
+  std::string dirs = environment("XDG_DATA_DIRS");
+  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+  std::istringstream parts(dirs);
+  std::string part;
+  while (std::getline(parts, part, ':')) {
+    if (!part.empty()) folders.push_back(part);
+  }
+  return folders;
+}
+
+std::string mimeTypeOfFile(const std::string& path) {
+  const std::shared_ptr<const Database> held = database();
+  const Database& db = *held;
+  const size_t slash = path.find_last_of('/');
+  const std::vector<std::string> byName = typesByName(db, slash == std::string::npos ? path : path.substr(slash + 1));
+  if (byName.size() == 1) return byName.front();
+  const std::string data = readFile(path, kSniffedBytes);
+  if (std::optional<std::string> byContent = typeByContent(db, data, byName)) return *byContent;
+  if (!byName.empty()) return byName.front();
+  if (std::optional<std::string> byContent = typeByContent(db, data, {})) return *byContent;
+  return looksLikeText(data) ? "text/plain" : "application/octet-stream";
+}
+
+std::vector<std::string> iconNamesOfType(const std::string& mimeType) {
+  const std::shared_ptr<const Database> held = database();
+  const Database& db = *held;
+  std::vector<std::string> names;
+  if (auto icon = db.icons.find(mimeType); icon != db.icons.end()) names.push_back(icon->second);
+  std::string own = mimeType;
+  std::replace(own.begin(), own.end(), '/', '-');
+  names.push_back(own);
+  if (auto generic = db.genericIcons.find(mimeType); generic != db.genericIcons.end()) names.push_back(generic->second);
+  names.push_back(mimeType.substr(0, mimeType.find('/')) + "-x-generic");
+  return names;
+}
+
+}  // namespace win32::shell
