@@ -21,7 +21,7 @@ set(KZV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, 
 # The system libraries a deliverable may import, each as it needs. On Linux the target of
 # the same name is our substitute of them.
 add_library(win32 INTERFACE)
-target_link_libraries(win32 INTERFACE kernel32 user32 gdi32 shell32 advapi32 wsock32 winmm comctl32)
+target_link_libraries(win32 INTERFACE kernel32 user32 gdi32 shell32 advapi32 wsock32 winmm comctl32 version)
 
 # GoogleTest for the conformance suite, built from its sources; it names its targets
 # GTest::gtest and GTest::gtest_main, as the Linux build finds them.

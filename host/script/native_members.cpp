@@ -8,7 +8,7 @@ namespace rbscript {
 namespace {
 
 const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass, &kPictureClass,
-                                               &kGraphicsClass};
+                                               &kGraphicsClass, &kMovieClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "movies.h"
 #include "pictures.h"
 #include "system_windows.h"
 
@@ -26,6 +27,7 @@ const BuiltInClass kBuiltIns[] = {
     {BuiltIn::MemoryBlock, InitializeMemoryBlock, ReleaseMemoryBlock},
     {BuiltIn::Picture, nullptr, ReleasePicture},
     {BuiltIn::Graphics, nullptr, ReleaseGraphics},
+    {BuiltIn::Movie, nullptr, ReleaseMovie},
     {BuiltIn::Window, InitializeWindow, ReleaseWindow},
 };
 

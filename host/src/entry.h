@@ -74,6 +74,7 @@ EntryTable CoreEntries();
 EntryTable EventEntries();
 EntryTable WindowEntries();
 EntryTable PictureEntries();
+EntryTable MovieEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

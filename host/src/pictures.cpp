@@ -295,7 +295,9 @@ void ReleaseGraphics(HostState& host, REALobject graphics) {
 }
 
 // Sweep points: entries that make something. A graphics' device context and a picture's
-// unlock always answer the same.
+// unlock always answer the same. A bitmap handed over is the host's even when no picture
+// comes of it, so a call that answered nil without taking it would be no failure a host
+// could have; the sweeps fail that entry's own allocations instead.
 EntryTable PictureEntries() {
   static const EntryAddress kEntries[] = {
       Entry<&NewPicture>("newPicture"),
@@ -303,7 +305,7 @@ EntryTable PictureEntries() {
       Entry<&REALGraphicsDC>("REALGraphicsDC", Sweep::NotAPoint),
       Entry<&LockPictureDescription>("lockPictureDescription"),
       Entry<&UnlockPictureDescription>("unlockPictureDescription"),
-      Entry<&REALBuildPictureFromDIB>("REALBuildPictureFromDIB"),
+      Entry<&REALBuildPictureFromDIB>("REALBuildPictureFromDIB", Sweep::NotAPoint),
   };
   return Entries(kEntries);
 }

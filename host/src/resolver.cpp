@@ -10,7 +10,7 @@ namespace rbhost {
 
 namespace {
 const EntryTable* AreaTables(size_t& count) {
-  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries(), PictureEntries()};
+  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries(), PictureEntries(), MovieEntries()};
   count = sizeof kTables / sizeof kTables[0];
   return kTables;
 }

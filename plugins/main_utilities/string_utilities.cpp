@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "four_char_codes.h"
+#include <rb/four_char_codes.h>
 #include "main_utilities.h"
 
 int32_t GetHash32(REALstring s) {

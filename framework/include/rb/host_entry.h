@@ -71,6 +71,9 @@ inline rb::HostEntry<void*(REALwindow)> REALGetWindowHandle{"REALGetWindowHandle
 inline rb::HostEntry<REALpicture(int32_t, int32_t, int32_t)> newPicture{"newPicture"};
 inline rb::HostEntry<REALgraphics(REALpicture)> pluginPictureGraphicsGetter{"pluginPictureGraphicsGetter"};
 inline rb::HostEntry<void*(REALgraphics)> REALGraphicsDC{"REALGraphicsDC"};
+inline rb::HostEntry<int32_t()> REALenterMovies{"REALenterMovies"};
+inline rb::HostEntry<void*(REALmovie)> getMovieMovie{"getMovieMovie"};
+inline rb::HostEntry<void(REALmovie, void*)> REALSetMovieMovie{"REALSetMovieMovie"};
 inline rb::HostEntry<void(REALpicture, REALpictureDescription*)> lockPictureDescription{"lockPictureDescription"};
 inline rb::HostEntry<void(REALpicture)> unlockPictureDescription{"unlockPictureDescription"};
 inline rb::HostEntry<REALpicture(void*, RBBoolean)> REALBuildPictureFromDIB{"REALBuildPictureFromDIB"};

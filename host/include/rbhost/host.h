@@ -107,6 +107,8 @@ class Host {
   ObjectRef pictureGraphics(const ObjectRef& picture);  // nil when none can be made
   ObjectRef graphicsPicture(const ObjectRef& graphics) const;
   void savePictureAsBmp(const ObjectRef& picture, const std::string& path) const;
+  // The QuickTime movie a Movie owns (a QuickTime Movie), null for none.
+  void* quickTimeMovie(const ObjectRef& movie) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 

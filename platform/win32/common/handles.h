@@ -8,7 +8,7 @@
 
 namespace win32 {
 
-enum class HandleKind { File, Find };
+enum class HandleKind { File, Find, RegistryKey };
 
 // An object that a handle stands for. It is destroyed when its handle is closed and no
 // call that is using it is still running.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win32/types.h"
+#include "win32/winreg.h"
 
 #define WIN32_TEST_API __attribute__((visibility("default")))
 
@@ -66,5 +67,17 @@ WIN32_TEST_API std::size_t openHandles();
 // library or export.
 WIN32_TEST_API bool removeExport(const std::string& library, const std::string& name);
 WIN32_TEST_API bool restoreExport(const std::string& library, const std::string& name);
+
+// Registry. It starts with (and reset() restores) the QuickTime installation key,
+// HKEY_LOCAL_MACHINE\Software\Apple Computer, Inc.\QuickTime, whose "QTSysDir" is
+// quickTimeFolder(), the folder of the built QuickTime library. Keys are named from the
+// root as RegOpenKeyExA names them; setting a value makes the keys on its way.
+WIN32_TEST_API void setRegistryString(HKEY root, const std::string& key, const std::string& name,
+                                      const std::string& value);
+WIN32_TEST_API void deleteRegistryValue(HKEY root, const std::string& key, const std::string& name);
+WIN32_TEST_API void deleteRegistryKey(HKEY root, const std::string& key);  // and every key below it
+// The n-th registry call from now (any of the Reg functions) fails with `error`; 0 cancels.
+WIN32_TEST_API void failRegistryCall(unsigned n, LONG error);
+WIN32_TEST_API std::string quickTimeFolder();
 
 }  // namespace win32test

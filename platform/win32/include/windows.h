@@ -6,3 +6,5 @@
 #include "win32/kernel32.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "win32/winreg.h"
+#include "win32/winver.h"

@@ -72,6 +72,7 @@ static_assert(sizeof(DIBSECTION) == 84, "DIBSECTION is 84 bytes");
 static_assert(offsetof(DIBSECTION, dsBmih) == 24, "DIBSECTION layout");
 
 #define BI_RGB 0L
+#define BI_BITFIELDS 3L
 #define DIB_RGB_COLORS 0
 
 extern "C" {

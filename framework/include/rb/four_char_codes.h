@@ -1,7 +1,8 @@
-// Four-character codes (OSType): the first character is the code's most significant byte.
+// Four-character codes (OSType), shared by the general utilities and the QuickTime
+// deliverables: the first character is the code's most significant byte.
 #pragma once
 
-#include <rb/plugin.h>
+#include "rb/plugin.h"
 
 // The code of a text: its first four bytes, padded with spaces; nil gives four spaces.
 // From host version 5.0 on the text is first converted to Mac Roman.

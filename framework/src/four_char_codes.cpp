@@ -1,4 +1,4 @@
-#include "four_char_codes.h"
+#include "rb/four_char_codes.h"
 
 namespace {
 

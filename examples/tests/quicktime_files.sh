@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes the files the QuickTime example opens (replacing what is there): a two-second
+# movie of 'rle ' video and 'twos' sound with a time code track, a 160 x 120 PNG picture,
+# and an empty folder for QuickTime's preferences.
+set -euo pipefail
+folder=$1
+rm -rf "$folder"
+mkdir -p "$folder/config"
+ffmpeg -hide_banner -nostdin -v error -y \
+  -f lavfi -i testsrc=size=32x24:rate=10:duration=2 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=2 \
+  -c:v qtrle -c:a pcm_s16be -timecode 00:00:00:00 "$folder/movie.mov"
+ffmpeg -hide_banner -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=1:duration=1 -frames:v 1 \
+  -pix_fmt rgb24 "$folder/picture.png"

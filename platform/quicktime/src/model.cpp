@@ -1,0 +1,202 @@
+#include "model.h"
+
+#include <algorithm>
+#include <map>
+
+#include <quicktime_test_control.h>
+
+#include "library.h"
+#include "objects.h"
+
+namespace qtimpl {
+
+namespace {
+
+struct Objects {
+  ObjectTable<MovieRecord> movies;
+  ObjectTable<UserDataList> userDataLists;  // free-standing ones
+  std::map<uintptr_t, TrackRecord*> tracks;
+  std::map<uintptr_t, MediaRecord*> media;
+  std::map<uintptr_t, UserDataList*> userData;  // every list, the movies' own included
+};
+
+Objects& objects() { return ProcessWide<Objects>(); }
+
+template <typename Reference>
+uintptr_t Key(Reference reference) {
+  return reinterpret_cast<uintptr_t>(reference);
+}
+
+template <typename Object>
+Object* Find(const std::map<uintptr_t, Object*>& table, uintptr_t key) {
+  const auto found = table.find(key);
+  return found == table.end() ? nullptr : found->second;
+}
+
+void RegisterUserData(UserDataList& list) {
+  const uintptr_t key = NewReference();
+  objects().userData[key] = &list;
+  list.reference = reinterpret_cast<UserData>(key);
+}
+
+// Erasing allocates nothing: forgetting cannot fail.
+
+void ForgetTrack(TrackRecord& track) {
+  Objects& all = objects();
+  all.tracks.erase(Key(track.reference));
+  all.userData.erase(Key(track.userData.reference));
+  if (track.media) {
+    all.media.erase(Key(track.media->reference));
+    all.userData.erase(Key(track.media->userData.reference));
+  }
+}
+
+}  // namespace
+
+const UserDataList::Item* UserDataList::find(OSType type, long index) const {
+  long seen = 0;
+  const long wanted = index < 1 ? 1 : index;
+  for (const Item& item : items) {
+    if (item.type == type && ++seen == wanted) return &item;
+  }
+  return nullptr;
+}
+
+UserDataList::Item* UserDataList::find(OSType type, long index) {
+  return const_cast<Item*>(static_cast<const UserDataList*>(this)->find(type, index));
+}
+
+long UserDataList::count(OSType type) const {
+  long count = 0;
+  for (const Item& item : items) count += item.type == type ? 1 : 0;
+  return count;
+}
+
+bool UserDataList::remove(OSType type, long index) {
+  const Item* item = find(type, index);
+  if (item == nullptr) return false;
+  items.erase(items.begin() + (item - items.data()));
+  return true;
+}
+
+int64_t Rescale(int64_t value, int32_t from, int32_t to) {
+  if (from <= 0 || from == to) return value;
+  // In two parts, so that value × to does not overflow.
+  return value / from * to + value % from * to / from;
+}
+
+int64_t TrackRecord::duration() const {
+  if (!edits.empty()) {
+    int64_t total = 0;
+    for (const Edit& edit : edits) total += edit.trackDuration;
+    return total;
+  }
+  return media ? Rescale(media->duration, media->timeScale, movie != nullptr ? movie->timeScale : media->timeScale)
+               : 0;
+}
+
+int64_t MovieRecord::duration() const {
+  int64_t longest = 0;
+  for (const auto& track : tracks) longest = std::max(longest, track->duration());
+  return longest;
+}
+
+MovieRecord& MovieOf(Movie movie) {
+  MovieRecord* record = objects().movies.find(movie);
+  if (record == nullptr) Fail(invalidMovie);
+  return *record;
+}
+
+TrackRecord& TrackOf(Track track) {
+  TrackRecord* record = Find(objects().tracks, Key(track));
+  if (record == nullptr) Fail(invalidTrack);
+  return *record;
+}
+
+MediaRecord& MediaOf(Media media) {
+  MediaRecord* record = Find(objects().media, Key(media));
+  if (record == nullptr) Fail(invalidMedia);
+  return *record;
+}
+
+UserDataList& UserDataOf(UserData userData) {
+  UserDataList* list = Find(objects().userData, Key(userData));
+  if (list == nullptr) Fail(paramErr);
+  return *list;
+}
+
+void RegisterTrack(TrackRecord& track) {
+  Objects& all = objects();
+  try {
+    const uintptr_t key = NewReference();
+    all.tracks[key] = &track;
+    track.reference = reinterpret_cast<Track>(key);
+    RegisterUserData(track.userData);
+    if (track.media) {
+      const uintptr_t mediaKey = NewReference();
+      track.media->track = &track;
+      all.media[mediaKey] = track.media.get();
+      track.media->reference = reinterpret_cast<Media>(mediaKey);
+      RegisterUserData(track.media->userData);
+    }
+  } catch (...) {
+    ForgetTrack(track);
+    throw;
+  }
+}
+
+// All of it or nothing: what was made known before running out of memory is forgotten.
+Movie Register(std::unique_ptr<MovieRecord> movie) {
+  MovieRecord& record = *movie;
+  record.reference = objects().movies.add<Movie>(std::move(movie));
+  try {
+    RegisterUserData(record.userData);
+    for (auto& track : record.tracks) {
+      track->movie = &record;
+      RegisterTrack(*track);
+    }
+  } catch (...) {
+    Unregister(record.reference);
+    throw;
+  }
+  return record.reference;
+}
+
+std::unique_ptr<MovieRecord> Unregister(Movie movie) {
+  std::unique_ptr<MovieRecord> record = objects().movies.remove(movie);
+  if (!record) Fail(invalidMovie);
+  objects().userData.erase(Key(record->userData.reference));
+  for (auto& track : record->tracks) ForgetTrack(*track);
+  return record;
+}
+
+size_t LiveMovies() { return objects().movies.size(); }
+
+std::vector<Movie> AllMovies() { return objects().movies.references<Movie>(); }
+
+UserData AddUserDataList(std::unique_ptr<UserDataList> list) {
+  UserDataList& added = *list;
+  added.reference = objects().userDataLists.add<UserData>(std::move(list));
+  try {
+    objects().userData[Key(added.reference)] = &added;
+  } catch (...) {
+    objects().userDataLists.remove(added.reference);
+    throw;
+  }
+  return added.reference;
+}
+
+bool DisposeUserDataList(UserData userData) {
+  std::unique_ptr<UserDataList> list = objects().userDataLists.remove(userData);
+  if (!list) return false;
+  objects().userData.erase(Key(userData));
+  return true;
+}
+
+}  // namespace qtimpl
+
+namespace qttest {
+
+size_t liveMovies() { return qtimpl::LiveMovies(); }
+
+}  // namespace qttest

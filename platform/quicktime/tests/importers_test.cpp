@@ -1,0 +1,236 @@
+// Files QuickTime imports (WAV, MP3) with ffprobe's durations, graphics importers,
+// pictures, bitmaps and thumbnails.
+#include <windows.h>
+
+#include <cstring>
+
+#include <fixtures.h>
+
+#include "quicktime_test.h"
+
+namespace {
+
+using ImportersTest = QuickTimeTest;
+
+std::string FormatOf(Media media) {
+  Handle description = NewHandle(0);
+  GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
+  const std::string format =
+      GetHandleSize(description) >= 16 ? TextOf(reinterpret_cast<SampleDescription*>(*description)->dataFormat) : "";
+  DisposeHandle(description);
+  return format;
+}
+
+Handle PointerReference(const std::string& bytes, const std::string& name, const std::string& mime) {
+  PointerDataRefRecord record{const_cast<char*>(bytes.data()), static_cast<Size>(bytes.size())};
+  Handle reference = QuickTimeTest::HandleOf(std::string(reinterpret_cast<char*>(&record), sizeof record));
+  for (auto [type, text] : {std::pair{"mime", mime}, std::pair{"fnam", name}}) {
+    if (text.empty()) continue;
+    std::string atom(4, '\0');
+    const uint32_t size = static_cast<uint32_t>(8 + 1 + text.size());
+    for (int i = 0; i < 4; ++i) atom[i] = static_cast<char>(size >> (24 - 8 * i));
+    atom += std::string(type, 4) + static_cast<char>(text.size()) + text;
+    PtrAndHand(atom.data(), reference, static_cast<long>(atom.size()));
+  }
+  return reference;
+}
+
+TEST_F(ImportersTest, SoundFilesWithFfprobesDuration) {
+  struct Case {
+    std::string path;
+    const char* format;
+    bool variableRate;
+  };
+  const Case cases[] = {{qtfixtures::Wave(), "sowt", false}, {qtfixtures::Mp3(), ".mp3", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    OSErr error = noErr;
+    Movie movie = OpenMovie(c.path, &error);
+    ASSERT_NE(movie, nullptr) << error;
+    ASSERT_EQ(GetMovieTrackCount(movie), 1);
+    const double scale = GetMovieTimeScale(movie);
+    EXPECT_NEAR(GetMovieDuration(movie) / scale, qtfixtures::ProbeFile(c.path).duration, 1.0 / scale);
+    Media media = GetTrackMedia(GetMovieIndTrack(movie, 1));
+    EXPECT_EQ(FormatOf(media), c.format);
+    Handle description = NewHandle(0);
+    GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
+    const auto* sound = reinterpret_cast<const SoundDescription*>(*description);
+    EXPECT_EQ(sound->compressionID == -2, c.variableRate);
+    EXPECT_EQ(sound->numChannels, 1);
+    DisposeHandle(description);
+
+    // The samples are the file's own bytes.
+    Handle data = NewHandle(0);
+    long size = 0;
+    ASSERT_EQ(GetMediaSample(media, data, 0, &size, GetMediaDuration(media) / 2, nullptr, nullptr, nullptr, nullptr,
+                             0, nullptr, nullptr),
+              noErr);
+    EXPECT_GT(size, 0);
+    EXPECT_NE(qtfixtures::ReadFile(c.path).find(BytesOf(data)), std::string::npos);
+    DisposeHandle(data);
+    DisposeMovie(movie);
+  }
+}
+
+TEST_F(ImportersTest, FromMemoryByNameOrType) {
+  const std::string wave = qtfixtures::ReadFile(qtfixtures::Wave());
+  const std::string mp3 = qtfixtures::ReadFile(qtfixtures::Mp3());
+  struct Case {
+    const std::string* bytes;
+    const char* name;
+    const char* mime;
+  };
+  for (const Case& c : {Case{&wave, "tone.wav", ""}, Case{&mp3, "", "audio/mpeg"}, Case{&mp3, "", ""}}) {
+    SCOPED_TRACE(std::string(c.name) + c.mime);
+    Handle reference = PointerReference(*c.bytes, c.name, c.mime);
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromDataRef(&movie, 0x501, nullptr, reference, Code("ptr ")), noErr);
+    if (movie != nullptr) {
+      EXPECT_EQ(GetMovieTrackCount(movie), 1);
+    }
+    DisposeMovie(movie);
+    DisposeHandle(reference);
+  }
+}
+
+TEST_F(ImportersTest, MovieImporterForData) {
+  struct Case {
+    std::string path;
+    const char* importer;  // "" for none
+  };
+  const Case cases[] = {{qtfixtures::Wave(), "WAVE"},
+                        {qtfixtures::Mp3(), "MP3 "},
+                        {qtfixtures::Simple(), "MooV"},
+                        {qtfixtures::Picture("png"), ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FSSpec spec = SpecOf(c.path);
+    AliasHandle alias = nullptr;
+    ASSERT_EQ(NewAliasMinimal(&spec, &alias), noErr);
+    Component importer = nullptr;
+    const OSErr error = GetMovieImporterForDataRef(Code("alis"), alias, kGetMovieImporterDontConsiderGraphicsImporters,
+                                                   &importer);
+    DisposeHandle(alias);
+    if (*c.importer == '\0') {
+      EXPECT_EQ(error, cantFindHandler);
+      continue;
+    }
+    ASSERT_EQ(error, noErr);
+    ComponentDescription description{};
+    GetComponentInfo(importer, &description, nullptr, nullptr, nullptr);
+    EXPECT_EQ(TextOf(description.componentType), "eat ");
+    EXPECT_EQ(TextOf(description.componentSubType), c.importer);
+  }
+}
+
+TEST_F(ImportersTest, GraphicsImportersForPictureFiles) {
+  for (auto [extension, subtype] : {std::pair{"png", "PNGf"}, std::pair{"jpg", "JPEG"}, std::pair{"gif", "GIFf"},
+                                    std::pair{"bmp", "BMPf"}}) {
+    SCOPED_TRACE(extension);
+    FSSpec spec = SpecOf(qtfixtures::Picture(extension));
+    ComponentInstance importer = nullptr;
+    ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+    Rect bounds{};
+    EXPECT_EQ(GraphicsImportGetNaturalBounds(importer, &bounds), noErr);
+    EXPECT_EQ(bounds.right, 160);
+    EXPECT_EQ(bounds.bottom, 120);
+    EXPECT_EQ(CloseComponent(importer), noErr);
+  }
+  FSSpec wave = SpecOf(qtfixtures::Wave());
+  ComponentInstance importer = nullptr;
+  EXPECT_EQ(GetGraphicsImporterForFile(&wave, &importer), cantFindHandler);
+  EXPECT_EQ(importer, nullptr);
+}
+
+TEST_F(ImportersTest, ThumbnailsOfPictureFilesAndPictures) {
+  FSSpec spec = SpecOf(qtfixtures::Picture("png"));
+  short file = 0;
+  ASSERT_EQ(FSpOpenDF(&spec, fsCurPerm, &file), noErr);
+  PicHandle thumbnail = reinterpret_cast<PicHandle>(NewHandle(0));
+  ASSERT_EQ(MakeThumbnailFromPictureFile(file, 0, thumbnail, nullptr), noErr);
+  FSClose(file);
+  EXPECT_EQ((**thumbnail).picFrame.right, 80) << "fitted within 80 × 80, proportions kept";
+  EXPECT_EQ((**thumbnail).picFrame.bottom, 60);
+
+  PicHandle again = reinterpret_cast<PicHandle>(NewHandle(0));
+  ASSERT_EQ(MakeThumbnailFromPicture(thumbnail, 0, again, nullptr), noErr);
+  EXPECT_EQ((**again).picFrame.right, 80);
+  KillPicture(again);
+
+  HANDLE bitmap = GetDIBFromPICT(thumbnail);
+  ASSERT_NE(bitmap, nullptr);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(bitmap));
+  EXPECT_EQ(header->biWidth, 80);
+  EXPECT_EQ(header->biHeight, 60) << "bottom-up";
+  EXPECT_EQ(header->biBitCount, 32);
+  PicHandle back = GetPICTFromDIB(reinterpret_cast<BITMAPINFO*>(header));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(BytesOf(reinterpret_cast<Handle>(back)), BytesOf(reinterpret_cast<Handle>(thumbnail)))
+      << "a bitmap of a picture is the same picture again";
+  GlobalUnlock(bitmap);
+  GlobalFree(bitmap);
+  KillPicture(back);
+  KillPicture(thumbnail);
+
+  Handle notAPicture = HandleOf("not a picture at all, just bytes");
+  EXPECT_EQ(GetDIBFromPICT(reinterpret_cast<PicHandle>(notAPicture)), nullptr);
+  EXPECT_EQ(MakeThumbnailFromPicture(reinterpret_cast<PicHandle>(notAPicture), 0,
+                                     reinterpret_cast<PicHandle>(notAPicture), nullptr),
+            paramErr);
+  DisposeHandle(notAPicture);
+}
+
+TEST_F(ImportersTest, BitmapsOfEveryRowOrderAndTheirBounds) {
+  struct Case {
+    const char* what;
+    LONG height;
+    WORD bits;
+    SIZE_T blockSize;  // 0: all the pixels
+    bool made;
+  };
+  const Case cases[] = {
+      {"bottom-up, 24 bits", 2, 24, 0, true},
+      {"top-down, 32 bits", -2, 32, 0, true},
+      {"8 bits", 2, 8, 0, false},
+      {"a block too small for the rows it claims", 2, 32, sizeof(BITMAPINFOHEADER) + 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SIZE_T stride = (3 * c.bits + 31) / 32 * 4;
+    const SIZE_T size = c.blockSize != 0 ? c.blockSize : sizeof(BITMAPINFOHEADER) + stride * 2;
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
+    auto* header = static_cast<BITMAPINFOHEADER*>(block);
+    *header = {sizeof(BITMAPINFOHEADER), 3, c.height, 1, c.bits, BI_RGB, 0, 0, 0, 0, 0};
+    auto* pixels = reinterpret_cast<uint8_t*>(header + 1);
+    if (c.blockSize == 0) pixels[0] = 0x7F;  // blue of the first pixel of the first row
+    PicHandle picture = GetPICTFromDIB(reinterpret_cast<BITMAPINFO*>(header));
+    EXPECT_EQ(picture != nullptr, c.made);
+    if (picture != nullptr) {
+      EXPECT_EQ((**picture).picFrame.right, 3);
+      EXPECT_EQ((**picture).picFrame.bottom, 2);
+      const std::string bytes = BytesOf(reinterpret_cast<Handle>(picture));
+      const size_t topLeft = bytes.size() - 3 * 2 * 4;
+      const size_t bottomLeft = bytes.size() - 3 * 4;
+      EXPECT_EQ(static_cast<uint8_t>(bytes[c.height < 0 ? topLeft : bottomLeft]), 0x7F) << "the first row's place";
+      KillPicture(picture);
+    }
+    GlobalFree(block);
+  }
+}
+
+TEST_F(ImportersTest, CurrentPortAndDevice) {
+  CGrafPtr port = nullptr;
+  GDHandle device = nullptr;
+  GetGWorld(&port, &device);
+  EXPECT_NE(port, nullptr);
+  EXPECT_NE(device, nullptr);
+  SetGWorld(reinterpret_cast<CGrafPtr>(0x1234), nullptr);
+  EXPECT_EQ(GetMoviesError(), paramErr) << "a port it does not know";
+  CGrafPtr still = nullptr;
+  GetGWorld(&still, nullptr);
+  EXPECT_EQ(still, port);
+  SetGWorld(port, device);
+  EXPECT_EQ(GetMoviesError(), noErr);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+// Where Windows declares the registry functions.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// Where Windows declares the version information functions.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,155 @@
+// Opening movies: from files (plainly, for editing, with flags, through new-movie
+// properties), from memoryblocks and strings, from URLs and from movie references, each
+// as ffprobe sees the file.
+#include <cstring>
+#include <fstream>
+
+#include "quicktime_plugin_test.h"
+
+namespace kzvqt {
+namespace {
+
+using OpeningTest = QuickTimePluginTest;
+
+TEST_F(OpeningTest, FileAsMovieAndAsEditableMovie) {
+  const std::string path = qtfixtures::ManyTracks();
+  struct Case {
+    const char* method;
+    std::vector<Value> args;
+    const char* className;
+  };
+  const Case cases[] = {
+      {"OpenAsMovieKZV", {}, "Movie"},
+      {"OpenAsEditableMovieKZV", {}, "EditableMovie"},
+      {"OpenAsMovieWithFlagsKZV", {0x10000}, "Movie"},  // only the low 16 bits count
+      {"OpenAsEditableMovieWithFlagsKZV", {0}, "EditableMovie"},
+      {"OpenAsMovieWithPropertiesKZV", {true, false}, "Movie"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const size_t moviesBefore = qttest::liveMovies();
+    {
+      const Value movie = Call(Item(path), c.method, c.args);
+      ASSERT_FALSE(movie.isNil());
+      EXPECT_EQ(host().classOf(movie.object()).name, c.className);
+      ExpectAsProbed(QuickTimeMovieOf(movie), path);
+      EXPECT_TRUE(GetMovieActive(QuickTimeMovieOf(movie)));
+      EXPECT_EQ(qttest::liveMovies(), moviesBefore + 1);
+    }
+    EXPECT_EQ(qttest::liveMovies(), moviesBefore) << "the object's last reference disposes of its movie";
+  }
+}
+
+TEST_F(OpeningTest, FilesThatAreNoMovies) {
+  const std::string text = qtfixtures::Scratch("plain text.mov");
+  std::ofstream(text) << "not a movie";
+  for (const std::string& path : {text, qtfixtures::Scratch("absent.mov"), qtfixtures::Picture("png")}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(Call(Item(path), "OpenAsMovieKZV").isNil());
+    EXPECT_TRUE(Call(Item(path), "OpenAsEditableMovieKZV").isNil());
+    EXPECT_TRUE(Call(Item(path), "OpenAsMovieWithPropertiesKZV", {false, true}).isNil());
+  }
+  EXPECT_TRUE(Call(Value(host().newObject("FolderItem")), "OpenAsMovieKZV").isNil()) << "an item without a path";
+}
+
+TEST_F(OpeningTest, PropertiesNeedQuickTime7) {
+  qttest::setGestaltVersion(0x06508000);
+  EXPECT_TRUE(Call(Item(qtfixtures::Simple()), "OpenAsMovieWithPropertiesKZV", {true, true}).isNil());
+  qttest::setGestaltVersion(0x07000000);
+  EXPECT_FALSE(Call(Item(qtfixtures::Simple()), "OpenAsMovieWithPropertiesKZV", {true, true}).isNil());
+}
+
+TEST_F(OpeningTest, MemoryBlockAndString) {
+  const std::string path = qtfixtures::Simple();
+  const std::string bytes = qtfixtures::ReadFile(path);
+  const auto size = static_cast<int32_t>(bytes.size());
+  {
+    const ObjectRef block = host().memoryBlock(size + 20);
+    std::memcpy(host().memoryBlockBytes(block) + 10, bytes.data(), bytes.size());
+    const Value movie =
+        Global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, size, Text("simple.mov"), Text("video/quicktime")});
+    ExpectAsProbed(QuickTimeMovieOf(movie), path);
+    EXPECT_EQ(qttest::callsOf("DataHSetDataRefExtension"), 2u);
+    const Value fromString = Global("OpenMovieFromStringKZV", {Text(bytes), Value(), Value()});
+    ExpectAsProbed(QuickTimeMovieOf(fromString), path);
+    EXPECT_EQ(qttest::callsOf("DataHSetDataRefExtension"), 2u) << "no name and no type: no extension";
+  }
+  EXPECT_EQ(qttest::liveDataHandlers(), 0u);
+}
+
+TEST_F(OpeningTest, MemoryBlockOutsideItsBytes) {
+  const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
+  const auto size = static_cast<int32_t>(bytes.size());
+  const ObjectRef block = host().memoryBlock(size);
+  std::memcpy(host().memoryBlockBytes(block), bytes.data(), bytes.size());
+  struct Case {
+    const char* what;
+    int32_t offset, size;
+  };
+  const Case cases[] = {
+      {"size 0", 0, 0},         {"negative size", 0, -5},          {"negative offset", -1, size},
+      {"past the end", 1, size}, {"larger than the block", 0, size + 1}, {"offset past the end", size + 1, 1},
+      {"overflowing sum", 0x7FFFFFF0, 0x7FFFFFF0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(Global("OpenMovieFromMemoryBlockKZV", {Value(block), c.offset, c.size, Value(), Value()}).isNil());
+  }
+  EXPECT_EQ(qttest::callsOf("OpenADataHandler"), 0u) << "nothing was read";
+  EXPECT_TRUE(Global("OpenMovieFromMemoryBlockKZV", {Value(), 0, 10, Value(), Value()}).isNil());
+  EXPECT_TRUE(Global("OpenMovieFromStringKZV", {Value(), Value(), Value()}).isNil());
+}
+
+TEST_F(OpeningTest, MemoryOpenersWaitForQuickTime) {
+  Restart(5.9, [](rbhost::Host& host) { host.failEntry("REALenterMovies"); });
+  const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
+  const ObjectRef block = host().memoryBlock(static_cast<int32_t>(bytes.size()));
+  std::memcpy(host().memoryBlockBytes(block), bytes.data(), bytes.size());
+  EXPECT_TRUE(
+      Global("OpenMovieFromMemoryBlockKZV", {Value(block), 0, static_cast<int32_t>(bytes.size()), Value(), Value()})
+          .isNil());
+  EXPECT_TRUE(Global("OpenMovieFromStringKZV", {Text(bytes), Value(), Value()}).isNil());
+  EXPECT_EQ(qttest::callsOf("OpenADataHandler"), 0u);
+  EXPECT_FALSE(Call(Item(qtfixtures::Simple()), "OpenAsMovieKZV").isNil()) << "files need no flag";
+}
+
+TEST_F(OpeningTest, URLsAndPaths) {
+  const std::string path = qtfixtures::Simple();
+  struct Case {
+    std::string url;
+    int32_t flags;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"file://" + path, 0, true},  // flags 0 still opens it active
+      {path, 0x10000, true},
+      {path + std::string(1, '\0') + "ignored", 0, true},
+      {"http://example.com/movie.mov", 0, false},
+      {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const Value movie = Global("OpenMovieURLKZV", {Text(c.url), c.flags});
+    EXPECT_EQ(!movie.isNil(), c.opens);
+    if (!movie.isNil()) {
+      EXPECT_TRUE(GetMovieActive(QuickTimeMovieOf(movie)));
+    }
+  }
+  EXPECT_EQ(Global("LastQuickTimeErrorKZV").integer(), couldNotResolveDataRef) << "the last open's error";
+}
+
+TEST_F(OpeningTest, MovieReferencesBecomeObjects) {
+  qttest::MovieSpec spec;
+  spec.tracks.resize(1);
+  Movie made = qttest::makeMovie(spec);
+  const Value movie = Global("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+  ASSERT_FALSE(movie.isNil());
+  EXPECT_EQ(QuickTimeMovieOf(movie), made);
+  const Value editable =
+      Global("OpenEditableMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(qttest::makeMovie(spec)))});
+  EXPECT_EQ(host().classOf(editable.object()).name, "EditableMovie");
+  EXPECT_TRUE(Global("OpenMovieHandleKZV", {0}).isNil());
+}
+
+}  // namespace
+}  // namespace kzvqt

@@ -1,0 +1,9 @@
+// Start-up of a QuickTime deliverable: "REALenterMovies", its answer kept as the
+// QuickTime-ready flag. A deliverable calls it before it registers anything; it never
+// initialises QuickTime itself. Without QuickTime's types, for registration tables.
+#pragma once
+
+#include <cstdint>
+
+void EnterMoviesAtStart();
+int32_t QuickTimeReadyFlag();

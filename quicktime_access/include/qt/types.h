@@ -1,0 +1,324 @@
+// QuickTime's types, records and constants, as the plug-ins and our QuickTime both see
+// them: 32-bit, little-endian, records with two-byte packing as QuickTime lays them out.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+typedef int16_t OSErr;
+typedef int32_t OSStatus;
+typedef int32_t ComponentResult;
+typedef uint32_t OSType;
+typedef uint32_t FourCharCode;
+typedef unsigned char Boolean;
+typedef int8_t SInt8;
+typedef int16_t SInt16;
+typedef uint16_t UInt16;
+typedef int32_t SInt32;
+typedef uint32_t UInt32;
+typedef uint8_t UInt8;
+typedef long Size;
+typedef long Fixed;
+typedef short ScriptCode;
+typedef unsigned long ItemCount;
+typedef unsigned long ByteCount;
+
+typedef char* Ptr;
+typedef Ptr* Handle;
+typedef unsigned char Str255[256];
+typedef unsigned char* StringPtr;
+typedef const unsigned char* ConstStr255Param;
+
+typedef long TimeValue;
+typedef long TimeScale;
+
+// Objects QuickTime makes and the program only passes back.
+typedef struct OpaqueMovie* Movie;
+typedef struct OpaqueTrack* Track;
+typedef struct OpaqueMedia* Media;
+typedef struct OpaqueUserData* UserData;
+typedef struct OpaqueTimeBase* TimeBase;
+typedef struct OpaqueComponent* Component;
+typedef struct OpaqueComponentInstance* ComponentInstance;
+typedef struct OpaqueGrafPort* CGrafPtr;
+typedef CGrafPtr GWorldPtr;
+typedef struct OpaqueGDevice** GDHandle;
+typedef const void* CFTypeRef;
+typedef const struct OpaqueCFString* CFStringRef;
+typedef const struct OpaqueCFAllocator* CFAllocatorRef;
+
+typedef ComponentInstance DataHandler;
+typedef ComponentInstance GraphicsImportComponent;
+typedef ComponentInstance MediaHandler;
+typedef Component MovieImportComponent;
+
+typedef long CFIndex;
+typedef uint32_t CFStringEncoding;
+typedef uint16_t UniChar;
+
+// An atom container is a handle; atoms are byte offsets in it.
+typedef Handle QTAtomContainer;
+typedef long QTAtom;
+typedef long QTAtomType;
+typedef long QTAtomID;
+
+typedef Handle AliasHandle;
+
+typedef OSType QTPropertyClass;
+typedef OSType QTPropertyID;
+typedef void* QTPropertyValuePtr;
+
+#pragma pack(push, 2)
+
+struct Point {
+  short v;
+  short h;
+};
+
+struct Rect {
+  short top;
+  short left;
+  short bottom;
+  short right;
+};
+
+// QuickTime for Windows' file specification: volume, folder and a name of up to 255
+// bytes, 262 bytes in all.
+struct FSSpec {
+  short vRefNum;
+  long parID;
+  Str255 name;
+};
+
+struct FInfo {
+  OSType fdType;
+  OSType fdCreator;
+  unsigned short fdFlags;
+  Point fdLocation;
+  short fdFldr;
+};
+
+struct Picture {
+  short picSize;
+  Rect picFrame;
+};
+typedef Picture* PicPtr;
+typedef PicPtr* PicHandle;
+
+struct ComponentDescription {
+  OSType componentType;
+  OSType componentSubType;
+  OSType componentManufacturer;
+  unsigned long componentFlags;
+  unsigned long componentFlagsMask;
+};
+
+struct QTNewMoviePropertyElement {
+  QTPropertyClass propClass;
+  QTPropertyID propID;
+  ByteCount propValueSize;
+  QTPropertyValuePtr propValueAddress;
+  OSStatus propStatus;
+};
+
+// The data reference of the 'ptr ' data handler.
+struct PointerDataRefRecord {
+  void* data;
+  Size dataLength;
+};
+
+// Sample descriptions: the common header, then the fields of each kind of media.
+struct SampleDescription {
+  long descSize;
+  long dataFormat;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+};
+typedef SampleDescription* SampleDescriptionPtr;
+typedef SampleDescriptionPtr* SampleDescriptionHandle;
+
+struct ImageDescription {
+  long idSize;
+  OSType cType;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+  short version;
+  short revisionLevel;
+  long vendor;
+  long temporalQuality;
+  long spatialQuality;
+  short width;
+  short height;
+  Fixed hRes;
+  Fixed vRes;
+  long dataSize;
+  short frameCount;
+  unsigned char name[32];  // length-prefixed
+  short depth;
+  short clutID;
+};
+
+struct SoundDescription {
+  long descSize;
+  OSType dataFormat;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+  short version;
+  short revlevel;
+  long vendor;
+  short numChannels;
+  short sampleSize;
+  short compressionID;
+  short packetSize;
+  unsigned long sampleRate;  // 16.16
+};
+
+struct TimeCodeDef {
+  long flags;
+  TimeScale fTimeScale;
+  TimeValue frameDuration;
+  UInt8 numFrames;
+  UInt8 padding;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(FSSpec) == 262, "file specification record");
+static_assert(sizeof(FInfo) == 16, "finder information");
+static_assert(sizeof(Picture) == 10, "picture header");
+static_assert(sizeof(ComponentDescription) == 20, "component description");
+static_assert(sizeof(QTNewMoviePropertyElement) == 20, "new-movie property");
+static_assert(sizeof(PointerDataRefRecord) == 8, "pointer data reference");
+static_assert(sizeof(SampleDescription) == 16, "sample description header");
+static_assert(sizeof(ImageDescription) == 86, "image description");
+static_assert(sizeof(SoundDescription) == 36, "sound description");
+static_assert(sizeof(TimeCodeDef) == 14, "time code definition");
+
+// A four-character code from its text: 'moov' as FOUR_CHAR_CODE("moov").
+constexpr OSType FOUR_CHAR_CODE(const char (&text)[5]) {
+  return static_cast<OSType>(static_cast<unsigned char>(text[0])) << 24 |
+         static_cast<OSType>(static_cast<unsigned char>(text[1])) << 16 |
+         static_cast<OSType>(static_cast<unsigned char>(text[2])) << 8 |
+         static_cast<OSType>(static_cast<unsigned char>(text[3]));
+}
+
+// Result codes.
+enum : OSErr {
+  noErr = 0,
+  ioErr = -36,
+  bdNamErr = -37,
+  eofErr = -39,
+  tmfoErr = -42,
+  fnfErr = -43,
+  opWrErr = -49,
+  paramErr = -50,
+  permErr = -54,
+  memFullErr = -108,
+  nilHandleErr = -109,
+  memWZErr = -111,
+  dirNFErr = -120,
+  couldNotResolveDataRef = -2000,
+  badImageDescription = -2001,
+  cantFindHandler = -2003,
+  cantOpenHandler = -2004,
+  noMediaHandler = -2006,
+  noDataHandler = -2007,
+  invalidMedia = -2008,
+  invalidTrack = -2009,
+  invalidMovie = -2010,
+  invalidSampleTable = -2011,
+  invalidDataRef = -2012,
+  invalidDuration = -2014,
+  invalidTime = -2015,
+  badEditList = -2017,
+  movieToolboxUninitialized = -2020,
+  userDataItemNotFound = -2026,
+  maxSizeToGrowTooSmall = -2027,
+  badTrackIndex = -2028,
+  trackIDNotFound = -2029,
+  internalQuickTimeError = -2034,
+  invalidSampleNum = -2037,
+  invalidChunkNum = -2038,
+  invalidSampleDescIndex = -2039,
+  invalidSampleDescription = -2041,
+  endOfDataReached = -2046,
+  noMovieFound = -2048,
+  badDataRefIndex = -2050,
+  featureUnsupported = -2053,
+  qtmlDllLoadErr = -2095,  // the library or its dispatcher could not be reached
+  gestaltUndefSelectorErr = -5551,
+  invalidAtomErr = -2100,
+  invalidAtomContainerErr = -2101,
+  invalidAtomTypeErr = -2102,
+  invalidAtomIDErr = -2103,
+  invalidAtomIndexErr = -2104,
+  duplicateAtomTypeAndIDErr = -2105,
+  cannotFindAtomErr = -2106,
+  invalidComponentID = -3000,
+  noCodecErr = -8961,
+};
+
+enum : ComponentResult {
+  badComponentInstance = static_cast<ComponentResult>(0x80008001),
+  badComponentSelector = static_cast<ComponentResult>(0x80008002),
+};
+
+enum : OSStatus {
+  kQTPropertyNotSupportedErr = -2195,
+};
+
+// New-movie flags.
+enum : short {
+  newMovieActive = 1 << 0,
+  newMovieDontResolveDataRefs = 1 << 1,
+  newMovieDontAskUnresolvedDataRefs = 1 << 2,
+  newMovieDontAutoAlternates = 1 << 3,
+  newMovieAsyncOK = 1 << 8,
+  newMovieIdleImportOK = 1 << 10,
+};
+
+// Track search flags of GetMovieIndTrackType.
+enum : long {
+  movieTrackMediaType = 1 << 0,
+  movieTrackCharacteristic = 1 << 1,
+  movieTrackEnabledOnly = 1 << 2,
+};
+
+// Flags of GetMovieImporterForDataRef.
+enum : long {
+  kGetMovieImporterValidateToFind = 1 << 0,
+  kGetMovieImporterAllowNewFile = 1 << 1,
+  kGetMovieImporterDontConsiderGraphicsImporters = 1 << 2,
+};
+
+// File permissions.
+enum : SInt8 {
+  fsCurPerm = 0,
+  fsRdPerm = 1,
+  fsWrPerm = 2,
+  fsRdWrPerm = 3,
+};
+
+// Data handler open flags.
+enum : long {
+  kDataHCanRead = 1 << 0,
+  kDataHCanWrite = 1 << 2,
+};
+
+enum : QTAtom { kParentAtomIsContainer = 0 };
+
+enum : long { kQTAccessKeySystemWide = 1 << 0 };
+
+// Text encodings of text objects: Apple's text encoding numbers.
+enum : CFStringEncoding {
+  kCFStringEncodingMacRoman = 0,
+  kCFStringEncodingWindowsLatin1 = 0x0500,
+  kCFStringEncodingASCII = 0x0600,
+  kCFStringEncodingUnicode = 0x0100,
+  kCFStringEncodingUTF8 = 0x08000100,
+};

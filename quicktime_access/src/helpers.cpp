@@ -1,0 +1,56 @@
+#include "qt/helpers.h"
+
+namespace {
+
+int32_t gQuickTimeReady = 0;
+
+REALmovie MovieObject(Movie movie, const char* className, bool ownedHere) {
+  if (movie == nullptr) return nullptr;
+  REALobject object = PluginNewInstance(className);
+  if (object != nullptr) {
+    REALSetMovieMovie(object, movie);
+    if (getMovieMovie(object) == static_cast<void*>(movie)) return object;
+    REALUnlockObject(object);
+  }
+  if (ownedHere) DisposeMovie(movie);
+  return nullptr;
+}
+
+}  // namespace
+
+void EnterMoviesAtStart() { gQuickTimeReady = REALenterMovies(); }
+
+int32_t QuickTimeReadyFlag() { return gQuickTimeReady; }
+
+REALmovie NewMovieObject(Movie movie) { return MovieObject(movie, "Movie", false); }
+REALmovie NewEditableMovieObject(Movie movie) { return MovieObject(movie, "EditableMovie", false); }
+REALmovie AdoptMovie(Movie movie) { return MovieObject(movie, "Movie", true); }
+REALmovie AdoptEditableMovie(Movie movie) { return MovieObject(movie, "EditableMovie", true); }
+
+bool FileSpecFromFolderItem(REALfolderItem item, FSSpec* spec) {
+  if (item == nullptr) return false;
+  REALstring path = FolderItemPath(item);
+  if (path == nullptr) return false;
+  const OSErr result = NativePathNameToFSSpec(const_cast<char*>(StringChars(path)), spec, 0);
+  REALUnlockString(path);
+  return result == noErr;
+}
+
+// The host takes the bitmap over from the call on, made into a picture or not; a host
+// without the entry never gets it, so it is freed here.
+REALpicture PictureFromQuickTimePicture(PicHandle picture, bool dispose) {
+  if (picture == nullptr) return nullptr;
+  CGrafPtr port = nullptr;
+  GDHandle device = nullptr;
+  GetGWorld(&port, &device);
+  HANDLE bitmap = GetDIBFromPICT(picture);
+  REALpicture result = nullptr;
+  if (bitmap != nullptr && REALBuildPictureFromDIB.available()) {
+    result = REALBuildPictureFromDIB(bitmap, true);
+  } else if (bitmap != nullptr) {
+    GlobalFree(bitmap);
+  }
+  if (dispose) KillPicture(picture);
+  SetGWorld(port, device);
+  return result;
+}
