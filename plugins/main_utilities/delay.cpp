@@ -1,5 +1,8 @@
-// DelayKZV: waiting on the tick clock in steps of 50 ms, yielding to the host after each.
+// DelayKZV: waiting on the tick clock in steps of 50 ms, yielding to the host and giving
+// QuickTime's movies idle time after each.
 #include <windows.h>
+
+#include <qt/QuickTime.h>
 
 #include <cstdint>
 
@@ -29,5 +32,6 @@ void Delay(double seconds) {
     if (waited >= wanted) return;
     Sleep(kStepMilliseconds);
     REALYieldToRB();
+    MoviesTask(nullptr, 0);  // every movie, no time limit
   }
 }

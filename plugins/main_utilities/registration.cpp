@@ -1,4 +1,5 @@
 // What KZVMainPlugin registers, in the order the host receives it.
+#include <qt/start.h>
 #include <rb/fixed_answers.h>
 #include <rb/records.h>
 
@@ -88,6 +89,7 @@ REALmethodDefinition gFolderItemMethods[] = {
     Method(VolumeSize, "VolumeSizeKZV as Double"),
     Method(VolumeFreeSizeKB, "VolumeFreeSizeKBKZV as Integer"),
     Method(VolumeFreeSize, "VolumeFreeSizeKZV as Double"),
+    Method(FileSpecOfFolderItem, "FSSpecKZV as memoryblock"),
     FixedMethod<kNoObject, REALfolderItem>("FSRefKZV as memoryblock"),
     FixedMethod<kNoObject, REALfolderItem, REALstring*>("FSRefNameKZV(byref name as string) as memoryblock"),
     FixedMethod<-1, REALfolderItem>("FlushVolumeKZV as integer"),
@@ -143,6 +145,7 @@ REALmethodDefinition gSystemMethods[] = {
     NoEffectMethod("FlashMenuBarKZV"),
     Method(SystemFontName, "SystemFontKZV as string"),
     Method(GetDoubleClickInterval, "GetDoubleClickIntervalKZV as integer"),
+    Method(FolderItemOfFileSpec, "NewFolderItemFSSpecKZV(fsspec as memoryblock) as FolderItem"),
     FixedMethod<kNoObject, REALmemoryBlock>("NewFolderItemFSRefKZV(fsref as memoryblock) as FolderItem"),
     FixedMethod<kNoObject, REALmemoryBlock, REALstring>(
         "NewFolderItemFSRefNameKZV(fsref as memoryblock,name as string) as FolderItem"),
@@ -183,6 +186,7 @@ REALclassDefinition gStringMemoryBlockClass =
                 FunctionWord(StringMemoryBlockDestructor), Tables(gStringMemoryBlockProperties));
 
 void PluginEntry() {
+  EnterMoviesAtStart();
   RegisterClassDefinition(&gStdoutClass);
   RegisterClassDefinition(&gStdinClass);
   RegisterClassDefinition(&gStyleDataClass);

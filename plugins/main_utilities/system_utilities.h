@@ -27,6 +27,10 @@ int32_t VolumeFreeSizeKB(REALfolderItem item);
 double VolumeFreeSize(REALfolderItem item);
 RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item);
 
+// File specification records of QuickTime, 262 bytes as copied.
+REALmemoryBlock FileSpecOfFolderItem(REALfolderItem item);
+REALfolderItem FolderItemOfFileSpec(REALmemoryBlock block);
+
 // TimeZoneKZV: the offset from UTC now in effect, in seconds and as hours and minutes.
 struct TimeZoneFields {
   int32_t totalSeconds;  // 0

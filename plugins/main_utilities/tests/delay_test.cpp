@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
+#include <qt/QuickTime.h>
+#include <quicktime_test_control.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -48,6 +51,19 @@ TEST_F(DelayTest, SleepsInStepsOf50msWithAYieldAfterEach) {
   EXPECT_EQ(DelayFrom(1000, 0.001), (std::vector<DWORD>{1050}));
   // Time the host spends in a yield counts.
   EXPECT_EQ(DelayFrom(1000, 0.12, 100), (std::vector<DWORD>{1150}));
+}
+
+TEST_F(DelayTest, QuickTimesMoviesGetIdleTimeAtEachStep) {
+  qttest::reset();
+  const Movie first = qttest::makeMovie(qttest::MovieSpec());
+  const Movie second = qttest::makeMovie(qttest::MovieSpec());
+  DelayFrom(1000, 0.12);
+  EXPECT_EQ(qttest::callsOf("MoviesTask"), 3u);
+  EXPECT_EQ(qttest::movieTasks(first), 3u);
+  EXPECT_EQ(qttest::movieTasks(second), 3u);
+  DisposeMovie(first);
+  DisposeMovie(second);
+  EXPECT_EQ(qttest::liveMovies(), 0u);
 }
 
 TEST_F(DelayTest, AWaitAcrossTheCounterWrapLastsAsLong) {

@@ -1,4 +1,5 @@
 // KZVMainPlugin's start-up: what it registers, in the order the host received it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ TEST_F(StartUpTest, RegistersInItsInterfacesOrder) {
       "class StdoutKZV", "class StdinKZV", "class StyleDataKZV", "class StyleDataListKZV", "class TimeZoneKZV",
       "class KeyCodesKZV",
       "extension FolderItem", "  VolumeSizeKBKZV", "  VolumeSizeKZV", "  VolumeFreeSizeKBKZV", "  VolumeFreeSizeKZV",
-      "  FSRefKZV", "  FSRefNameKZV", "  FlushVolumeKZV", "  IsFileDataForkOpenReadWriteKZV",
+      "  FSSpecKZV", "  FSRefKZV", "  FSRefNameKZV", "  FlushVolumeKZV", "  IsFileDataForkOpenReadWriteKZV",
       "  IsFileResourceForkOpenReadWriteKZV",
       "extension Object", "  ReferenceCountKZV", "  MemoryAddressKZV",
       "class StringMemoryBlockKZV",
@@ -45,14 +46,30 @@ TEST_F(StartUpTest, RegistersInItsInterfacesOrder) {
       "ReturnErrPtrKZV", "ReturnOutPtrKZV", "ReturnInPtrKZV", "BitwiseXORStringBytesKZV",
       "DelayKZV", "SetSoundVolumeKZV", "GetSoundVolumeKZV", "SetSoundMuteKZV", "GetSoundMuteKZV", "ShowCursorKZV",
       "HideCursorKZV", "ObscureCursorKZV", "FlashMenuBarKZV", "SystemFontKZV", "GetDoubleClickIntervalKZV",
-      "NewFolderItemFSRefKZV", "NewFolderItemFSRefNameKZV",
+      "NewFolderItemFSSpecKZV", "NewFolderItemFSRefKZV", "NewFolderItemFSRefNameKZV",
       "GetObjectMemoryAddressKZV", "GetStringMemoryAddressKZV", "GetObjectLockCountKZV", "GetStringLockCountKZV",
       "NewStringMemoryBlockKZV",
   };
   EXPECT_EQ(RegistrationOrder(plugin), expected);
+  const auto isGlobal = [](const rbhost::Registration& r) { return r.kind == rbhost::Registration::Kind::Global; };
+  EXPECT_EQ(std::count_if(plugin.registrations.begin(), plugin.registrations.end(), isGlobal), 38);
   for (const rbhost::Registration& r : plugin.registrations) {
     for (const rbhost::MethodInfo& m : r.methods) EXPECT_EQ(m.flags, 0u) << m.declaration.text;
   }
+}
+
+// QuickTime is entered before anything is registered, right after the interface version.
+TEST_F(StartUpTest, EntersQuickTimeFirst) {
+  EXPECT_EQ(host().firstCallOf("RegisterPluginVersion"), 1);
+  EXPECT_EQ(host().firstCallOf("REALenterMovies"), 2);
+  EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
+  EXPECT_GT(host().firstCallOf("PluginRegisterClass"), 2);
+}
+
+TEST_F(StartUpTest, AHostWithoutQuickTimeStillGetsEverything) {
+  const size_t registrations = host().registry().plugins().front()->registrations.size();
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
+  EXPECT_EQ(host().registry().plugins().front()->registrations.size(), registrations);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A program's use of the system utilities, run with the first, second, ... failure point
 // failed until none is left: host entries and host allocations through the sweep harness,
-// and here the mixer's calls, user32's failable calls and GlobalAlloc. At every point each
-// answer is the right one or the failure value, the mixer is closed and nothing is left.
+// and here the mixer's calls, user32's failable calls, GlobalAlloc and QuickTime's
+// operations. At every point each answer is the right one or the failure value, the mixer
+// is closed and nothing is left.
 #include <stdlib.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <win32_test_machine.h>
 #include <win32_test_windows.h>
 
+#include <quicktime_test_control.h>
 #include <temp_tree.h>
 
 #include <fstream>
@@ -116,6 +118,15 @@ class SystemSweep : public MainUtilitiesTest {
     const double size = host.call(file, "VolumeSizeKZV").number();
     EXPECT_TRUE(size == -1.0 || size == volumeBytes_) << size;
     EXPECT_FALSE(host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean());
+    const Value record = host.call(file, "FSSpecKZV");
+    if (!record.isNil()) {
+      const Value again = host.callGlobal("NewFolderItemFSSpecKZV", {record});
+      if (!again.isNil()) {
+        EXPECT_EQ(host.folderItemPath(again.object()), tree_.path("data.bin"));
+      }
+    }
+    win32test::useVirtualClock(0);
+    host.callGlobal("DelayKZV", {0.1});
   }
 
   // Runs the program with failure point n = 1, 2, ... armed by `arm` until `reached`
@@ -161,6 +172,13 @@ TEST_F(SystemSweep, MixerCalls) {
 TEST_F(SystemSweep, User32Calls) {
   EXPECT_GT(SweepOf("user32 call", [](unsigned n) { win32test::failAnyUser32Call(n); }, win32test::user32CallFailed),
             0u);
+}
+
+TEST_F(SystemSweep, QuickTimeOperations) {
+  // Each record takes one conversion; idle time is no failure point.
+  EXPECT_EQ(SweepOf("QuickTime operation", [](unsigned n) { qttest::failAnyOperation(n, -43); },
+                    qttest::operationFailed),
+            2u);
 }
 
 TEST_F(SystemSweep, GlobalAllocCalls) {
