@@ -75,8 +75,14 @@ TEST_F(StandardStreamsTest, ReadsUpToTheCountAsRawBytes) {
   const Value first = Read(3);
   EXPECT_EQ(first.text(), "abc");
   EXPECT_EQ(EncodingOf(first), kREALEncodingUnknown);
-  // A count far beyond what is there reads the rest.
-  EXPECT_EQ(Read(100000000).text(), "defgh");
+  // A count far beyond what is there reads what there is; one no buffer may be had for
+  // reads nothing, and the input stays for the next read.
+  const Value huge = Read(2147483647);
+  if (huge.isNil()) {
+    EXPECT_EQ(Read(100000000).text(), "defgh");
+  } else {
+    EXPECT_EQ(huge.text(), "defgh");
+  }
   EXPECT_TRUE(Read(10).isNil()) << "at the end of the input";
   stdout_.reset();
   stdin_.reset();
