@@ -47,29 +47,23 @@ bool QueryVolume(REALfolderItem item, VolumeSpace& space) {
   return found;
 }
 
-int32_t Kilobytes(ULONGLONG bytes) { return static_cast<int32_t>(static_cast<uint32_t>(bytes / 1024)); }
+// In kilobytes, cut to 32 bits, or in bytes as a double; -1 when there is no figure.
+int32_t InKilobytes(REALfolderItem item, ULONGLONG VolumeSpace::*figure) {
+  VolumeSpace space;
+  return QueryVolume(item, space) ? static_cast<int32_t>(static_cast<uint32_t>(space.*figure / 1024)) : -1;
+}
+
+double InBytes(REALfolderItem item, ULONGLONG VolumeSpace::*figure) {
+  VolumeSpace space;
+  return QueryVolume(item, space) ? static_cast<double>(space.*figure) : -1.0;
+}
 
 }  // namespace
 
-int32_t VolumeSizeKB(REALfolderItem item) {
-  VolumeSpace space;
-  return QueryVolume(item, space) ? Kilobytes(space.total) : -1;
-}
-
-double VolumeSize(REALfolderItem item) {
-  VolumeSpace space;
-  return QueryVolume(item, space) ? static_cast<double>(space.total) : -1.0;
-}
-
-int32_t VolumeFreeSizeKB(REALfolderItem item) {
-  VolumeSpace space;
-  return QueryVolume(item, space) ? Kilobytes(space.free) : -1;
-}
-
-double VolumeFreeSize(REALfolderItem item) {
-  VolumeSpace space;
-  return QueryVolume(item, space) ? static_cast<double>(space.free) : -1.0;
-}
+int32_t VolumeSizeKB(REALfolderItem item) { return InKilobytes(item, &VolumeSpace::total); }
+double VolumeSize(REALfolderItem item) { return InBytes(item, &VolumeSpace::total); }
+int32_t VolumeFreeSizeKB(REALfolderItem item) { return InKilobytes(item, &VolumeSpace::free); }
+double VolumeFreeSize(REALfolderItem item) { return InBytes(item, &VolumeSpace::free); }
 
 // True when the file cannot be opened for reading and writing without sharing because
 // another open holds it or the system refuses to let it be written. A file that is not

@@ -202,6 +202,23 @@ MMRESULT mixerCall(MixerCall call, HMIXEROBJ object, DWORD flags, Body&& body) {
   });
 }
 
+// A call on a control's values: its value flag checked, then the control and its values
+// as `body` reads or writes them (the values it keeps, one per channel or one for all).
+// Reading and writing name their value form alike.
+static_assert(MIXER_GETCONTROLDETAILSF_VALUE == MIXER_SETCONTROLDETAILSF_VALUE &&
+              MIXER_GETCONTROLDETAILSF_QUERYMASK == MIXER_SETCONTROLDETAILSF_QUERYMASK);
+template <typename Body>
+MMRESULT valueCall(MixerCall call, HMIXEROBJ object, LPMIXERCONTROLDETAILS details, DWORD flags, Body&& body) {
+  return mixerCall(call, object, flags, [&](MixerDevice& device) -> MMRESULT {
+    if ((flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) != MIXER_GETCONTROLDETAILSF_VALUE) return MMSYSERR_INVALFLAG;
+    const ControlSpec* control = nullptr;
+    const MMRESULT checked = checkDetails(details, control);
+    if (checked != MMSYSERR_NOERROR) return checked;
+    body(*control, device.values[control->id], win32::winmm::valueCount(*control));
+    return MMSYSERR_NOERROR;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -263,43 +280,27 @@ MMRESULT WINAPI mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA pmx
 }
 
 MMRESULT WINAPI mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails) {
-  return mixerCall(MixerCall::GetControlDetails, hmxobj, fdwDetails, [&](MixerDevice& device) -> MMRESULT {
-    if ((fdwDetails & MIXER_GETCONTROLDETAILSF_QUERYMASK) != MIXER_GETCONTROLDETAILSF_VALUE) {
-      return MMSYSERR_INVALFLAG;
-    }
-    const ControlSpec* control = nullptr;
-    const MMRESULT checked = checkDetails(pmxcd, control);
-    if (checked != MMSYSERR_NOERROR) return checked;
-    const std::array<DWORD, 2>& values = device.values[control->id];
-    const DWORD kept = win32::winmm::valueCount(*control);
-    if (pmxcd->cChannels == 1) {
-      // All channels read as one: the loudest.
-      *detailValue(*pmxcd, 0) = *std::max_element(values.begin(), values.begin() + kept);
-    } else {
-      for (DWORD channel = 0; channel < pmxcd->cChannels; ++channel) {
-        *detailValue(*pmxcd, channel) = values[kept == 1 ? 0 : channel];
-      }
-    }
-    return MMSYSERR_NOERROR;
-  });
+  return valueCall(MixerCall::GetControlDetails, hmxobj, pmxcd, fdwDetails,
+                   [&](const ControlSpec&, std::array<DWORD, 2>& values, DWORD kept) {
+                     if (pmxcd->cChannels == 1) {
+                       // All channels read as one: the loudest.
+                       *detailValue(*pmxcd, 0) = *std::max_element(values.begin(), values.begin() + kept);
+                       return;
+                     }
+                     for (DWORD channel = 0; channel < pmxcd->cChannels; ++channel) {
+                       *detailValue(*pmxcd, channel) = values[kept == 1 ? 0 : channel];
+                     }
+                   });
 }
 
 MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails) {
-  return mixerCall(MixerCall::SetControlDetails, hmxobj, fdwDetails, [&](MixerDevice& device) -> MMRESULT {
-    if ((fdwDetails & MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_SETCONTROLDETAILSF_VALUE) {
-      return MMSYSERR_INVALFLAG;
-    }
-    const ControlSpec* control = nullptr;
-    const MMRESULT checked = checkDetails(pmxcd, control);
-    if (checked != MMSYSERR_NOERROR) return checked;
-    std::array<DWORD, 2>& values = device.values[control->id];
-    const DWORD kept = win32::winmm::valueCount(*control);
-    for (DWORD channel = 0; channel < kept; ++channel) {
-      const DWORD given = *detailValue(*pmxcd, pmxcd->cChannels == 1 ? 0 : channel);
-      values[channel] = std::clamp(given, control->minimum, control->maximum);
-    }
-    return MMSYSERR_NOERROR;
-  });
+  return valueCall(MixerCall::SetControlDetails, hmxobj, pmxcd, fdwDetails,
+                   [&](const ControlSpec& control, std::array<DWORD, 2>& values, DWORD kept) {
+                     for (DWORD channel = 0; channel < kept; ++channel) {
+                       const DWORD given = *detailValue(*pmxcd, pmxcd->cChannels == 1 ? 0 : channel);
+                       values[channel] = std::clamp(given, control.minimum, control.maximum);
+                     }
+                   });
 }
 
 }  // extern "C"

@@ -3,9 +3,7 @@
 // and here the mixer's calls, user32's failable calls, GlobalAlloc and QuickTime's
 // operations. At every point each answer is the right one or the failure value, the mixer
 // is closed and nothing is left.
-#include <stdlib.h>
 #include <sys/statvfs.h>
-#include <time.h>
 
 #include <windows.h>
 #include <win32_test_control.h>
@@ -17,7 +15,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "main_utilities_test.h"
@@ -31,24 +28,13 @@ class SystemSweep : public MainUtilitiesTest {
  protected:
   void SetUp() override {
     MainUtilitiesTest::SetUp();
-    if (const char* zone = getenv("TZ")) savedZone_ = zone;
-    setenv("TZ", "XST-1", 1);
+    zone_.set("XST-1");
     tree_.file("data.bin", 10);
     std::ofstream(tree_.path("input.txt"), std::ios::binary) << "typed";
     struct statvfs volume {};
     statvfs(tree_.path().c_str(), &volume);
     volumeBytes_ = static_cast<double>(volume.f_blocks) * volume.f_frsize;
   }
-  void TearDown() override {
-    if (savedZone_) {
-      setenv("TZ", savedZone_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-    MainUtilitiesTest::TearDown();
-  }
-
   // The standard handles on files of the tree for the length of a program.
   class Redirected {
    public:
@@ -155,7 +141,7 @@ class SystemSweep : public MainUtilitiesTest {
   }
 
   rbhost::testing::TempTree tree_;
-  std::optional<std::string> savedZone_;
+  ZoneOfTest zone_;
   double volumeBytes_ = 0;
 };
 

@@ -1,11 +1,7 @@
 // TimeZoneKZV over zones given in TZ at chosen moments: the offset in effect in seconds,
 // and as hours and minutes that keep its sign.
-#include <stdlib.h>
-#include <time.h>
-
 #include <win32_test_machine.h>
 
-#include <optional>
 #include <string>
 
 #include "main_utilities_test.h"
@@ -15,23 +11,9 @@ namespace {
 
 class TimeZoneTest : public MainUtilitiesTest {
  protected:
-  void SetUp() override {
-    MainUtilitiesTest::SetUp();
-    if (const char* zone = getenv("TZ")) saved_ = zone;
-  }
-  void TearDown() override {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-    MainUtilitiesTest::TearDown();
-  }
-
   // A new TimeZoneKZV for `zone` in the month given of 2026.
   ObjectRef ZoneIn(const char* zone, int month) {
-    setenv("TZ", zone, 1);
+    zone_.set(zone);
     tm date{};
     date.tm_year = 2026 - 1900;
     date.tm_mon = month - 1;
@@ -43,7 +25,7 @@ class TimeZoneTest : public MainUtilitiesTest {
   int32_t Field(const ObjectRef& zone, const char* name) { return host().get(Value(zone), name).integer(); }
 
  private:
-  std::optional<std::string> saved_;
+  ZoneOfTest zone_;
 };
 
 TEST_F(TimeZoneTest, TheOffsetInEffect) {
