@@ -1,4 +1,5 @@
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "rb/plugin.h"
@@ -12,28 +13,29 @@ std::vector<std::unique_ptr<REALmethodDefinitionOld[]>>& ConvertedTables() {
   return tables;
 }
 
-// Hosts below 5.9 read 12-byte method records; asks the host itself, not the cache.
-void AdaptMethodTable(REALclassDefinition* definition) {
-  if (REALGetRBVersion() >= 5.9 || definition->methods == nullptr) return;
-  auto table = std::make_unique<REALmethodDefinitionOld[]>(definition->methodCount);
+// Hosts below 5.9 read 12-byte method records; asks the host itself, not the cache. False
+// when no converted table could be made: the host must not read the 16-byte one.
+bool AdaptMethodTable(REALclassDefinition* definition) {
+  if (REALGetRBVersion() >= 5.9 || definition->methods == nullptr) return true;
+  std::unique_ptr<REALmethodDefinitionOld[]> table(new (std::nothrow) REALmethodDefinitionOld[definition->methodCount]);
+  if (!table) return false;
   for (uint32_t i = 0; i < definition->methodCount; ++i) {
     const REALmethodDefinition& method = definition->methods[i];
     table[i] = {method.function, method.setter, method.declaration};
   }
   definition->methods = reinterpret_cast<REALmethodDefinition*>(table.get());
   ConvertedTables().push_back(std::move(table));
+  return true;
 }
 
 }  // namespace
 
 void RegisterClassDefinition(REALclassDefinition* definition) {
-  AdaptMethodTable(definition);
-  PluginRegisterClass(definition);
+  if (AdaptMethodTable(definition)) PluginRegisterClass(definition);
 }
 
 void RegisterClassExtension(REALclassDefinition* definition) {
-  AdaptMethodTable(definition);
-  PluginRegisterClassExtension(definition);
+  if (AdaptMethodTable(definition)) PluginRegisterClassExtension(definition);
 }
 
 void RegisterMethod(REALmethodDefinition* definition) { PluginRegisterMethod(definition); }

@@ -65,7 +65,8 @@ REALobject AnswerFrom(const hostent* entry) {
   }
   fields->addresses = addresses;
   fields->addressCount = addressCount;
-  if (addressCount > 0 && addresses[0] != nullptr) {
+  // Address is a second reference to the first address, kept only when one can be taken.
+  if (addressCount > 0 && addresses[0] != nullptr && REALLockString.available()) {
     REALLockString(addresses[0]);
     fields->address = addresses[0];
   }
@@ -74,8 +75,10 @@ REALobject AnswerFrom(const hostent* entry) {
 
 REALstring IndexedString(REALstring* array, int32_t count, int32_t index) {
   if (array == nullptr || index < 0 || index >= count || index >= ArrayCapacity(array)) return nullptr;
+  // The program gets a reference of its own, or nothing when the host cannot give one.
   REALstring entry = array[index];
-  if (entry != nullptr) REALLockString(entry);  // the reference handed to the program
+  if (entry == nullptr || !REALLockString.available()) return nullptr;
+  REALLockString(entry);
   return entry;
 }
 

@@ -4,6 +4,7 @@
 #include <qt/helpers.h>
 
 #include "quicktime_functions.h"
+#include "thumbnails.h"
 
 namespace {
 
@@ -66,15 +67,8 @@ REALpicture FileThumbnail(REALfolderItem item) {
   if (!FileSpecFromFolderItem(item, &spec)) return nullptr;
   short file = 0;
   if (FSpOpenDF(&spec, fsCurPerm, &file) != noErr) return nullptr;
-  REALpicture result = nullptr;
-  auto thumbnail = reinterpret_cast<PicHandle>(NewHandle(0));
-  if (thumbnail != nullptr) {
-    if (MakeThumbnailFromPictureFile(file, 0, thumbnail, nullptr) == noErr) {
-      result = PictureFromQuickTimePicture(thumbnail, true);
-    } else {
-      DisposeHandle(reinterpret_cast<Handle>(thumbnail));
-    }
-  }
+  REALpicture result =
+      Thumbnail([file](PicHandle thumbnail) { return MakeThumbnailFromPictureFile(file, 0, thumbnail, nullptr); });
   FSClose(file);
   return result;
 }

@@ -3,6 +3,7 @@
 #include <qt/helpers.h>
 
 #include "quicktime_functions.h"
+#include "thumbnails.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ REALpicture PictureThumbnail(REALpicture picture) {
   REALpicture result = nullptr;
   PicHandle original = description.pictureType == kREALPictureWin32DIB ? PictureOfBitmap(description) : nullptr;
   if (original != nullptr) {
-    auto thumbnail = reinterpret_cast<PicHandle>(NewHandle(0));
-    if (thumbnail != nullptr) {
-      if (MakeThumbnailFromPicture(original, 0, thumbnail, nullptr) == noErr) {
-        result = PictureFromQuickTimePicture(thumbnail, true);
-      } else {
-        DisposeHandle(reinterpret_cast<Handle>(thumbnail));
-      }
-    }
+    result = Thumbnail([original](PicHandle thumbnail) { return MakeThumbnailFromPicture(original, 0, thumbnail, nullptr); });
     KillPicture(original);
   }
   unlockPictureDescription(picture);

@@ -62,7 +62,9 @@ void LookUpWidePath() {
 }
 
 REALfolderItem FolderItemOfShellFolder(int csidl) {
-  if (gWidePath) {
+  // The wide path is handed over as a string marked UTF-16; a host that cannot mark a
+  // string would read its bytes as other text, so it gets the narrow path.
+  if (gWidePath && REALSetStringEncoding.available()) {
     GlobalBuffer wide(MAX_PATH * sizeof(WCHAR));
     if (!wide) return nullptr;
     WCHAR* path = static_cast<WCHAR*>(wide.get());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,21 @@ class BindingTest : public ::testing::Test {
         ::testing::ExitedWithCode(0), "");
   }
 
+  struct Case {
+    const char* what;
+    std::function<void(const Folder&)> arrange;
+  };
+  // Each arrangement of the folders finds the current probe library.
+  void ExpectEachFindsTheLibrary(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      InOwnProcess([&] {
+        c.arrange(folder);
+        EXPECT_EQ(Reached(), kCurrentProbe);
+      });
+    }
+  }
+
   Folder folder;
 };
 
@@ -88,11 +104,7 @@ TEST_F(BindingTest, InstalledLibraryThroughTheRegistry) {
 }
 
 TEST_F(BindingTest, FirstExistingFolderOfTheInstallation) {
-  struct Case {
-    const char* what;
-    std::function<void(const Folder&)> arrange;
-  };
-  const Case cases[] = {
+  ExpectEachFindsTheLibrary({
       {"QTSysDir missing: the second value", [](const Folder& f) {
          SetValue("QTSysDir", f.path() + "\\absent");
          SetValue("QuickTime.qts folder", f.with("second", "probe_current"));
@@ -104,22 +116,11 @@ TEST_F(BindingTest, FirstExistingFolderOfTheInstallation) {
          RemoveValue("QTSysDir");
          win32test::setSystemDirectory(f.with("system32", "probe_current"));
        }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    InOwnProcess([&] {
-      c.arrange(folder);
-      EXPECT_EQ(Reached(), kCurrentProbe);
-    });
-  }
+  });
 }
 
 TEST_F(BindingTest, SecondAttempt) {
-  struct Case {
-    const char* what;
-    std::function<void(const Folder&)> arrange;
-  };
-  const Case cases[] = {
+  ExpectEachFindsTheLibrary({
       {"from QTExtDir", [](const Folder& f) {
          SetValue("QTSysDir", f.with("empty", nullptr));
          SetValue("QTExtDir", f.with("extensions", "probe_current"));
@@ -129,14 +130,7 @@ TEST_F(BindingTest, SecondAttempt) {
          win32test::setSystemDirectory(f.with("system32", nullptr));
          f.with("system32/QuickTime", "probe_current");
        }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    InOwnProcess([&] {
-      c.arrange(folder);
-      EXPECT_EQ(Reached(), kCurrentProbe);
-    });
-  }
+  });
 }
 
 TEST_F(BindingTest, MissingLibraryAnswers2095UntilItAppears) {

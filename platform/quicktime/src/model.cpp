@@ -27,10 +27,12 @@ uintptr_t Key(Reference reference) {
   return reinterpret_cast<uintptr_t>(reference);
 }
 
-template <typename Object>
-Object* Find(const std::map<uintptr_t, Object*>& table, uintptr_t key) {
-  const auto found = table.find(key);
-  return found == table.end() ? nullptr : found->second;
+// The live object a reference stands for; fails with `missing` when it stands for none.
+template <typename Object, typename Reference>
+Object& Found(const std::map<uintptr_t, Object*>& table, Reference reference, OSErr missing) {
+  const auto found = table.find(Key(reference));
+  if (found == table.end()) Fail(missing);
+  return *found->second;
 }
 
 void RegisterUserData(UserDataList& list) {
@@ -107,23 +109,9 @@ MovieRecord& MovieOf(Movie movie) {
   return *record;
 }
 
-TrackRecord& TrackOf(Track track) {
-  TrackRecord* record = Find(objects().tracks, Key(track));
-  if (record == nullptr) Fail(invalidTrack);
-  return *record;
-}
-
-MediaRecord& MediaOf(Media media) {
-  MediaRecord* record = Find(objects().media, Key(media));
-  if (record == nullptr) Fail(invalidMedia);
-  return *record;
-}
-
-UserDataList& UserDataOf(UserData userData) {
-  UserDataList* list = Find(objects().userData, Key(userData));
-  if (list == nullptr) Fail(paramErr);
-  return *list;
-}
+TrackRecord& TrackOf(Track track) { return Found(objects().tracks, track, invalidTrack); }
+MediaRecord& MediaOf(Media media) { return Found(objects().media, media, invalidMedia); }
+UserDataList& UserDataOf(UserData userData) { return Found(objects().userData, userData, paramErr); }
 
 void RegisterTrack(TrackRecord& track) {
   Objects& all = objects();

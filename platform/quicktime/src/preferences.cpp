@@ -91,6 +91,14 @@ std::string KeyEntry(ConstStr255Param type, Handle key) {
   return entry + (key != nullptr ? BytesOf(key).copy() : std::string());
 }
 
+// The system-wide key's atom, 0 for none.
+QTAtom KeyAtom(const AtomContainer& keys, const std::string& entry) {
+  for (const AtomContainer::Child& child : keys.children(kParentAtomIsContainer)) {
+    if (child.type == kAccessKeyAtom && keys.data(child.atom) == entry) return child.atom;
+  }
+  return 0;
+}
+
 bool RemoveEntry(std::vector<std::string>& entries, const std::string& entry) {
   for (auto it = entries.begin(); it != entries.end(); ++it) {
     if (*it == entry) {
@@ -140,9 +148,7 @@ OSErr QTRegisterAccessKey(ConstStr255Param type, long flags, Handle key) {
     return noErr;
   }
   AtomContainer keys = LoadForChange(kAccessKeysFile);
-  for (const AtomContainer::Child& child : keys.children(kParentAtomIsContainer)) {
-    if (child.type == kAccessKeyAtom && keys.data(child.atom) == entry) return noErr;
-  }
+  if (KeyAtom(keys, entry) != 0) return noErr;
   keys.insert(kParentAtomIsContainer, kAccessKeyAtom, 0, 0, entry);
   Store(kAccessKeysFile, keys);
   return noErr;
@@ -156,14 +162,11 @@ OSErr QTUnregisterAccessKey(ConstStr255Param type, long flags, Handle key) {
     return noErr;
   }
   AtomContainer keys = Load(kAccessKeysFile);
-  for (const AtomContainer::Child& child : keys.children(kParentAtomIsContainer)) {
-    if (child.type == kAccessKeyAtom && keys.data(child.atom) == entry) {
-      keys.remove(child.atom);
-      Store(kAccessKeysFile, keys);
-      return noErr;
-    }
-  }
-  Fail(cannotFindAtomErr);
+  const QTAtom atom = KeyAtom(keys, entry);
+  Check(atom != 0, cannotFindAtomErr);
+  keys.remove(atom);
+  Store(kAccessKeysFile, keys);
+  return noErr;
 }
 
 // The keys of a type: those of the process, then the system-wide ones, one 'akey' atom

@@ -23,7 +23,8 @@ PathParts splitLastPart(const std::string& path);
 // The name of the entry a path leads to (its last non-empty part).
 std::string entryName(const std::string& path);
 
-// An absolute, lexically normal form of a folder path, for comparing folders.
+// An absolute, lexically normal form of a folder path without a separator at its end: a
+// folder named as Windows names it, and a form to compare folders by.
 std::string comparableFolder(const std::string& folder);
 
 // The Windows error for a failed look-up of `path`: a missing entry in an existing

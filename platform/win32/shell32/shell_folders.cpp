@@ -14,6 +14,7 @@
 #include <win32_test_folders.h>
 
 #include "common/errors.h"
+#include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
@@ -54,6 +55,8 @@ HRESULT folderPath(int csidl, std::string& path) {
     folder = overridden != state.overrides.end() ? overridden->second : win32::machineFolder(csidl & kFolderMask);
   }
   if (!folder) return E_INVALIDARG;
+  // Named as Windows names folders: settings such as "$HOME/" leave no empty parts.
+  folder = win32::comparableFolder(*folder);
   if (!(csidl & CSIDL_FLAG_DONT_VERIFY) && !isFolder(*folder)) {
     if (!(csidl & CSIDL_FLAG_CREATE)) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     std::error_code error;

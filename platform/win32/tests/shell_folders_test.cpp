@@ -100,6 +100,25 @@ TEST_F(ShellFolders, XdgVariablesAndUserFoldersAreFollowed) {
   EXPECT_EQ(unverified(CSIDL_INTERNET_CACHE), temp / ".cache");
 }
 
+// Settings may end in a separator or double one, as the home folder "/" does; the folders
+// are named as Windows names them, without empty parts.
+TEST_F(ShellFolders, FoldersAreNamedWithoutEmptyParts) {
+  makeFolder(temp / "config");
+  writeFile(temp / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers/\"\n");
+  environment.set("HOME", (temp.path() + "/").c_str());
+  environment.set("XDG_CONFIG_HOME", (temp.path() + "//config/").c_str());
+  environment.set("XDG_DATA_HOME", "/var//data/");
+  EXPECT_EQ(unverified(CSIDL_PERSONAL), temp / "Papers");
+  EXPECT_EQ(unverified(CSIDL_LOCAL_APPDATA), temp / "config");
+  EXPECT_EQ(unverified(CSIDL_COOKIES), "/var/data/cookies");
+  EXPECT_EQ(unverified(CSIDL_ADMINTOOLS), temp / ".local/bin");
+
+  environment.set("HOME", "/");
+  EXPECT_EQ(unverified(CSIDL_MYPICTURES), "/Pictures");
+  win32test::setShellFolder(CSIDL_PROGRAM_FILES, "/");
+  EXPECT_EQ(unverified(CSIDL_PROGRAM_FILES), "/");
+}
+
 TEST_F(ShellFolders, AMissingFolderFailsUnlessItIsToBeMade) {
   char path[MAX_PATH] = "untouched";
   EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, path), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));

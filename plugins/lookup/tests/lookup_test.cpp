@@ -146,6 +146,23 @@ TEST_F(DNSLookupTest, AFailedArrayLeavesThatListEmpty) {
   }
 }
 
+// Without the lock entry the answer holds one reference per string, so it neither keeps a
+// second one in Address nor hands out references it cannot take; the release stays even.
+TEST_F(DNSLookupTest, AHostWithoutTheLockEntryNeverGetsAStringReleasedTwice) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALLockString"); });
+  win32test::addHostEntry("files.example.test", {"fs"}, {"10.0.0.7"});
+  {
+    const Value answer = ByName("fs");
+    ASSERT_FALSE(answer.isNil());
+    EXPECT_EQ(host().get(answer, "Name").text(), "files.example.test");
+    EXPECT_EQ(host().get(answer, "AddressesCount").integer(), 1);
+    EXPECT_TRUE(host().get(answer, "Address").isNil());
+    EXPECT_TRUE(Text(answer, "Aliases", 0).isNil());
+    EXPECT_TRUE(Text(answer, "Addresses", 0).isNil());
+    host().call(answer, "Close");
+  }
+}
+
 TEST_F(DNSLookupTest, TheAnswerLivesOnWithoutCloseUntilItsLastReference) {
   Value answer = ByName("fs");
   Value alias = Text(answer, "Aliases", 0);

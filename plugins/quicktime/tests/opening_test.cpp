@@ -40,6 +40,16 @@ TEST_F(OpeningTest, FileAsMovieAndAsEditableMovie) {
   }
 }
 
+TEST_F(OpeningTest, ImportedFilesWithFfprobesDuration) {
+  for (const std::string& path : {qtfixtures::Wave(), qtfixtures::Mp3()}) {
+    SCOPED_TRACE(path);
+    const Value movie = Call(Item(path), "OpenAsMovieKZV");
+    ASSERT_FALSE(movie.isNil());
+    ExpectAsProbed(QuickTimeMovieOf(movie), path);
+    EXPECT_TRUE(Call(movie, "MovieHasSoundTrackKZV").boolean());
+  }
+}
+
 TEST_F(OpeningTest, FilesThatAreNoMovies) {
   const std::string text = qtfixtures::Scratch("plain text.mov");
   std::ofstream(text) << "not a movie";

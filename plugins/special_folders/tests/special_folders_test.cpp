@@ -135,6 +135,15 @@ TEST_F(SpecialFoldersTest, WideAndNarrowPaths) {
   }
 }
 
+// A host that cannot mark a string as UTF-16 would read the wide path's bytes as some other
+// text (here: "/" and zero bytes); the narrow call gives the folder instead.
+TEST_F(SpecialFoldersTest, AHostThatCannotTagAWidePathGetsTheNarrowOne) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALSetStringEncoding"); });
+  PointShellFoldersAtTheTree();
+  EXPECT_EQ(PathOf(Folder("DocumentsFolderKZV", kUser)), tree.path(FolderName(CSIDL_PERSONAL)));
+  EXPECT_EQ(host().entryCalls("FolderItemFromPath"), 1);
+}
+
 TEST_F(SpecialFoldersTest, APathTheWideCallCannotGiveComesThroughTheNarrowOne) {
   const std::string notUtf8 = "bad\xFFname";  // a Linux name that no UTF-16 text spells
   tree.folder(notUtf8);

@@ -36,6 +36,21 @@ TEST(Fonts, FilesWithoutFontsAddNone) {
   std::filesystem::remove(text);
 }
 
+// A bitmap font of the X Window System (BDF) with one glyph: a font, but of a kind that
+// Windows does not load.
+const char kBdfFont[] =
+    "STARTFONT 2.1\nFONT -misc-tiny-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n00\n18\n24\n42\n7E\n42\n42\n00\n"
+    "ENDCHAR\nENDFONT\n";
+
+TEST(Fonts, FontsOfKindsWindowsDoesNotLoadAddNone) {
+  TempFolder folder;
+  const std::string bdf = folder.file("tiny.bdf", kBdfFont);
+  EXPECT_EQ(AddFontResourceExA(bdf.c_str(), FR_PRIVATE, nullptr), 0);
+  EXPECT_FALSE(RemoveFontResourceExA(bdf.c_str(), FR_PRIVATE, nullptr));
+}
+
 TEST(Fonts, Gdi32ExportsBoth) {
   for (const char* name : {"AddFontResourceExA", "RemoveFontResourceExA"}) {
     EXPECT_NE(exportOf("Gdi32", name), nullptr) << name;

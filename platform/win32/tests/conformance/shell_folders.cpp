@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <string>
 
 #include "conformance.h"
 
@@ -27,6 +28,24 @@ TEST(ShellFolders, AnUnknownIdentifierIsAnInvalidArgument) {
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0xEE, nullptr, SHGFP_TYPE_CURRENT, wide), E_INVALIDARG);
   EXPECT_EQ(narrow[0], 0);
   EXPECT_EQ(wide[0], 0);
+}
+
+// A folder is named without a separator at its end and without empty parts.
+TEST(ShellFolders, FolderPathsHaveNoEmptyParts) {
+  const int kFolders[] = {CSIDL_PERSONAL,      CSIDL_COMMON_DOCUMENTS, CSIDL_PROGRAM_FILES, CSIDL_MYPICTURES,
+                          CSIDL_APPDATA,       CSIDL_COMMON_APPDATA,   CSIDL_LOCAL_APPDATA, CSIDL_ADMINTOOLS,
+                          CSIDL_COMMON_ADMINTOOLS, CSIDL_COOKIES,      CSIDL_HISTORY,       CSIDL_INTERNET_CACHE};
+  for (int csidl : kFolders) {
+    char path[MAX_PATH] = "#";
+    ASSERT_EQ(SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path), S_OK)
+        << "folder " << csidl;
+    const std::string text(path);
+    ASSERT_FALSE(text.empty()) << "folder " << csidl;
+    EXPECT_TRUE(text.back() != '\\' && text.back() != '/') << "folder " << csidl << ": " << text;
+    for (const char* doubled : {"//", "\\\\"}) {
+      EXPECT_EQ(text.find(doubled), std::string::npos) << "folder " << csidl << ": " << text;
+    }
+  }
 }
 
 TEST(ShellFolders, BothLibrariesExportBothForms) {
