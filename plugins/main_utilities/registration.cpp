@@ -14,10 +14,6 @@ namespace {
 
 using S = StyleDataFields;
 
-REALproperty Stored(const char* name, const char* type, uint32_t offset) {
-  return DirectProperty(name, type, offset, Write::Direct);
-}
-
 REALmethodDefinition gStdoutMethods[] = {
     Method(StdoutWrite, "Write(data as string)"),
 };
@@ -27,31 +23,31 @@ REALmethodDefinition gStdinMethods[] = {
 };
 
 REALproperty gStyleDataProperties[] = {
-    Stored("Bold", "Boolean", offsetof(S, bold)),
-    Stored("TextOffset", "Integer", offsetof(S, textOffset)),
-    Stored("Italic", "Boolean", offsetof(S, italic)),
-    Stored("TextHeight", "Integer", offsetof(S, textHeight)),
-    Stored("Underline", "Boolean", offsetof(S, underline)),
+    StoredProperty("Bold", "Boolean", offsetof(S, bold)),
+    StoredProperty("TextOffset", "Integer", offsetof(S, textOffset)),
+    StoredProperty("Italic", "Boolean", offsetof(S, italic)),
+    StoredProperty("TextHeight", "Integer", offsetof(S, textHeight)),
+    StoredProperty("Underline", "Boolean", offsetof(S, underline)),
     DirectReadProperty("FontID", "Integer", offsetof(S, fontID), SetStyleFontID),
-    Stored("Outline", "Boolean", offsetof(S, outline)),
+    StoredProperty("Outline", "Boolean", offsetof(S, outline)),
     DirectReadProperty("FontName", "String", offsetof(S, fontName), SetStyleFontName),
-    Stored("Shadow", "Boolean", offsetof(S, shadow)),
-    Stored("TextSize", "Integer", offsetof(S, textSize)),
-    Stored("Condense", "Boolean", offsetof(S, condense)),
+    StoredProperty("Shadow", "Boolean", offsetof(S, shadow)),
+    StoredProperty("TextSize", "Integer", offsetof(S, textSize)),
+    StoredProperty("Condense", "Boolean", offsetof(S, condense)),
     DirectReadProperty("TextColor", "Color", offsetof(S, textColor), SetStyleTextColor),
-    Stored("Extend", "Boolean", offsetof(S, extend)),
+    StoredProperty("Extend", "Boolean", offsetof(S, extend)),
     DirectReadProperty("Red", "Integer", offsetof(S, red), SetStyleColorComponent),
-    Stored("ColorAvailable", "Boolean", offsetof(S, colorAvailable)),
+    StoredProperty("ColorAvailable", "Boolean", offsetof(S, colorAvailable)),
     DirectReadProperty("Green", "Integer", offsetof(S, green), SetStyleColorComponent),
-    Stored("FontAvailable", "Boolean", offsetof(S, fontAvailable)),
+    StoredProperty("FontAvailable", "Boolean", offsetof(S, fontAvailable)),
     DirectReadProperty("Blue", "Integer", offsetof(S, blue), SetStyleColorComponent),
     DirectReadProperty("Text", "String", offsetof(S, text), SetStyleText),
     DirectProperty("TextLength", "Integer", offsetof(S, textLength), Write::ReadOnly),
-    Stored("Style", "Integer", offsetof(S, style)),
+    StoredProperty("Style", "Integer", offsetof(S, style)),
 };
 
 REALproperty gStyleDataListProperties[] = {
-    Stored("Count", "Integer", offsetof(StyleDataListFields, count)),
+    StoredProperty("Count", "Integer", offsetof(StyleDataListFields, count)),
 };
 
 REALmethodDefinition gStyleDataListMethods[] = {
@@ -70,8 +66,8 @@ REALproperty gTimeZoneProperties[] = {
 };
 
 REALproperty gKeyCodesProperties[] = {
-    Stored("LastError", "Integer", offsetof(KeyCodesFields, lastError)),
-    Stored("State", "Integer", offsetof(KeyCodesFields, state)),
+    StoredProperty("LastError", "Integer", offsetof(KeyCodesFields, lastError)),
+    StoredProperty("State", "Integer", offsetof(KeyCodesFields, state)),
     AccessorProperty("Name", "String", KeyCodesName),
 };
 
