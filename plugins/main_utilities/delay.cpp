@@ -21,8 +21,7 @@ constexpr double kLongestDelayMilliseconds = 4294967295.0;
 void Delay(double seconds) {
   if (!(seconds > 0.0)) return;  // zero, negative and NaN
   const double asked = seconds * 1000.0;
-  const uint64_t wanted =
-      asked >= kLongestDelayMilliseconds ? static_cast<uint64_t>(kLongestDelayMilliseconds) : static_cast<uint64_t>(asked);
+  const uint64_t wanted = static_cast<uint64_t>(asked >= kLongestDelayMilliseconds ? kLongestDelayMilliseconds : asked);
   DWORD last = GetTickCount();
   uint64_t waited = 0;
   for (;;) {

@@ -166,7 +166,8 @@ REALclassDefinition gStdinClass =
 }  // namespace
 
 REALclassDefinition gTimeZoneClass = ClassRecord("TimeZoneKZV", nullptr, sizeof(TimeZoneFields),
-                                                 FunctionWord(TimeZoneConstructor), nullptr, Tables(gTimeZoneProperties));
+                                                 FunctionWord(TimeZoneConstructor), nullptr,
+                                                 Tables(gTimeZoneProperties));
 // The destructor releases nothing: the layout handle is the system's.
 REALclassDefinition gKeyCodesClass =
     ClassRecord("KeyCodesKZV", nullptr, sizeof(KeyCodesFields), FunctionWord(KeyCodesConstructor),

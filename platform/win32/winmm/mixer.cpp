@@ -64,8 +64,8 @@ std::optional<const LineSpec*> lineForQuery(DWORD query, const MIXERLINEA& asked
     case MIXER_GETLINEINFOF_LINEID:
       return lineWhere([](const LineSpec& line, const MIXERLINEA& a) { return line.id == a.dwLineID; }, asked);
     case MIXER_GETLINEINFOF_COMPONENTTYPE:
-      return lineWhere([](const LineSpec& line, const MIXERLINEA& a) { return line.componentType == a.dwComponentType; },
-                       asked);
+      return lineWhere(
+          [](const LineSpec& line, const MIXERLINEA& a) { return line.componentType == a.dwComponentType; }, asked);
     case MIXER_GETLINEINFOF_TARGETTYPE:
       return lineWhere([](const LineSpec& line, const MIXERLINEA& a) { return line.targetType == a.Target.dwType; },
                        asked);

@@ -210,9 +210,12 @@ TEST(Declarations, MachineConstantsHaveWindowsValues) {
 static_assert(sizeof(ULARGE_INTEGER) == 8 && offsetof(ULARGE_INTEGER, u.HighPart) == 4);
 static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wDay) == 6 && offsetof(SYSTEMTIME, wMinute) == 10);
 static_assert(sizeof(TIME_ZONE_INFORMATION) == 172 && offsetof(TIME_ZONE_INFORMATION, StandardDate) == 68);
-static_assert(offsetof(TIME_ZONE_INFORMATION, StandardBias) == 84 && offsetof(TIME_ZONE_INFORMATION, DaylightName) == 88);
-static_assert(offsetof(TIME_ZONE_INFORMATION, DaylightDate) == 152 && offsetof(TIME_ZONE_INFORMATION, DaylightBias) == 168);
-static_assert(sizeof(MIXERLINEA) == 168 && offsetof(MIXERLINEA, dwLineID) == 12 && offsetof(MIXERLINEA, cControls) == 36);
+static_assert(offsetof(TIME_ZONE_INFORMATION, StandardBias) == 84);
+static_assert(offsetof(TIME_ZONE_INFORMATION, DaylightName) == 88);
+static_assert(offsetof(TIME_ZONE_INFORMATION, DaylightDate) == 152);
+static_assert(offsetof(TIME_ZONE_INFORMATION, DaylightBias) == 168);
+static_assert(sizeof(MIXERLINEA) == 168 && offsetof(MIXERLINEA, dwLineID) == 12);
+static_assert(offsetof(MIXERLINEA, cControls) == 36);
 static_assert(offsetof(MIXERLINEA, szName) == 56 && offsetof(MIXERLINEA, Target.szPname) == 136);
 static_assert(sizeof(MIXERCONTROLA) == 148 && offsetof(MIXERCONTROLA, szName) == 36);
 static_assert(offsetof(MIXERCONTROLA, Bounds) == 100 && offsetof(MIXERCONTROLA, Metrics) == 124);
