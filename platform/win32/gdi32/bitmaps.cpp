@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
+#include "gdi32/stock_objects.h"
 
 namespace {
 
@@ -95,9 +96,10 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
 }
 
 // A BITMAP, or with room for it a DIBSECTION of a device-independent bitmap; without a
-// buffer, the size of a BITMAP.
+// buffer, the size of a BITMAP. The stock font answers its LOGFONTA.
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   return win32::guarded(0, [&]() -> int {
+    if (const std::optional<int> font = win32::gdi32::describeStockFont(h, c, pv)) return *font;
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     const Bitmap* bitmap = objects.bitmap(h);

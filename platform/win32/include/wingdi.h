@@ -187,3 +187,45 @@ WINBASEAPI BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 WINBASEAPI BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 
 }  // extern "C"
+
+// The stock system font and the description of a font (GetObjectA above gives a font's
+// LOGFONTA).
+WIN32_DECLARE_HANDLE(HFONT);
+
+#define LF_FACESIZE 32
+
+typedef struct tagLOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+
+static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
+static_assert(offsetof(LOGFONTA, lfFaceName) == 28, "LOGFONTA layout");
+
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
+
+// Stock objects: only the system font is answered; other indexes give NULL.
+#define SYSTEM_FONT 13
+
+extern "C" {
+
+WINBASEAPI HGDIOBJ WINAPI GetStockObject(int i);
+
+}  // extern "C"
