@@ -43,7 +43,9 @@ Value Refresh(Host& host, const ObjectRef& self, const NativeArgs&) {
 // c.DrawInto(g): the control as it looks, drawn at its place in the graphics.
 Value DrawInto(Host& host, const ObjectRef& self, const NativeArgs& args) {
   const ObjectRef graphics = args[0].kind() == Value::Kind::Object ? args[0].object() : ObjectRef();
-  if (!graphics || !host.isA(graphics, "Graphics")) throw ScriptError("DrawInto needs a Graphics, got " + args[0].describe());
+  if (!graphics || !host.isA(graphics, "Graphics")) {
+    throw ScriptError("DrawInto needs a Graphics, got " + args[0].describe());
+  }
   host.drawControlInto(self, graphics);
   return Value();
 }

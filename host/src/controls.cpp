@@ -125,7 +125,8 @@ RBBoolean REALinRuntime(HostState& host) { return host.inRuntime; }
 void GetControlBounds(HostState& host, REALobject control, REALcontrolRect* bounds) {
   if (bounds == nullptr) return;
   const ControlFields* fields = FieldsOfControl(host, control);
-  *bounds = fields != nullptr ? REALcontrolRect{fields->top, fields->left, fields->bottom, fields->right} : REALcontrolRect{};
+  *bounds =
+      fields != nullptr ? REALcontrolRect{fields->top, fields->left, fields->bottom, fields->right} : REALcontrolRect{};
 }
 
 RBBoolean GetControlVisible(HostState& host, REALobject control) {

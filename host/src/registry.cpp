@@ -150,7 +150,8 @@ void ReadProperties(ClassInfo& cls, const REALproperty* properties, uint32_t cou
     property.getter = p.getter;
     property.setter = p.setter;
     property.param = p.param;
-    for (uint32_t n = 0; n < p.enumCount && p.enumNames != nullptr; ++n) property.enumNames.push_back(Text(p.enumNames[n]));
+    for (uint32_t n = 0; n < p.enumCount && p.enumNames != nullptr; ++n)
+      property.enumNames.push_back(Text(p.enumNames[n]));
     cls.properties.push_back(std::move(property));
   }
 }

@@ -44,7 +44,8 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (hook == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     const WNDPROC original = hook->original;
-    for (DateControlData* data = hook->controls; data != nullptr; data = data->nextOnParent) data->parentProcedure = nullptr;
+    for (DateControlData* data = hook->controls; data != nullptr; data = data->nextOnParent)
+      data->parentProcedure = nullptr;
     Forget(hook);
     return CallWindowProcA(original, window, message, wParam, lParam);
   }
@@ -138,7 +139,8 @@ void CreatePicker(DateControlData* data) {
   const bool hidden = DrawsHidden();
   DWORD style = hidden ? WS_CHILD | WS_BORDER : WS_CHILD | WS_VISIBLE | WS_BORDER;
   if (data->emptyDates) style |= DTS_SHOWNONE;
-  const auto instance = reinterpret_cast<HINSTANCE>(WindowLong(static_cast<HWND>(GetControlHWND(data->control)), GWL_HINSTANCE));
+  const auto instance =
+      reinterpret_cast<HINSTANCE>(WindowLong(static_cast<HWND>(GetControlHWND(data->control)), GWL_HINSTANCE));
   data->picker = CreateWindowExA(0, DATETIMEPICK_CLASSA, "DateTime", style, bounds.left - 1, bounds.top - 1,
                                  bounds.right - bounds.left + 2, bounds.bottom - bounds.top + 2,
                                  hidden ? GetDesktopWindow() : data->parent, nullptr, instance, nullptr);

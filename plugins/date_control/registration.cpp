@@ -42,7 +42,8 @@ REALproperty WithFormats(REALproperty property) {
 }
 
 REALproperty gProperties[] = {
-    Accessed("Initial Settings", "Year", "Integer", GetDateField<&SYSTEMTIME::wYear>, SetDateFieldTo<&SYSTEMTIME::wYear>),
+    Accessed("Initial Settings", "Year", "Integer", GetDateField<&SYSTEMTIME::wYear>,
+             SetDateFieldTo<&SYSTEMTIME::wYear>),
     Accessed("Initial Settings", "Month", "Integer", GetDateField<&SYSTEMTIME::wMonth>,
              SetDateFieldTo<&SYSTEMTIME::wMonth>),
     Accessed("Initial Settings", "Day", "Integer", GetDateField<&SYSTEMTIME::wDay>, SetDateFieldTo<&SYSTEMTIME::wDay>),

@@ -154,6 +154,10 @@ class Host {
   void restoreEntry(const std::string& name);
   void failEntry(const std::string& name, int nthCall = 1);  // that call answers its failure value
   int entryCalls(const std::string& name) const;
+  // The place of the entry's first call among every entry call since the host started (1
+  // for the very first), 0 when it was not called: the order in which a plug-in began to
+  // use its entries.
+  int firstCallOf(const std::string& name) const;
   // The n-th call from now of any entry that can fail (one that makes something or may
   // answer "none"; not locks, registrations or queries every host answers) answers its
   // failure value (0 cancels), and the number of such calls since then.

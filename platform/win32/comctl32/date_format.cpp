@@ -137,7 +137,9 @@ SYSTEMTIME stepField(const SYSTEMTIME& date, Field field, int delta) {
   switch (field) {
     case Field::Literal: break;
     case Field::Day:
-    case Field::DayName: moved.wDay = static_cast<WORD>(wrap(date.wDay, delta, 1, daysInMonth(date.wYear, date.wMonth))); break;
+    case Field::DayName:
+      moved.wDay = static_cast<WORD>(wrap(date.wDay, delta, 1, daysInMonth(date.wYear, date.wMonth)));
+      break;
     case Field::Month:
     case Field::MonthName: moved.wMonth = static_cast<WORD>(wrap(date.wMonth, delta, 1, 12)); break;
     case Field::Year: {

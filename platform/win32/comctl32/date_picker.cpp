@@ -167,8 +167,10 @@ LRESULT CALLBACK pickerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
       });
     case WM_GETFONT:
-      return withPicker(window, LRESULT(0), [](const Picker& picker) { return reinterpret_cast<LRESULT>(picker.font); });
-    case WM_KEYDOWN: return guarded(LRESULT(0), [&] { return keyDown(window, wParam); });
+      return withPicker(window, LRESULT(0),
+                        [](const Picker& picker) { return reinterpret_cast<LRESULT>(picker.font); });
+    case WM_KEYDOWN:
+      return guarded(LRESULT(0), [&] { return keyDown(window, wParam); });
     case WM_PRINT: return guarded(LRESULT(0), [&] { return print(window, reinterpret_cast<HDC>(wParam), lParam); });
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -221,7 +223,8 @@ std::vector<HWND> livePickers() {
 
 std::string pickerFormat(HWND picker) {
   using namespace win32::comctl32;
-  return withPicker(picker, std::string(), [](const Picker& p) { return p.format ? *p.format : win32::userShortDateFormat(); });
+  return withPicker(picker, std::string(),
+                    [](const Picker& p) { return p.format ? *p.format : win32::userShortDateFormat(); });
 }
 
 std::string pickerText(HWND picker) {

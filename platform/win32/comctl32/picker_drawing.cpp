@@ -44,7 +44,8 @@ void drawButton(HDC dc, const RECT& button) {
   fillRect(dc, {button.left, button.top, button.left + 1, button.bottom}, kShadow);
   const LONG middle = (button.left + button.right) / 2;
   const LONG top = (button.top + button.bottom) / 2 - 2;
-  for (LONG row = 0; row < 4; ++row) fillRect(dc, {middle - 3 + row, top + row, middle + 4 - row, top + row + 1}, kText);
+  for (LONG row = 0; row < 4; ++row)
+    fillRect(dc, {middle - 3 + row, top + row, middle + 4 - row, top + row + 1}, kText);
 }
 
 }  // namespace

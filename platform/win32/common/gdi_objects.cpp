@@ -12,20 +12,7 @@ namespace {
 constexpr std::uintptr_t kFirstHandle = 0x50000000;
 constexpr std::uintptr_t kHandleSpan = 0x1000000;
 constexpr std::uintptr_t kStockBitmap = 0x4FFFFFF0;
-constexpr std::uintptr_t kStockSystemFont = 0x4FFFFFE0;
-constexpr std::uintptr_t kStockGuiFont = 0x4FFFFFE4;
 
-// What the stock fonts describe: the system font's 16-pixel cells and the dialog font.
-LOGFONTA StockFont(LONG height, LONG weight, const char* face) {
-  LOGFONTA font{};
-  font.lfHeight = height;
-  font.lfWeight = weight;
-  font.lfCharSet = DEFAULT_CHARSET;
-  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-  return font;
-}
-const LOGFONTA kSystemFont = StockFont(16, FW_BOLD, "System");
-const LOGFONTA kGuiFont = StockFont(-11, FW_NORMAL, "MS Shell Dlg");
 
 // The most bytes one bitmap may hold; larger requests fail as memory runs out.
 constexpr int64_t kMostBitmapBytes = int64_t{1} << 28;
@@ -127,8 +114,6 @@ HFONT Objects::addFont(const LOGFONTA& description) {
 }
 
 const LOGFONTA* Objects::font(HGDIOBJ handle) const {
-  if (key(handle) == kStockSystemFont) return &kSystemFont;
-  if (key(handle) == kStockGuiFont) return &kGuiFont;
   const auto found = fonts_.find(key(handle));
   return found != fonts_.end() ? &found->second : nullptr;
 }
@@ -154,14 +139,6 @@ Bitmap* Objects::target(HDC handle) {
 }
 
 HBITMAP Objects::stockBitmap() { return reinterpret_cast<HBITMAP>(kStockBitmap); }
-
-HFONT Objects::stockFont(int which) {
-  switch (which) {
-    case SYSTEM_FONT: return reinterpret_cast<HFONT>(kStockSystemFont);
-    case DEFAULT_GUI_FONT: return reinterpret_cast<HFONT>(kStockGuiFont);
-    default: return nullptr;
-  }
-}
 
 Objects& objects() { return processWide<Objects>(); }
 

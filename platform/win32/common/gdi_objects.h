@@ -44,7 +44,7 @@ struct DeviceContext {
   HBITMAP bitmap = nullptr;  // the selected bitmap; the stock 1 x 1 bitmap at first
   HWND window = nullptr;     // the window whose device context it is (GetDC), or null
   POINT viewportOrigin{};    // where logical (0, 0) falls in the bitmap
-  HFONT font = nullptr;      // the selected font; null: the stock system font
+  HGDIOBJ font = nullptr;    // the selected font; null: the stock system font
   COLORREF textColor = 0x000000;
   COLORREF backgroundColor = 0xFFFFFF;
   int backgroundMode = 2;    // OPAQUE: text cells are filled with the background colour
@@ -66,14 +66,11 @@ class Objects {
   Bitmap* target(HDC handle);
 
   HFONT addFont(const LOGFONTA& description);
-  const LOGFONTA* font(HGDIOBJ handle) const;  // a live font's logical font, or null
+  const LOGFONTA* font(HGDIOBJ handle) const;  // a live font's logical font (no stock font), or null
   void removeFont(HGDIOBJ handle);
   std::size_t fontCount() const { return fonts_.size(); }
 
   static HBITMAP stockBitmap();
-  // The stock fonts (SYSTEM_FONT, DEFAULT_GUI_FONT), which font() describes and no
-  // DeleteObject deletes; null for another stock object.
-  static HFONT stockFont(int which);
   std::size_t liveObjects() const { return bitmaps_.size() + deviceContexts_.size() + fonts_.size(); }
 
  private:

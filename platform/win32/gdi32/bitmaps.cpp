@@ -96,12 +96,14 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
 }
 
 // A BITMAP, or with room for it a DIBSECTION of a device-independent bitmap; without a
-// buffer, the size of a BITMAP. A font's LOGFONTA, as much of it as there is room for.
+// buffer, the size of a BITMAP. A font, made or stock, answers its LOGFONTA.
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   return win32::guarded(0, [&]() -> int {
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
-    if (const LOGFONTA* font = objects.font(h)) return win32::gdi::describeFont(*font, c, pv);
+    if (const std::optional<LOGFONTA> font = win32::gdi::logicalFont(objects, h)) {
+      return win32::gdi::describeFont(*font, c, pv);
+    }
     const Bitmap* bitmap = objects.bitmap(h);
     if (bitmap == nullptr) return fail(ERROR_INVALID_HANDLE, 0);
     if (pv == nullptr) return static_cast<int>(sizeof(BITMAP));
@@ -120,7 +122,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
   return win32::guarded(FALSE, [&]() -> BOOL {
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
-    if (objects.font(ho) != nullptr) {
+    if (win32::gdi::logicalFont(objects, ho)) {
       objects.removeFont(ho);  // a stock font stays
       return TRUE;
     }

@@ -6,6 +6,8 @@
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
+#include "gdi32/font_objects.h"
+#include "gdi32/stock_objects.h"
 
 namespace {
 
@@ -54,9 +56,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     win32::gdi::DeviceContext* dc = objects.deviceContext(hdc);
-    if (dc != nullptr && objects.font(h) != nullptr) {
-      HFONT previous = dc->font != nullptr ? dc->font : Objects::stockFont(SYSTEM_FONT);
-      dc->font = static_cast<HFONT>(h);
+    if (dc != nullptr && win32::gdi::logicalFont(objects, h)) {
+      HGDIOBJ previous = dc->font != nullptr ? dc->font : win32::gdi32::stockObject(SYSTEM_FONT);
+      dc->font = h;
       return previous;
     }
     Bitmap* bitmap = objects.bitmap(h);

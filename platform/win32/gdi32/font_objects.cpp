@@ -9,8 +9,14 @@
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
+#include "gdi32/stock_objects.h"
 
 namespace win32::gdi {
+
+std::optional<LOGFONTA> logicalFont(const Objects& objects, HGDIOBJ font) {
+  if (const LOGFONTA* made = objects.font(font)) return *made;
+  return gdi32::stockFont(font);
+}
 
 int describeFont(const LOGFONTA& font, int size, void* buffer) {
   if (buffer == nullptr) return sizeof(LOGFONTA);

@@ -3,13 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
+#include "gdi32/font_objects.h"
 #include "gdi32/glyphs.h"
+#include "gdi32/stock_objects.h"
 
 namespace {
 
@@ -22,9 +25,10 @@ DWORD pixelOf(COLORREF color) {
   return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
-const LOGFONTA& fontOf(const Objects& objects, const DeviceContext& dc) {
-  const LOGFONTA* font = objects.font(dc.font);
-  return font != nullptr ? *font : *objects.font(Objects::stockFont(SYSTEM_FONT));
+// The selected font; the system font when it is none (or was deleted since).
+LOGFONTA fontOf(const Objects& objects, const DeviceContext& dc) {
+  if (std::optional<LOGFONTA> font = win32::gdi::logicalFont(objects, dc.font)) return *font;
+  return *win32::gdi32::stockFont(win32::gdi32::stockObject(SYSTEM_FONT));
 }
 
 RECT toDevice(const DeviceContext& dc, const RECT& r) {
@@ -84,7 +88,7 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     if ((options & ETO_OPAQUE) != 0 && lprect != nullptr) fill(*target, box, pixelOf(dc.backgroundColor));
     const std::string text(lpString != nullptr ? lpString : "", c);
     if (text.empty()) return TRUE;
-    const LOGFONTA& font = fontOf(objects, dc);
+    const LOGFONTA font = fontOf(objects, dc);
     const LONG left = x + dc.viewportOrigin.x, top = y + dc.viewportOrigin.y;
     const RECT clip = (options & ETO_CLIPPED) != 0 && lprect != nullptr ? box : whole;
     if (dc.backgroundMode == OPAQUE) {
@@ -106,10 +110,6 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
   });
 }
 
-HGDIOBJ WINAPI GetStockObject(int i) {
-  return win32::gdi::Objects::stockFont(i);
-}
-
 }  // extern "C"
 
 namespace {
@@ -120,7 +120,6 @@ const win32::SystemLibrary gdi32Text("GDI32", {
     WIN32_EXPORT(SetBkMode),
     WIN32_EXPORT(ExtTextOutA),
     WIN32_EXPORT(GetTextExtentPoint32A),
-    WIN32_EXPORT(GetStockObject),
 });
 
 }  // namespace

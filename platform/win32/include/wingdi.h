@@ -189,7 +189,7 @@ WINBASEAPI BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 }  // extern "C"
 
 // Fonts: a font object is made from a logical font, selected into device contexts and
-// deleted with DeleteObject; GetObjectA reads its logical font back.
+// deleted with DeleteObject; GetObjectA reads a font's LOGFONTA back, a stock font's too.
 WIN32_DECLARE_HANDLE(HFONT);
 
 #define LF_FACESIZE 32
@@ -212,6 +212,7 @@ typedef struct tagLOGFONTA {
 } LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
 
 static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
+static_assert(offsetof(LOGFONTA, lfFaceName) == 28, "LOGFONTA layout");
 
 #define FW_NORMAL 400
 #define FW_BOLD 700
@@ -226,7 +227,10 @@ static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
 #define ETO_CLIPPED 0x0004
 #define CLR_INVALID 0xFFFFFFFF
 
-// GetStockObject: the stock fonts.
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
+
+// Stock objects: the system font and the dialog font are answered; other indexes give NULL.
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17
 

@@ -309,3 +309,71 @@ WINUSERAPI BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int
 WINUSERAPI BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 
 }  // extern "C"
+
+// The keyboard: its layout, the US layout's keys for characters and characters for keys,
+// and whether a key is down.
+WIN32_DECLARE_HANDLE(HKL);
+
+#define KL_NAMELENGTH 9
+
+// Virtual keys
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
+
+// MapVirtualKeyA map types
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
+
+extern "C" {
+
+WINUSERAPI HKL WINAPI GetKeyboardLayout(DWORD idThread);
+WINUSERAPI BOOL WINAPI GetKeyboardLayoutNameA(LPSTR pwszKLID);
+// The key and shift state (high byte: 1 Shift, 2 Ctrl, 4 Alt) that types `ch`; -1 when no
+// key does.
+WINUSERAPI SHORT WINAPI VkKeyScanA(CHAR ch);
+// Only the character translation (MAPVK_VK_TO_CHAR) is answered; other map types give 0.
+WINUSERAPI UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType);
+// The top bit is set while the key is down.
+WINUSERAPI SHORT WINAPI GetAsyncKeyState(int vKey);
+
+// The mouse's double-click time in milliseconds (500 by default; 0 sets the default and
+// more than 5000 sets 5000).
+WINUSERAPI UINT WINAPI GetDoubleClickTime(void);
+WINUSERAPI BOOL WINAPI SetDoubleClickTime(UINT uInterval);
+
+}  // extern "C"

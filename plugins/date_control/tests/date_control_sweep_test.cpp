@@ -34,7 +34,8 @@ Seen Act(Host& host) {
   Seen seen{host.get(control, "Year").integer(), 0};
   const std::vector<HWND> pickers = win32test::livePickers();
   SYSTEMTIME shown{};
-  if (!pickers.empty() && SendMessageA(pickers[0], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) == GDT_VALID) {
+  if (!pickers.empty() &&
+      SendMessageA(pickers[0], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) == GDT_VALID) {
     seen.pickerYear = shown.wYear;
   }
   host.closeWindow(window);

@@ -10,13 +10,15 @@ TEST_F(Messages, CreationAndDestructionInWindowsOrder) {
   ASSERT_NE(parent, nullptr) << "error " << GetLastError();
   HWND child = make(WS_CHILD, parent);
   ASSERT_NE(child, nullptr) << "error " << GetLastError();
-  EXPECT_EQ(log(), (std::vector<Received>{
-                       {parent, WM_NCCREATE, 0}, {parent, WM_CREATE, 0}, {child, WM_NCCREATE, 0}, {child, WM_CREATE, 0}}));
+  EXPECT_EQ(log(),
+            (std::vector<Received>{
+                {parent, WM_NCCREATE, 0}, {parent, WM_CREATE, 0}, {child, WM_NCCREATE, 0}, {child, WM_CREATE, 0}}));
   log().clear();
   ASSERT_TRUE(DestroyWindow(parent)) << "error " << GetLastError();
   // The window itself is told first, its children go, then it is gone.
-  EXPECT_EQ(log(), (std::vector<Received>{
-                       {parent, WM_DESTROY, 0}, {child, WM_DESTROY, 0}, {child, WM_NCDESTROY, 0}, {parent, WM_NCDESTROY, 0}}));
+  EXPECT_EQ(log(),
+            (std::vector<Received>{
+                {parent, WM_DESTROY, 0}, {child, WM_DESTROY, 0}, {child, WM_NCDESTROY, 0}, {parent, WM_NCDESTROY, 0}}));
   EXPECT_FALSE(IsWindow(child));
 }
 
