@@ -42,12 +42,14 @@ void ResolutionRecord::Fill() {
 }
 
 // The system's current mode (index -1) switches back to the registry mode when the
-// display was switched away from it, and answers true either way.
+// display was switched away from it; false when the system refuses to go back.
 bool ResolutionRecord::Switch() {
   if (index == -1) {
-    if (!device->atDefault && ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL) device->atDefault = true;
+    bool inRegistryMode = device->atDefault;
+    if (!inRegistryMode) inRegistryMode = ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
+    device->atDefault = inRegistryMode;
     device->Update();
-    return true;
+    return inRegistryMode;
   }
   const ModeRecord kept = mode;
   const bool switched = ApplyWithRecoveryLadder(&mode);

@@ -10,29 +10,25 @@ namespace {
 using Self = REALobject;
 using Index = int32_t;
 
-REALproperty Stored(const char* name, const char* type, uint32_t offset) {
-  return DirectProperty(name, type, offset, Write::Direct);
-}
-
 REALproperty gStandardAlertProperties[] = {
-    Stored("Error", "String", 0),
-    Stored("Moveable", "Boolean", 4),
-    Stored("Type", "Integer", 8),
-    Stored("Explanation", "String", 12),
-    Stored("HelpButton", "Boolean", 16),
-    Stored("DefaultButtonCaption", "String", 20),
-    Stored("UseDefaultDefaultButtonCaption", "Boolean", 24),
-    Stored("CancelButtonCaption", "String", 28),
-    Stored("UseDefaultCancelButtonCaption", "Boolean", 32),
-    Stored("OtherButtonCaption", "String", 36),
-    Stored("UseDefaultOtherButtonCaption", "Boolean", 40),
-    Stored("WhichisDefaultButton", "Integer", 44),
-    Stored("WhichisCancelButton", "Integer", 48),
-    Stored("Position", "Integer", 52),
-    Stored("ResultButton", "Integer", 56),
-    Stored("ResultError", "Integer", 60),
-    Stored("WindowsButtons", "Integer", 64),
-    Stored("WindowsTitle", "String", 68),
+    StoredProperty("Error", "String", 0),
+    StoredProperty("Moveable", "Boolean", 4),
+    StoredProperty("Type", "Integer", 8),
+    StoredProperty("Explanation", "String", 12),
+    StoredProperty("HelpButton", "Boolean", 16),
+    StoredProperty("DefaultButtonCaption", "String", 20),
+    StoredProperty("UseDefaultDefaultButtonCaption", "Boolean", 24),
+    StoredProperty("CancelButtonCaption", "String", 28),
+    StoredProperty("UseDefaultCancelButtonCaption", "Boolean", 32),
+    StoredProperty("OtherButtonCaption", "String", 36),
+    StoredProperty("UseDefaultOtherButtonCaption", "Boolean", 40),
+    StoredProperty("WhichisDefaultButton", "Integer", 44),
+    StoredProperty("WhichisCancelButton", "Integer", 48),
+    StoredProperty("Position", "Integer", 52),
+    StoredProperty("ResultButton", "Integer", 56),
+    StoredProperty("ResultError", "Integer", 60),
+    StoredProperty("WindowsButtons", "Integer", 64),
+    StoredProperty("WindowsTitle", "String", 68),
 };
 
 REALmethodDefinition gStandardAlertMethods[] = {
@@ -44,7 +40,7 @@ REALmethodDefinition gStandardAlertMethods[] = {
 constexpr uint32_t kMenuDataSize = 16;
 
 REALproperty gMenuProperties[] = {
-    Stored("Handle", "Integer", 0),
+    StoredProperty("Handle", "Integer", 0),
 };
 
 REALmethodDefinition gMenuMethods[] = {

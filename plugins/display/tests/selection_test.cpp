@@ -18,6 +18,9 @@ struct Case {
   int chosen;  // index into modes; -1: nothing qualifies
 };
 
+// A failing case is named by what it shows.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<DisplayMode> kUsual = {
     {640, 480, 8, 60}, {640, 480, 15, 60}, {640, 480, 16, 60}, {640, 480, 24, 60}, {640, 480, 32, 60},
 };
@@ -32,6 +35,12 @@ const Case kCases[] = {
      0, 0, 24, false, 4},
     {"depth 24 refuses 32 bits", Rule::LargestForDepth, {{1280, 1024, 32, 60}, {640, 480, 8, 60}}, 0, 0, 24, false,
      1},
+    {"depth 24 admits 15 bits, not 32", Rule::BestForSizeAndDepth, {{640, 480, 32, 60}, {800, 600, 15, 60}}, 0, 0,
+     24, false, 1},
+    {"depth 24 admits 16 bits, not 32", Rule::BestForSizeAndDepth, {{640, 480, 32, 60}, {800, 600, 16, 60}}, 0, 0,
+     24, false, 1},
+    {"depth 24 admits 24 bits, not 32", Rule::BestForSizeAndDepth, {{640, 480, 32, 60}, {800, 600, 24, 60}}, 0, 0,
+     24, false, 1},
     {"depth 24 takes the 8-bit mode of the size", Rule::BestForSizeAndDepth,
      {{640, 480, 32, 60}, {640, 480, 8, 60}}, 640, 480, 24, false, 1},
     {"depth 32 admits only 32 bits", Rule::BestForSizeAndDepth, kUsual, 640, 480, 32, false, 4},

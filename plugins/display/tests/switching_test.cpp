@@ -139,11 +139,13 @@ TEST_F(Switching, TheSystemsCurrentModeSwitchesBackToTheRegistryMode) {
   ObjectRef switched = Call(display, "GetCurrentResolution").object();
   EXPECT_EQ(ModeOf(switched), kModes[1]);
 
-  // A refused return still answers true and leaves the display as switched.
+  // A refused return answers false and leaves the display as switched, still taken to be
+  // away from the registry mode, so that the next try asks the system again.
   win32test::failDisplayCall("ChangeDisplaySettingsA", 1);
-  EXPECT_TRUE(Call(fresh, "Switch").boolean());
+  EXPECT_FALSE(Call(fresh, "Switch").boolean());
   EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]);
   EXPECT_EQ(ModeOf(display), kModes[1]);
+  EXPECT_EQ(ModeOf(Call(display, "GetCurrentResolution")), kModes[1]);
 
   EXPECT_TRUE(Call(fresh, "Switch").boolean());
   EXPECT_EQ(win32test::currentDisplayMode(), kModes[kRegistry]);

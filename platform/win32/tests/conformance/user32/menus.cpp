@@ -66,4 +66,16 @@ TEST_F(Menus, OnlyMenusOnTopLevelWindows) {
   EXPECT_TRUE(DestroyMenu(menu));
 }
 
+TEST_F(Menus, ARefusedMenuLeavesTheMenuThere) {
+  HWND window = make(WS_OVERLAPPEDWINDOW);
+  ASSERT_NE(window, nullptr);
+  HMENU menu = CreateMenu();
+  ASSERT_TRUE(SetMenu(window, menu)) << "error " << GetLastError();
+  HMENU destroyed = CreateMenu();
+  ASSERT_TRUE(DestroyMenu(destroyed));
+  EXPECT_FALSE(SetMenu(window, destroyed));
+  EXPECT_FALSE(SetMenu(window, reinterpret_cast<HMENU>(window)));
+  EXPECT_EQ(GetMenu(window), menu);
+}
+
 }  // namespace
