@@ -229,19 +229,22 @@ TEST_F(ImportersTest, BitmapsOfEveryRowOrderAndTheirBounds) {
     WORD bits;
     SIZE_T blockSize;  // 0: all the pixels
     bool made;
+    bool moveable = false;  // a locked moveable block, as the host hands its pictures over
   };
   const Case cases[] = {
       {"bottom-up, 24 bits", 2, 24, 0, true},
       {"top-down, 32 bits", -2, 32, 0, true},
       {"8 bits", 2, 8, 0, false},
       {"a block too small for the rows it claims", 2, 32, sizeof(BITMAPINFOHEADER) + 4, false},
+      {"a moveable block", 2, 32, 0, true, true},
+      {"a moveable block too small for its rows", 2, 32, sizeof(BITMAPINFOHEADER) + 4, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const SIZE_T stride = (3 * c.bits + 31) / 32 * 4;
     const SIZE_T size = c.blockSize != 0 ? c.blockSize : sizeof(BITMAPINFOHEADER) + stride * 2;
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
-    auto* header = static_cast<BITMAPINFOHEADER*>(block);
+    HGLOBAL block = GlobalAlloc((c.moveable ? GMEM_MOVEABLE : GMEM_FIXED) | GMEM_ZEROINIT, size);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
     *header = {sizeof(BITMAPINFOHEADER), 3, c.height, 1, c.bits, BI_RGB, 0, 0, 0, 0, 0};
     auto* pixels = reinterpret_cast<uint8_t*>(header + 1);
     if (c.blockSize == 0) pixels[0] = 0x7F;  // blue of the first pixel of the first row
@@ -256,6 +259,7 @@ TEST_F(ImportersTest, BitmapsOfEveryRowOrderAndTheirBounds) {
       EXPECT_EQ(static_cast<uint8_t>(bytes[c.height < 0 ? topLeft : bottomLeft]), 0x7F) << "the first row's place";
       KillPicture(picture);
     }
+    GlobalUnlock(block);
     GlobalFree(block);
   }
 }

@@ -215,12 +215,18 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
   return nullptr;
 }
 
+// A moveable block's address, as GlobalLock gave it, stands for the block as well.
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
   Heap& state = heap();
   std::lock_guard lock(state.mutex);
   const auto found = state.blocks.find(key(hMem));
-  if (found == state.blocks.end()) return fail(ERROR_INVALID_HANDLE, SIZE_T(0));
-  return found->second.size;
+  if (found != state.blocks.end()) return found->second.size;
+  if (hMem != nullptr) {
+    for (const auto& [handle, block] : state.blocks) {
+      if (block.moveable && block.data == hMem) return block.size;
+    }
+  }
+  return fail(ERROR_INVALID_HANDLE, SIZE_T(0));
 }
 
 }  // extern "C"

@@ -62,6 +62,17 @@ void ExpectGrowsKeepingItsBytes(bool locked) {
   EXPECT_EQ(GlobalFree(block), nullptr) << "error " << GetLastError();
 }
 
+// The address a lock gives stands for its block too: its size is the block's.
+TEST(GlobalMemory, SizeOfAMoveableBlockByItsAddress) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 40);
+  ASSERT_NE(block, nullptr) << "error " << GetLastError();
+  void* bytes = GlobalLock(block);
+  ASSERT_NE(bytes, nullptr) << "error " << GetLastError();
+  EXPECT_EQ(GlobalSize(bytes), 40ul) << "error " << GetLastError();
+  GlobalUnlock(block);
+  EXPECT_EQ(GlobalFree(block), nullptr) << "error " << GetLastError();
+}
+
 TEST(GlobalMemory, ReAllocOfAnUnlockedMoveableBlock) { ExpectGrowsKeepingItsBytes(false); }
 TEST(GlobalMemory, ReAllocOfALockedMoveableBlock) { ExpectGrowsKeepingItsBytes(true); }
 
