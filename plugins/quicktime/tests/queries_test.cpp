@@ -140,6 +140,7 @@ TEST_F(QueriesTest, ThumbnailsOfPictureFilesAndPictures) {
   EXPECT_EQ(host().pictureHeight(thumbnail.object()), 40);
   EXPECT_EQ(host().picturePixel(thumbnail.object(), 5, 20), 0xFF0000u) << "red on the left";
   EXPECT_EQ(host().picturePixel(thumbnail.object(), 75, 20), 0x0000FFu) << "blue on the right";
+  EXPECT_TRUE(Call(Value(host().newObject("Picture")), "MakeThumbnailPictureKZV").isNil()) << "New Picture: no pixels";
 }
 
 TEST_F(QueriesTest, Environment) {
