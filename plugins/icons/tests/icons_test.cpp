@@ -91,15 +91,17 @@ TEST_F(IconTest, StoredIconsDrawAtTheSystemIconSizeByIndex) {
     std::string path;
     int32_t index;
     bool drawn;
-  } cases[] = {{iconFile(), 0, true}, {iconFile(), 1, false}, {iconFile(), -1, false}, {textFile(), 0, false}, {missing(), 0, false}};
+  } cases[] = {{iconFile(), 0, true}, {iconFile(), 1, false}, {iconFile(), -1, false}, {textFile(), 0, false},
+               {missing(), 0, false}, {folder(), 0, false}, {pipe(), 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " icon " + std::to_string(c.index));
     ObjectRef canvas = host().newPicture(40, 40, 32);
     ObjectRef graphics = host().pictureGraphics(canvas);
     host().call(Value(item(c.path)), "DrawWideIconKZV", {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
-    const std::vector<uint32_t> expected = c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kWhite, kWhite}
-                                                   : std::vector<uint32_t>{kWhite, kWhite, kWhite, kWhite, kWhite};
-    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 36}), expected) << "the 32 x 32 image, its width not used";
+    const std::vector<uint32_t> expected =
+        c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite, kWhite}
+                : std::vector<uint32_t>(6, kWhite);
+    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 35, 36}), expected) << "the 32 x 32 image and its mask, its width not used";
     EXPECT_EQ(win32test::liveIcons(), 0u);
   }
 }
