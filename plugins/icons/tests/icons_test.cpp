@@ -119,6 +119,41 @@ TEST_F(IconTest, NilGraphicsAndUnusableWidthsDrawNothing) {
   for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(Row(host(), canvas, y, {0, 3, 7}), (std::vector<uint32_t>{kWhite, kWhite, kWhite}));
 }
 
+TEST_F(IconTest, OlderHostsAndHostsWithoutAnEntry) {
+  const struct {
+    double version;
+    const char* missing;  // an entry the host lacks, or null
+    bool rendered, drawn;
+  } cases[] = {
+      {4.5, nullptr, true, true},
+      {5.0, nullptr, true, true},
+      {5.4, nullptr, true, true},
+      {5.9, "REALConvertString", true, true},
+      {5.9, "REALGetFontEncoding", true, true},
+      {5.9, "newPicture", false, true},
+      {5.9, "pluginPictureGraphicsGetter", false, true},
+      {5.9, "REALGraphicsDC", false, false},
+      {5.9, "REALpathFromFolderItem", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " without " + (c.missing != nullptr ? c.missing : "nothing"));
+    Restart(c.version, [&](rbhost::Host& host) {
+      if (c.missing != nullptr) host.removeEntry(c.missing);
+    });
+    {
+      Value picture = host().call(Value(item(folder())), "IconKZV", {Value(int32_t{16})});
+      EXPECT_EQ(!picture.isNil(), c.rendered);
+      if (!picture.isNil()) {
+        EXPECT_EQ(host().picturePixel(picture.object(), 0, 0), kSmallFolder);
+      }
+      ObjectRef canvas = host().newPicture(32, 32, 32);
+      host().call(Value(item(folder())), "DrawIconKZV", {Value(host().pictureGraphics(canvas)), Value(0), Value(0)});
+      EXPECT_EQ(host().picturePixel(canvas, 0, 0), c.drawn ? kLargeFolder : kWhite);
+    }
+    ExpectNothingLeaked();
+  }
+}
+
 TEST_F(IconTest, IconOperationsAnswerFixedValuesAndReportMinusOne) {
   ObjectRef icon = host().newObject("IconKZV");
   ObjectRef canvas = host().newPicture(4, 4, 32);
