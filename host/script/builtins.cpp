@@ -1,10 +1,10 @@
 #include "builtins.h"
 
 #include <kzv/text_conversion.h>
+#include <windows.h>
 #include <win32_test_windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -49,7 +49,8 @@ Value Print(BuiltinContext& c, const Args& args) {
     if (i > 0) line += '\t';
     line += TextOf(args[i], "Print");
   }
-  c.out << line << '\n';
+  // At once, so that what plug-ins write to standard output themselves keeps its place.
+  c.out << line << '\n' << std::flush;
   return Value();
 }
 
@@ -136,10 +137,12 @@ Value InStr(BuiltinContext& c, const Args& args) {
 }
 
 // Sixtieths of a second since the runner started.
+// Sixtieths of a second on the machine's tick clock (the virtual one under
+// --virtual-clock), counted from the first reading.
 Value Ticks(BuiltinContext&, const Args&) {
-  static const auto kStart = std::chrono::steady_clock::now();
-  auto elapsed = std::chrono::steady_clock::now() - kStart;
-  return Value(static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000));
+  static const DWORD kStart = GetTickCount();
+  const DWORD elapsed = GetTickCount() - kStart;
+  return Value(static_cast<int32_t>(static_cast<uint64_t>(elapsed) * 60 / 1000));
 }
 
 Value ArgsOf(BuiltinContext& c, const Args& args) {

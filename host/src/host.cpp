@@ -427,6 +427,10 @@ void Host::failAnyEntry(int nthCall) {
   state_->failingAnyEntryCall = nthCall;
   state_->anyEntryFailed = false;
 }
+int Host::firstCallOf(const std::string& name) const {
+  auto it = state_->entries.find(name);
+  return it != state_->entries.end() ? it->second.firstCall : 0;
+}
 int Host::entryCallsSinceFailAny() const { return state_->anyEntryCalls; }
 bool Host::anyEntryFailed() const { return state_->anyEntryFailed; }
 int Host::resolutions(const std::string& name) const {

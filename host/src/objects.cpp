@@ -34,7 +34,8 @@ bool HostState::failCall(const char* entry, bool sweepPoint) {
   // The test controls' own bookkeeping is never a failure point.
   kzv::faults::SuspendFaults bookkeeping;
   EntryControl& control = entries[entry];
-  ++control.calls;
+  ++entryCallsSoFar;
+  if (++control.calls == 1) control.firstCall = entryCallsSoFar;
   const bool failsByName = control.failingCalls.erase(control.calls) != 0;
   const bool failsByCount = sweepPoint && ++anyEntryCalls == failingAnyEntryCall;
   if (failsByCount) anyEntryFailed = true;

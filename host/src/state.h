@@ -56,6 +56,7 @@ struct StringRecord {
 
 struct EntryControl {
   int calls = 0;
+  int firstCall = 0;  // the place of its first call among every entry call, 1 for the first
   int resolutions = 0;
   bool removed = false;
   std::set<int> failingCalls;  // call numbers (1-based, counted from now) that fail
@@ -107,6 +108,7 @@ struct HostState {
 
   std::unordered_map<std::string, EntryControl> entries;
   int anyEntryCalls = 0;
+  int entryCallsSoFar = 0;  // every entry call since the host started
   int failingAnyEntryCall = 0;  // 0: none
   bool anyEntryFailed = false;
   std::string tempDir;
@@ -123,6 +125,8 @@ struct HostState {
 
   SocketsSession sockets;
   bool closing = false;  // the host is going: leaked objects are freed without letting go of others
+  bool inRuntime = true;  // a built application, not the IDE
+  std::vector<REALobject> placedControls;  // controls on windows, in placing order, one reference each
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <win32_test_control.h>
 
@@ -21,6 +22,7 @@ constexpr std::uintptr_t handleStep = 4;
 struct HandleTable {
   std::mutex mutex;
   std::unordered_map<std::uintptr_t, std::shared_ptr<win32::HandleObject>> objects;
+  std::unordered_set<std::uintptr_t> inherited;  // live handles the process started with
   std::uintptr_t next = firstHandleValue;
 };
 
@@ -30,16 +32,43 @@ HandleTable& table() { return win32::processWide<HandleTable>(); }
 
 namespace win32 {
 
-HANDLE addHandle(std::shared_ptr<HandleObject> object) {
-  HandleTable& handles = table();
-  std::lock_guard lock(handles.mutex);
+namespace {
+
+std::uintptr_t insertHandle(HandleTable& handles, std::shared_ptr<HandleObject> object) {
   std::uintptr_t value = handles.next;
   while (handles.objects.count(value) != 0) {
     value = value == lastHandleValue ? firstHandleValue : value + handleStep;
   }
   handles.objects.emplace(value, std::move(object));
   handles.next = value == lastHandleValue ? firstHandleValue : value + handleStep;
+  return value;
+}
+
+}  // namespace
+
+HANDLE addHandle(std::shared_ptr<HandleObject> object) {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  return reinterpret_cast<HANDLE>(insertHandle(handles, std::move(object)));
+}
+
+HANDLE addInheritedHandle(std::shared_ptr<HandleObject> object) {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  const std::uintptr_t value = insertHandle(handles, std::move(object));
+  try {
+    handles.inherited.insert(value);
+  } catch (...) {
+    handles.objects.erase(value);
+    throw;
+  }
   return reinterpret_cast<HANDLE>(value);
+}
+
+bool isLiveHandle(HANDLE handle) {
+  HandleTable& handles = table();
+  std::lock_guard lock(handles.mutex);
+  return handles.objects.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
 }
 
 std::shared_ptr<HandleObject> findHandle(HANDLE handle, HandleKind kind) {
@@ -59,6 +88,7 @@ bool closeHandle(HANDLE handle, std::initializer_list<HandleKind> kinds) {
   if (std::find(kinds.begin(), kinds.end(), found->second->kind()) == kinds.end()) return false;
   closing = std::move(found->second);
   handles.objects.erase(found);
+  handles.inherited.erase(reinterpret_cast<std::uintptr_t>(handle));
   return true;
 }
 
@@ -69,7 +99,7 @@ namespace win32test {
 std::size_t openHandles() {
   HandleTable& handles = table();
   std::lock_guard lock(handles.mutex);
-  return handles.objects.size();
+  return handles.objects.size() - handles.inherited.size();
 }
 
 }  // namespace win32test

@@ -29,6 +29,13 @@ class HandleObject {
 // is recognised as invalid instead of reaching a newer object.
 HANDLE addHandle(std::shared_ptr<HandleObject> object);
 
+// A handle the process starts with (its standard input, output and error): live like any
+// other, but not opened by the program, so the count of open handles leaves it out.
+HANDLE addInheritedHandle(std::shared_ptr<HandleObject> object);
+
+// Whether a handle is live, whatever its kind.
+bool isLiveHandle(HANDLE handle);
+
 // The object of a live handle of the given kind, or null.
 std::shared_ptr<HandleObject> findHandle(HANDLE handle, HandleKind kind);
 

@@ -11,6 +11,7 @@
 #include "common/handles.h"
 #include "common/paths.h"
 #include "common/unique_fd.h"
+#include "kernel32/file_objects.h"
 #include "kernel32/share_modes.h"
 
 namespace {
@@ -22,15 +23,25 @@ class OpenFile : public win32::HandleObject {
   static constexpr win32::HandleKind kind = win32::HandleKind::File;
 
   OpenFile(win32::UniqueFd fd, DWORD access, win32::ShareLease lease)
-      : HandleObject(kind), fd_(std::move(fd)), access_(access), lease_(std::move(lease)) {}
+      : HandleObject(kind), fd_(std::move(fd)), access_(access), stream_(isStream(fd_.get())),
+        lease_(std::move(lease)) {}
 
   int fd() const { return fd_.get(); }
   bool canRead() const { return (access_ & GENERIC_READ) != 0; }
   bool canWrite() const { return (access_ & GENERIC_WRITE) != 0; }
+  // A pipe, terminal or socket: a read answers what has arrived instead of waiting until
+  // the whole count is there.
+  bool stream() const { return stream_; }
 
  private:
+  static bool isStream(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISSOCK(status.st_mode));
+  }
+
   win32::UniqueFd fd_;
   DWORD access_;
+  bool stream_;
   win32::ShareLease lease_;  // released after the descriptor is closed
 };
 
@@ -117,6 +128,14 @@ long long fileSize(int fd) {
 
 }  // namespace
 
+namespace win32::kernel32 {
+
+std::shared_ptr<HandleObject> fileOverDescriptor(UniqueFd fd, DWORD access) {
+  return std::make_shared<OpenFile>(std::move(fd), access, ShareLease({0, 0}, 0));
+}
+
+}  // namespace win32::kernel32
+
 extern "C" {
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -159,6 +178,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     }
     if (count == 0) break;  // end of file: success with fewer bytes
     done += static_cast<DWORD>(count);
+    if (file->stream()) break;
   }
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
   return TRUE;

@@ -3,6 +3,10 @@
 
 #include <plugin_test.h>
 
+#include <stdlib.h>
+#include <time.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,29 @@ class MainUtilitiesTest : public rbhost::testing::PluginTest {
                        static_cast<size_t>(host().memoryBlockSize(ref)));
   }
   uint32_t EncodingOf(const Value& s) { return host().stringEncoding(s.stringRef()); }
+};
+
+// The process's time zone (TZ) as a test sets it, put back when the test ends.
+class ZoneOfTest {
+ public:
+  ZoneOfTest() {
+    if (const char* zone = getenv("TZ")) saved_ = zone;
+  }
+  ~ZoneOfTest() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ZoneOfTest(const ZoneOfTest&) = delete;
+  ZoneOfTest& operator=(const ZoneOfTest&) = delete;
+
+  void set(const char* zone) { setenv("TZ", zone, 1); }
+
+ private:
+  std::optional<std::string> saved_;
 };
 
 }  // namespace kzvmain

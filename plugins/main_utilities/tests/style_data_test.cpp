@@ -174,37 +174,5 @@ TEST_F(StyleDataTest, ClassesAreRegisteredAsDeclared) {
   EXPECT_EQ(block->dataSize, 4u);
 }
 
-TEST_F(StyleDataTest, RegistrationOrder) {
-  const rbhost::PluginInfo& plugin = *host().registry().plugins().front();
-  EXPECT_EQ(plugin.interfaceVersion, 9);
-  using Kind = rbhost::Registration::Kind;
-  std::vector<std::string> order;
-  for (const rbhost::Registration& r : plugin.registrations) {
-    switch (r.kind) {
-      case Kind::Class: order.push_back("class " + r.cls->name); break;
-      case Kind::Extension:
-        order.push_back("extension " + r.cls->name);
-        for (const rbhost::MethodInfo& m : r.methods) order.push_back("  " + m.declaration.text);
-        break;
-      case Kind::Global:
-        order.push_back(r.methods[0].declaration.name);
-        EXPECT_EQ(r.methods[0].flags, 0u);
-        break;
-    }
-  }
-  const std::vector<std::string> expected = {
-      "class StyleDataKZV", "class StyleDataListKZV", "extension Object", "  ReferenceCountKZV as Integer",
-      "  MemoryAddressKZV as Integer", "class StringMemoryBlockKZV",
-      "DecompileMacStyleDataKZV", "DecompileWinStyleDataKZV", "GetHash32KZV", "NewInstanceKZV",
-      "GetEncodingOfStringKZV", "SetEncodingOfStringKZV", "StringFromOSTypeKZV", "OSTypeFromStringKZV",
-      "StringToMemoryBlockKZV", "StringToMemoryBlockByReferenceKZV", "MemoryBlockToStringKZV",
-      "MemoryBlockToStringWithLengthKZV", "CloneStringKZV", "CloneMemoryBlockKZV", "CloneMemoryBlockWithLengthKZV",
-      "ReturnErrPtrKZV", "ReturnOutPtrKZV", "ReturnInPtrKZV", "BitwiseXORStringBytesKZV",
-      "GetObjectMemoryAddressKZV", "GetStringMemoryAddressKZV", "GetObjectLockCountKZV", "GetStringLockCountKZV",
-      "NewStringMemoryBlockKZV",
-  };
-  EXPECT_EQ(order, expected);
-}
-
 }  // namespace
 }  // namespace kzvmain

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs examples/system_utilities.rbs on FOLDER in a zone five and a half hours east of UTC
+# on the virtual clock. Its volume figures must be those stat -f reports (the free ones
+# within 64 MiB, since others write meanwhile); with them set aside, the output must be
+# the expected one.
+#   system_utilities.sh PLUGIN_HOST SCRIPT FOLDER EXPECTED
+set -euo pipefail
+plugin_host=$1 script=$2 folder=$3 expected=$4
+
+output=$(TZ=IST-5:30 "$plugin_host" run --virtual-clock 16 "$script" "$folder")
+read -r blocks free_blocks block_size < <(stat -f -c '%b %f %S' "$folder")
+total=$((blocks * block_size))
+free=$((free_blocks * block_size))
+
+figures() { sed -nE "s/^Volume: ([0-9]+) $1, ([0-9]+) $1 free$/\\1 \\2/p" <<<"$output"; }
+read -r total_kb free_kb < <(figures KB)
+read -r total_bytes free_bytes < <(figures bytes)
+near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
+
+status=0
+[ "$total_kb" = $((total / 1024)) ] || { echo "total: $total_kb KB, stat -f $((total / 1024))"; status=1; }
+[ "$total_bytes" = "$total" ] || { echo "total: $total_bytes bytes, stat -f $total"; status=1; }
+near "$free_kb" $((free / 1024)) 65536 || { echo "free: $free_kb KB, stat -f $((free / 1024))"; status=1; }
+near "$free_bytes" "$free" 67108864 || { echo "free: $free_bytes bytes, stat -f $free"; status=1; }
+
+sed -E 's/^Volume: [0-9]+ (KB|bytes), [0-9]+ (KB|bytes) free$/Volume: (total) \1, (free) \2 free/' <<<"$output" |
+  diff -u "$expected" - || status=1
+exit $status

@@ -1,0 +1,199 @@
+// The multimedia subset (WINMM): the audio mixer's devices, lines, controls and control
+// values.
+#pragma once
+
+#include <stddef.h>
+
+#include "win32/types.h"
+
+#define WINMMAPI WINBASEAPI
+
+typedef UINT MMRESULT;
+typedef UINT MMVERSION;
+
+WIN32_DECLARE_HANDLE(HWND);
+WIN32_DECLARE_HANDLE(HMIXEROBJ);
+WIN32_DECLARE_HANDLE(HMIXER);
+typedef HMIXER* LPHMIXER;
+
+// Results
+#define MMSYSERR_NOERROR 0
+#define MMSYSERR_ERROR 1
+#define MMSYSERR_BADDEVICEID 2
+#define MMSYSERR_NOTENABLED 3
+#define MMSYSERR_ALLOCATED 4
+#define MMSYSERR_INVALHANDLE 5
+#define MMSYSERR_NODRIVER 6
+#define MMSYSERR_NOMEM 7
+#define MMSYSERR_NOTSUPPORTED 8
+#define MMSYSERR_INVALFLAG 10
+#define MMSYSERR_INVALPARAM 11
+#define MIXERR_INVALLINE 1024
+#define MIXERR_INVALCONTROL 1025
+#define MIXERR_INVALVALUE 1026
+
+#define MAXPNAMELEN 32
+#define MIXER_SHORT_NAME_CHARS 16
+#define MIXER_LONG_NAME_CHARS 64
+
+// What the mixer object argument is (the top bits of the flags of every mixer call). With
+// MIXER_OBJECTF_MIXER, the default, it is a mixer device number, or an open mixer's handle.
+#define MIXER_OBJECTF_HANDLE 0x80000000ul
+#define MIXER_OBJECTF_MIXER 0x00000000ul
+#define MIXER_OBJECTF_HMIXER (MIXER_OBJECTF_HANDLE | MIXER_OBJECTF_MIXER)
+#define MIXER_OBJECTF_TYPEMASK 0xF0000000ul
+
+// Lines
+typedef struct tagMIXERLINEA {
+  DWORD cbStruct;
+  DWORD dwDestination;
+  DWORD dwSource;
+  DWORD dwLineID;
+  DWORD fdwLine;
+  DWORD_PTR dwUser;
+  DWORD dwComponentType;
+  DWORD cChannels;
+  DWORD cConnections;
+  DWORD cControls;
+  CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+  CHAR szName[MIXER_LONG_NAME_CHARS];
+  struct {
+    DWORD dwType;
+    DWORD dwDeviceID;
+    WORD wMid;
+    WORD wPid;
+    MMVERSION vDriverVersion;
+    CHAR szPname[MAXPNAMELEN];
+  } Target;
+} MIXERLINEA, *PMIXERLINEA, *LPMIXERLINEA;
+
+static_assert(sizeof(MIXERLINEA) == 168, "MIXERLINEA is 168 bytes");
+static_assert(offsetof(MIXERLINEA, dwComponentType) == 24, "MIXERLINEA layout");
+static_assert(offsetof(MIXERLINEA, szShortName) == 40, "MIXERLINEA layout");
+static_assert(offsetof(MIXERLINEA, Target) == 120, "MIXERLINEA layout");
+
+#define MIXERLINE_LINEF_ACTIVE 0x00000001ul
+#define MIXERLINE_LINEF_SOURCE 0x80000000ul
+
+#define MIXERLINE_COMPONENTTYPE_DST_UNDEFINED 0ul
+#define MIXERLINE_COMPONENTTYPE_DST_DIGITAL 1ul
+#define MIXERLINE_COMPONENTTYPE_DST_LINE 2ul
+#define MIXERLINE_COMPONENTTYPE_DST_MONITOR 3ul
+#define MIXERLINE_COMPONENTTYPE_DST_SPEAKERS 4ul
+#define MIXERLINE_COMPONENTTYPE_DST_HEADPHONES 5ul
+#define MIXERLINE_COMPONENTTYPE_DST_TELEPHONE 6ul
+#define MIXERLINE_COMPONENTTYPE_DST_WAVEIN 7ul
+#define MIXERLINE_COMPONENTTYPE_DST_VOICEIN 8ul
+
+#define MIXERLINE_TARGETTYPE_UNDEFINED 0
+#define MIXERLINE_TARGETTYPE_WAVEOUT 1
+#define MIXERLINE_TARGETTYPE_WAVEIN 2
+
+// mixerGetLineInfoA: which line the record names.
+#define MIXER_GETLINEINFOF_DESTINATION 0x00000000ul
+#define MIXER_GETLINEINFOF_SOURCE 0x00000001ul
+#define MIXER_GETLINEINFOF_LINEID 0x00000002ul
+#define MIXER_GETLINEINFOF_COMPONENTTYPE 0x00000003ul
+#define MIXER_GETLINEINFOF_TARGETTYPE 0x00000004ul
+#define MIXER_GETLINEINFOF_QUERYMASK 0x0000000Ful
+
+// Controls
+typedef struct tagMIXERCONTROLA {
+  DWORD cbStruct;
+  DWORD dwControlID;
+  DWORD dwControlType;
+  DWORD fdwControl;
+  DWORD cMultipleItems;
+  CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+  CHAR szName[MIXER_LONG_NAME_CHARS];
+  union {
+    struct {
+      LONG lMinimum;
+      LONG lMaximum;
+    };
+    struct {
+      DWORD dwMinimum;
+      DWORD dwMaximum;
+    };
+    DWORD dwReserved[6];
+  } Bounds;
+  union {
+    DWORD cSteps;
+    DWORD cbCustomData;
+    DWORD dwReserved[6];
+  } Metrics;
+} MIXERCONTROLA, *PMIXERCONTROLA, *LPMIXERCONTROLA;
+
+static_assert(sizeof(MIXERCONTROLA) == 148, "MIXERCONTROLA is 148 bytes");
+static_assert(offsetof(MIXERCONTROLA, Bounds) == 100, "MIXERCONTROLA layout");
+static_assert(offsetof(MIXERCONTROLA, Metrics) == 124, "MIXERCONTROLA layout");
+
+#define MIXERCONTROL_CONTROLF_UNIFORM 0x00000001ul
+#define MIXERCONTROL_CONTROLF_MULTIPLE 0x00000002ul
+#define MIXERCONTROL_CONTROLF_DISABLED 0x80000000ul
+
+#define MIXERCONTROL_CONTROLTYPE_MUTE 0x20010002ul
+#define MIXERCONTROL_CONTROLTYPE_VOLUME 0x50030001ul
+
+typedef struct tagMIXERLINECONTROLSA {
+  DWORD cbStruct;
+  DWORD dwLineID;
+  union {
+    DWORD dwControlID;
+    DWORD dwControlType;
+  };
+  DWORD cControls;
+  DWORD cbmxctrl;
+  LPMIXERCONTROLA pamxctrl;
+} MIXERLINECONTROLSA, *PMIXERLINECONTROLSA, *LPMIXERLINECONTROLSA;
+
+static_assert(sizeof(MIXERLINECONTROLSA) == 24, "MIXERLINECONTROLSA is 24 bytes");
+
+// mixerGetLineControlsA: every control of the line, or one by its ID or its type.
+#define MIXER_GETLINECONTROLSF_ALL 0x00000000ul
+#define MIXER_GETLINECONTROLSF_ONEBYID 0x00000001ul
+#define MIXER_GETLINECONTROLSF_ONEBYTYPE 0x00000002ul
+#define MIXER_GETLINECONTROLSF_QUERYMASK 0x0000000Ful
+
+// Control values
+typedef struct tMIXERCONTROLDETAILS {
+  DWORD cbStruct;
+  DWORD dwControlID;
+  DWORD cChannels;
+  union {
+    HWND hwndOwner;
+    DWORD cMultipleItems;
+  };
+  DWORD cbDetails;
+  LPVOID paDetails;
+} MIXERCONTROLDETAILS, *PMIXERCONTROLDETAILS, *LPMIXERCONTROLDETAILS;
+
+typedef struct tMIXERCONTROLDETAILS_UNSIGNED {
+  DWORD dwValue;
+} MIXERCONTROLDETAILS_UNSIGNED, *PMIXERCONTROLDETAILS_UNSIGNED, *LPMIXERCONTROLDETAILS_UNSIGNED;
+
+typedef struct tMIXERCONTROLDETAILS_BOOLEAN {
+  LONG fValue;
+} MIXERCONTROLDETAILS_BOOLEAN, *PMIXERCONTROLDETAILS_BOOLEAN, *LPMIXERCONTROLDETAILS_BOOLEAN;
+
+static_assert(sizeof(MIXERCONTROLDETAILS) == 24, "MIXERCONTROLDETAILS is 24 bytes");
+
+#define MIXER_GETCONTROLDETAILSF_VALUE 0x00000000ul
+#define MIXER_GETCONTROLDETAILSF_LISTTEXT 0x00000001ul
+#define MIXER_GETCONTROLDETAILSF_QUERYMASK 0x0000000Ful
+#define MIXER_SETCONTROLDETAILSF_VALUE 0x00000000ul
+#define MIXER_SETCONTROLDETAILSF_CUSTOM 0x00000001ul
+#define MIXER_SETCONTROLDETAILSF_QUERYMASK 0x0000000Ful
+
+extern "C" {
+
+WINMMAPI UINT WINAPI mixerGetNumDevs(void);
+WINMMAPI MMRESULT WINAPI mixerOpen(LPHMIXER phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
+                                   DWORD fdwOpen);
+WINMMAPI MMRESULT WINAPI mixerClose(HMIXER hmx);
+WINMMAPI MMRESULT WINAPI mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA pmxl, DWORD fdwInfo);
+WINMMAPI MMRESULT WINAPI mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA pmxlc, DWORD fdwControls);
+WINMMAPI MMRESULT WINAPI mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails);
+WINMMAPI MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails);
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// GetTimeZoneInformation: this machine's zone, whatever it is: the answer says which time is
+// in effect, the yearly changes are well-formed rules, and the biases agree with the
+// C library's own view of local time.
+#include <cstdlib>
+#include <ctime>
+
+#include "conformance.h"
+
+namespace {
+
+bool Terminated(const WCHAR (&name)[32]) {
+  for (WCHAR c : name) {
+    if (c == 0) return true;
+  }
+  return false;
+}
+
+void ExpectYearlyRule(const SYSTEMTIME& rule, const char* which) {
+  EXPECT_EQ(rule.wYear, 0) << which;
+  EXPECT_GE(rule.wMonth, 1) << which;
+  EXPECT_LE(rule.wMonth, 12) << which;
+  EXPECT_LE(rule.wDayOfWeek, 6) << which;
+  EXPECT_GE(rule.wDay, 1) << which;
+  EXPECT_LE(rule.wDay, 5) << which;
+  EXPECT_LE(rule.wHour, 23) << which;
+}
+
+// Minutes to add to local time to get UTC, from the C library's two readings of now.
+long LibraryBiasNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm local = *std::localtime(&now);
+  const std::tm utc = *std::gmtime(&now);
+  // The readings are at most a day apart; across a new year the day numbers restart.
+  const int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1) : local.tm_yday - utc.tm_yday;
+  const long minutesEast = days * 24L * 60 + (local.tm_hour - utc.tm_hour) * 60L + (local.tm_min - utc.tm_min);
+  return -minutesEast;
+}
+
+TEST(TimeZone, TheAnswerSaysWhichTimeIsInEffect) {
+  TIME_ZONE_INFORMATION info;
+  const DWORD answer = GetTimeZoneInformation(&info);
+  ASSERT_NE(answer, TIME_ZONE_ID_INVALID) << "error " << GetLastError();
+  ASSERT_LE(answer, static_cast<DWORD>(TIME_ZONE_ID_DAYLIGHT));
+  EXPECT_TRUE(Terminated(info.StandardName));
+  EXPECT_TRUE(Terminated(info.DaylightName));
+  if (answer == TIME_ZONE_ID_UNKNOWN) {
+    EXPECT_EQ(info.StandardDate.wMonth, 0);
+    EXPECT_EQ(info.DaylightDate.wMonth, 0);
+  } else {
+    ExpectYearlyRule(info.StandardDate, "StandardDate");
+    ExpectYearlyRule(info.DaylightDate, "DaylightDate");
+    EXPECT_NE(info.DaylightBias, info.StandardBias);
+  }
+  const LONG inEffect = info.Bias + (answer == TIME_ZONE_ID_DAYLIGHT   ? info.DaylightBias
+                                     : answer == TIME_ZONE_ID_STANDARD ? info.StandardBias
+                                                                       : 0);
+#ifdef _WIN32
+  // Windows' C library reads a TZ variable its own way, and the system's zone without one.
+  const bool libraryKnowsTheZone = std::getenv("TZ") == nullptr;
+#else
+  const bool libraryKnowsTheZone = true;
+#endif
+  if (libraryKnowsTheZone) {
+    EXPECT_EQ(inEffect, LibraryBiasNow()) << "answer " << answer << ", bias " << info.Bias;
+  }
+  EXPECT_GE(info.Bias, -14 * 60);
+  EXPECT_LE(info.Bias, 12 * 60);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "winmm/mixer_device.h"
+
+#include <win32_test_machine.h>
+
+#include <stdexcept>
+
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
+
+namespace win32::winmm {
+
+// Destination lines take IDs 0xFFFF0000 + their index, as Windows numbers them.
+const std::array<LineSpec, kLineCount> kLines = {{
+    {0xFFFF0000, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERLINE_TARGETTYPE_WAVEOUT, 2, "Speakers", "Speakers"},
+    {0xFFFF0001, MIXERLINE_COMPONENTTYPE_DST_WAVEIN, MIXERLINE_TARGETTYPE_WAVEIN, 1, "Recording", "Recording Control"},
+}};
+
+const std::array<ControlSpec, kControlCount> kControls = {{
+    {1, 0, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, 0xFFFF, 0xFFFF, "Volume", "Master Volume"},
+    {2, 0, MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0, "Mute", "Master Mute"},
+    {3, 1, MIXERCONTROL_CONTROLTYPE_VOLUME, MIXERCONTROL_CONTROLF_UNIFORM, 0, 0xFFFF, 0xFFFF, "Volume",
+     "Recording Volume"},
+}};
+
+DWORD valueCount(const ControlSpec& control) {
+  return (control.flags & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : kLines[control.line].channels;
+}
+
+namespace {
+
+constexpr std::uintptr_t kFirstHandle = 0x00C40000;
+
+constexpr DWORD kSpeakerVolume = 1;
+constexpr DWORD kSpeakerMute = 2;
+constexpr DWORD kRecordingVolume = 3;
+
+// True when this call is the armed one.
+bool fires(ArmedFailure& armed) { return armed.countdown != 0 && --armed.countdown == 0; }
+
+const ResetHook resetMixer([] {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.reset();
+});
+
+}  // namespace
+
+MixerDevice::MixerDevice() : nextHandle(kFirstHandle) { reset(); }
+
+void MixerDevice::reset() {
+  present = true;
+  values[kSpeakerVolume] = {0xC000, 0xC000};
+  values[kSpeakerMute] = {0, 0};
+  values[kRecordingVolume] = {0x8000, 0};
+  byFunction_ = {};
+  any_ = {};
+  anyCalls_ = 0;
+  anyFailed_ = false;
+}
+
+std::optional<MMRESULT> MixerDevice::failure(MixerCall function) {
+  ArmedFailure& named = byFunction_[static_cast<std::size_t>(function)];
+  const bool byName = fires(named);
+  ++anyCalls_;
+  const bool byCount = fires(any_);
+  if (byCount) anyFailed_ = true;
+  if (!byName && !byCount) return std::nullopt;
+  const UINT result = byName ? named.result : any_.result;
+  return result != 0 ? result : MMSYSERR_ERROR;
+}
+
+void MixerDevice::failCall(MixerCall function, unsigned n, UINT result) {
+  byFunction_[static_cast<std::size_t>(function)] = {n, result};
+}
+
+void MixerDevice::failAnyCall(unsigned n, UINT result) {
+  any_ = {n, result};
+  anyCalls_ = 0;
+  anyFailed_ = false;
+}
+
+MixerDevice& mixerDevice() { return processWide<MixerDevice>(); }
+
+std::optional<MixerCall> mixerCallNamed(const std::string& function) {
+  static const struct {
+    const char* name;
+    MixerCall call;
+  } kNames[] = {
+      {"mixerOpen", MixerCall::Open},
+      {"mixerGetLineInfoA", MixerCall::GetLineInfo},
+      {"mixerGetLineControlsA", MixerCall::GetLineControls},
+      {"mixerGetControlDetailsA", MixerCall::GetControlDetails},
+      {"mixerSetControlDetails", MixerCall::SetControlDetails},
+  };
+  for (const auto& entry : kNames) {
+    if (function == entry.name) return entry.call;
+  }
+  return std::nullopt;
+}
+
+}  // namespace win32::winmm
+
+namespace win32test {
+
+using win32::winmm::MixerDevice;
+using win32::winmm::mixerDevice;
+
+void setMixerPresent(bool present) {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.present = present;
+}
+
+std::array<DWORD, 2> speakerVolume() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.values[win32::winmm::kSpeakerVolume];
+}
+
+void setSpeakerVolume(DWORD left, DWORD right) {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.values[win32::winmm::kSpeakerVolume] = {left, right};
+}
+
+bool speakerMuted() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.values[win32::winmm::kSpeakerMute][0] != 0;
+}
+
+void setSpeakerMuted(bool muted) {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.values[win32::winmm::kSpeakerMute] = {muted ? 1ul : 0ul, 0};
+}
+
+DWORD recordingVolume() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.values[win32::winmm::kRecordingVolume][0];
+}
+
+std::size_t openMixers() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.openMixers.size();
+}
+
+void failMixerCall(const std::string& function, unsigned n, UINT result) {
+  const std::optional<win32::winmm::MixerCall> call = win32::winmm::mixerCallNamed(function);
+  if (!call) throw std::invalid_argument("no failable mixer call " + function);
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.failCall(*call, n, result);
+}
+
+void failAnyMixerCall(unsigned n, UINT result) {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  device.failAnyCall(n, result);
+}
+
+unsigned mixerCallsSinceFailAny() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.callsSinceFailAny();
+}
+
+bool anyMixerCallFailed() {
+  MixerDevice& device = mixerDevice();
+  std::lock_guard lock(device.mutex);
+  return device.anyFailed();
+}
+
+}  // namespace win32test
