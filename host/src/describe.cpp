@@ -25,13 +25,11 @@ void DescribeMethods(std::ostringstream& out, const std::vector<MethodInfo>& met
   }
 }
 
-// A control's properties show the group the IDE lists them under.
-enum class Groups { Hidden, Shown };
-
-void DescribeMembers(std::ostringstream& out, const ClassInfo& cls, Groups groups) {
+// Properties show the group the IDE lists them under, when they have one.
+void DescribeMembers(std::ostringstream& out, const ClassInfo& cls) {
   for (const PropertyInfo& p : cls.properties) {
     out << "    property ";
-    if (groups == Groups::Shown && !p.group.empty()) out << p.group << ": ";
+    if (!p.group.empty()) out << p.group << ": ";
     out << p.name << " as " << p.type.name << " (" << Access(p) << ") [flags " << p.flags << "]";
     for (size_t i = 0; i < p.enumNames.size(); ++i) out << (i == 0 ? " values " : ", ") << i << " " << p.enumNames[i];
     out << "\n";
@@ -44,7 +42,7 @@ void DescribeClass(std::ostringstream& out, const ClassInfo& cls) {
   out << "  class " << cls.name;
   if (cls.super != nullptr && cls.super->name != "Object") out << " inherits " << cls.super->name;
   out << " (instance size " << cls.dataSize << ", flags " << cls.flags << ")\n";
-  DescribeMembers(out, cls, Groups::Hidden);
+  DescribeMembers(out, cls);
 }
 
 // A control: its palette figures, members, and the positions of its behaviour table that
@@ -55,7 +53,7 @@ void DescribeControl(std::ostringstream& out, const ClassInfo& cls) {
       << ", flags 0x" << std::hex << record.flags << std::dec << ", pictures " << record.toolbarPicture << " and "
       << record.toolbarDownPicture << ", default size " << record.defaultWidth << " x " << record.defaultHeight
       << ")\n";
-  DescribeMembers(out, cls, Groups::Shown);
+  DescribeMembers(out, cls);
   out << "    behaviour at";
   const auto* behaviour = static_cast<void* const*>(record.behaviour);
   for (int position = 0; behaviour != nullptr && position < kControlBehaviourPositions; ++position) {
