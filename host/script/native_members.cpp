@@ -8,7 +8,8 @@ namespace rbscript {
 namespace {
 
 const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass, &kPictureClass,
-                                               &kGraphicsClass, &kMovieClass};
+                                               &kGraphicsClass,    &kMovieClass,       &kDateClass,
+                                               &kControlClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

@@ -35,6 +35,8 @@ extern const NativeClass kWindowClass;
 extern const NativeClass kPictureClass;
 extern const NativeClass kGraphicsClass;
 extern const NativeClass kMovieClass;
+extern const NativeClass kDateClass;
+extern const NativeClass kControlClass;
 
 // The member of that name for the object's built-in class, or null.
 const NativeMember* FindNativeMember(const rbhost::Host& host, const rbhost::ObjectRef& object, std::string_view name);

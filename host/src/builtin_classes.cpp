@@ -2,6 +2,8 @@
 
 #include "movies.h"
 #include "pictures.h"
+#include "controls.h"
+#include "dates.h"
 #include "system_windows.h"
 
 #include <cstdlib>
@@ -29,6 +31,8 @@ const BuiltInClass kBuiltIns[] = {
     {BuiltIn::Graphics, nullptr, ReleaseGraphics},
     {BuiltIn::Movie, nullptr, ReleaseMovie},
     {BuiltIn::Window, InitializeWindow, ReleaseWindow},
+    {BuiltIn::Date, InitializeDate, nullptr},
+    {BuiltIn::Control, InitializeControl, nullptr},
 };
 
 }  // namespace

@@ -73,6 +73,8 @@ EntryAddress Entry(const char* name, Sweep sweep = Sweep::Point) {
 EntryTable CoreEntries();
 EntryTable EventEntries();
 EntryTable WindowEntries();
+EntryTable ControlEntries();
+EntryTable DateEntries();
 EntryTable PictureEntries();
 EntryTable MovieEntries();
 EntryTable HostGlobalMethods();

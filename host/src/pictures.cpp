@@ -280,9 +280,24 @@ void ReleasePicture(HostState&, REALobject picture) {
   fields = PictureFields{};
 }
 
+REALobject NewWindowGraphics(HostState& host, void* systemWindow) {
+  HDC dc = GetDC(static_cast<HWND>(systemWindow));
+  if (dc == nullptr) return nullptr;
+  REALobject graphics = host.newObject(*host.registry.findClass("Graphics"));
+  if (graphics == nullptr) {
+    ReleaseDC(static_cast<HWND>(systemWindow), dc);
+    return nullptr;
+  }
+  host.builtInFields<GraphicsFields>(graphics)->deviceContext = dc;
+  return graphics;
+}
+
 void ReleaseGraphics(HostState& host, REALobject graphics) {
   GraphicsFields& fields = *host.builtInFields<GraphicsFields>(graphics);
-  if (fields.deviceContext != nullptr) {
+  if (fields.deviceContext != nullptr && fields.picture == nullptr) {
+    HDC dc = static_cast<HDC>(fields.deviceContext);
+    ReleaseDC(WindowFromDC(dc), dc);
+  } else if (fields.deviceContext != nullptr) {
     SelectObject(static_cast<HDC>(fields.deviceContext), fields.previous);
     DeleteDC(static_cast<HDC>(fields.deviceContext));
   }

@@ -46,11 +46,15 @@ struct PictureFields {
 struct GraphicsFields {
   void* deviceContext;  // HDC with the picture's bitmap selected
   void* previous;       // what the device context had selected before
-  REALobject picture;   // one reference, held for as long as the Graphics lives
+  REALobject picture;   // one reference, held for as long as the Graphics lives; null for a window's
 };
 
 void ReleasePicture(HostState& host, REALobject picture);
 void ReleaseGraphics(HostState& host, REALobject graphics);
+
+// A graphics of a window: its device context belongs to the window's system window, so
+// what is drawn through it goes nowhere; nil when no device context could be had.
+REALobject NewWindowGraphics(HostState& host, void* systemWindow);
 
 // A new white picture; nil when the size or depth is not one a picture can have, or no
 // bitmap could be made.

@@ -40,7 +40,7 @@ void RegisterMethodRecord(HostState& host, REALmethodDefinition* definition) {
 }
 
 void RegisterControlRecord(HostState& host, REALcontrol* definition) {
-  Register<const REALcontrol, ReadControlRecord>(host, definition);
+  Register<REALcontrol, ReadControlRecord>(host, definition);
 }
 
 void NoteVersionAnswer(HostState& host, double version) {

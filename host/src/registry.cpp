@@ -83,6 +83,7 @@ constexpr HostClass kHostClasses[] = {
     {"Application", BuiltIn::Application, nullptr},
     {"PopupMenu", BuiltIn::PopupMenu, nullptr},
     {"Date", BuiltIn::Date, nullptr},
+    {"RectControl", BuiltIn::Control, nullptr},
 };
 
 }  // namespace
@@ -138,11 +139,9 @@ std::vector<MethodInfo> ReadMethods(const RecordReading& reading, const void* ta
   return methods;
 }
 
-// Properties, methods and events; the events take host words from `firstEventId` on.
-void ReadMembers(const RecordReading& reading, ClassInfo& cls, const REALclassDefinition& record,
-                 uint32_t firstEventId) {
-  for (uint32_t i = 0; i < record.propertyCount && record.properties != nullptr; ++i) {
-    const REALproperty& p = record.properties[i];
+void ReadProperties(ClassInfo& cls, const REALproperty* properties, uint32_t count) {
+  for (uint32_t i = 0; i < count && properties != nullptr; ++i) {
+    const REALproperty& p = properties[i];
     PropertyInfo property;
     property.group = Text(p.group);
     property.name = Text(p.name);
@@ -151,12 +150,25 @@ void ReadMembers(const RecordReading& reading, ClassInfo& cls, const REALclassDe
     property.getter = p.getter;
     property.setter = p.setter;
     property.param = p.param;
+    for (uint32_t n = 0; n < p.enumCount && p.enumNames != nullptr; ++n)
+      property.enumNames.push_back(Text(p.enumNames[n]));
     cls.properties.push_back(std::move(property));
   }
-  cls.methods = ReadMethods(reading, record.methods, record.methodCount);
-  for (uint32_t i = 0; i < record.eventCount && record.events != nullptr; ++i) {
-    cls.events.push_back({ParseDeclaration(Text(record.events[i].declaration)), firstEventId + i});
+}
+
+// The events take host words from `firstEventId` on.
+void ReadEvents(ClassInfo& cls, const REALevent* events, uint32_t count, uint32_t firstEventId) {
+  for (uint32_t i = 0; i < count && events != nullptr; ++i) {
+    cls.events.push_back({ParseDeclaration(Text(events[i].declaration)), firstEventId + i});
   }
+}
+
+// Properties, methods and events.
+void ReadMembers(const RecordReading& reading, ClassInfo& cls, const REALclassDefinition& record,
+                 uint32_t firstEventId) {
+  ReadProperties(cls, record.properties, record.propertyCount);
+  cls.methods = ReadMethods(reading, record.methods, record.methodCount);
+  ReadEvents(cls, record.events, record.eventCount, firstEventId);
 }
 
 void PlaceData(ClassInfo& cls) {
@@ -176,6 +188,21 @@ void KeepRegistration(const RecordReading& reading, Registration registration) n
   if (reading.plugin != nullptr) reading.plugin->registrations.push_back(std::move(registration));
 }
 
+// Places the class's data, keeps it, and writes back what the host fills into its record:
+// the data offset and each event's host word.
+void KeepClass(RecordReading& reading, ClassInfo cls, Registration::Kind kind, uint32_t& dataOffset,
+               REALevent* events) {
+  PlaceData(cls);
+  ReserveRegistration(reading);
+
+  ClassInfo& stored = reading.registry.addClass(std::move(cls));
+  for (PropertyInfo& p : stored.properties) p.owner = &stored;
+  dataOffset = stored.dataOffset;
+  for (uint32_t i = 0; i < stored.events.size(); ++i) events[i].hostWord = stored.events[i].id;
+  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
+  KeepRegistration(reading, {kind, &stored, {}});
+}
+
 }  // namespace
 
 void ReadClassRecord(RecordReading& reading, REALclassDefinition& record) {
@@ -190,15 +217,7 @@ void ReadClassRecord(RecordReading& reading, REALclassDefinition& record) {
   cls.destructor = record.destructor;
   cls.flags = record.flags;
   ReadMembers(reading, cls, record, reading.nextEventId);
-  PlaceData(cls);
-  ReserveRegistration(reading);
-
-  ClassInfo& stored = reading.registry.addClass(std::move(cls));
-  for (PropertyInfo& p : stored.properties) p.owner = &stored;
-  record.dataOffset = stored.dataOffset;
-  for (uint32_t i = 0; i < stored.events.size(); ++i) record.events[i].hostWord = stored.events[i].id;
-  reading.nextEventId += static_cast<uint32_t>(stored.events.size());
-  KeepRegistration(reading, {Registration::Kind::Class, &stored, {}});
+  KeepClass(reading, std::move(cls), Registration::Kind::Class, record.dataOffset, record.events);
 }
 
 void ReadExtensionRecord(RecordReading& reading, const REALclassDefinition& record) {
@@ -227,8 +246,27 @@ void ReadMethodRecord(RecordReading& reading, const REALmethodDefinition& record
   KeepRegistration(reading, std::move(registration));
 }
 
-void ReadControlRecord(RecordReading&, const REALcontrol& record) {
-  throw HostError("controls are not supported yet: " + Text(record.name));
+// A control is a class derived from the host's RectControl, made and freed through the
+// first two positions of its behaviour table; its one method table is always in the
+// older 12-byte form.
+void ReadControlRecord(RecordReading& reading, REALcontrol& record) {
+  ClassInfo cls;
+  cls.name = Text(record.name);
+  cls.plugin = PluginName(reading);
+  cls.super = reading.registry.findClass("RectControl");
+  if (cls.super == nullptr) throw HostError(cls.name + ": the host has no RectControl");
+  cls.dataSize = record.dataSize;
+  const auto* behaviour = static_cast<void* const*>(record.behaviour);
+  cls.constructor = behaviour != nullptr ? behaviour[0] : nullptr;
+  cls.destructor = behaviour != nullptr ? behaviour[1] : nullptr;
+  cls.flags = record.flags;
+  cls.control = &record;
+  RecordReading oldForm = reading;
+  oldForm.versionAnswered = 0.0;
+  ReadProperties(cls, record.properties, record.propertyCount);
+  cls.methods = ReadMethods(oldForm, record.methods, record.methodCount);
+  ReadEvents(cls, record.events, record.eventCount, reading.nextEventId);
+  KeepClass(reading, std::move(cls), Registration::Kind::Control, record.dataOffset, record.events);
 }
 
 }  // namespace rbhost

@@ -10,7 +10,8 @@ namespace rbhost {
 
 namespace {
 const EntryTable* AreaTables(size_t& count) {
-  static const EntryTable kTables[] = {CoreEntries(), EventEntries(), WindowEntries(), PictureEntries(), MovieEntries()};
+  static const EntryTable kTables[] = {CoreEntries(),  EventEntries(),   WindowEntries(), PictureEntries(),
+                                       MovieEntries(), ControlEntries(), DateEntries()};
   count = sizeof kTables / sizeof kTables[0];
   return kTables;
 }

@@ -125,6 +125,8 @@ struct HostState {
 
   SocketsSession sockets;
   bool closing = false;  // the host is going: leaked objects are freed without letting go of others
+  bool inRuntime = true;  // a built application, not the IDE
+  std::vector<REALobject> placedControls;  // controls on windows, in placing order, one reference each
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;
   std::vector<std::unique_ptr<HandlerClosure>> retiredHandlers;

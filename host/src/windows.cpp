@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "entry.h"
+#include "controls.h"
 #include "system_windows.h"
 
 namespace rbhost {
@@ -64,7 +65,11 @@ void InitializeWindow(HostState& host, REALobject window) {
   ++gSystemWindows;
 }
 
-void ReleaseWindow(HostState& host, REALobject window) { CloseSystemWindow(*host.builtInFields<WindowFields>(window)); }
+// Its controls close before the window goes.
+void ReleaseWindow(HostState& host, REALobject window) {
+  CloseControlsOn(host, window);
+  CloseSystemWindow(*host.builtInFields<WindowFields>(window));
+}
 
 // A sweep point: a host may answer that a window has no system window.
 EntryTable WindowEntries() {
@@ -82,6 +87,7 @@ int32_t Host::windowHandle(const ObjectRef& window) const {
 void Host::closeWindow(const ObjectRef& window) {
   WindowFields* fields = window ? FieldsOfWindow(*state_, window.get()) : nullptr;
   if (fields == nullptr) throw HostError("not a window");
+  CloseControlsOn(*state_, window.get());
   CloseSystemWindow(*fields);
 }
 

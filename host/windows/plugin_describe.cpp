@@ -70,7 +70,7 @@ void* Resolve(const char* name) {
       Entry("PluginRegisterClass", &Register<REALclassDefinition, rbhost::ReadClassRecord>),
       Entry("PluginRegisterClassExtension", &Register<const REALclassDefinition, rbhost::ReadExtensionRecord>),
       Entry("PluginRegisterMethod", &Register<const REALmethodDefinition, rbhost::ReadMethodRecord>),
-      Entry("PluginRegisterControl", &Register<const REALcontrol, rbhost::ReadControlRecord>),
+      Entry("PluginRegisterControl", &Register<REALcontrol, rbhost::ReadControlRecord>),
       Entry("REALGetRBVersion", &GetRBVersion),
   };
   if (name == nullptr) return nullptr;

@@ -77,10 +77,13 @@ struct REALcontrol {
   uint32_t methodCount;
   REALevent* events;
   uint32_t eventCount;
-  void* behaviour;          // table of 25 function words
+  void* behaviour;          // table of kControlBehaviourPositions function words
   uint32_t dataOffset;      // written by the host at registration
   uint32_t reserved[7];
 };
+
+// The host calls a control through a table of this many function words.
+constexpr int kControlBehaviourPositions = 25;
 
 enum : uint32_t {
   kREALClassRecordVersion = 9,

@@ -19,6 +19,13 @@ namespace rbhost {
 
 struct HostState;
 
+struct ControlBounds {
+  int32_t left;
+  int32_t top;
+  int32_t width;
+  int32_t height;
+};
+
 // A method or global method resolved once by Host::prepare: calls through it skip the
 // look-up by name and the choice of overload. It stays valid while its host lives, and
 // calls objects of the class it was prepared on or of a class derived from it.
@@ -107,6 +114,34 @@ class Host {
   ObjectRef pictureGraphics(const ObjectRef& picture);  // nil when none can be made
   ObjectRef graphicsPicture(const ObjectRef& graphics) const;
   void savePictureAsBmp(const ObjectRef& picture, const std::string& path) const;
+  // Controls (instances of a registered control, New ControlName): placed on a window at
+  // these bounds, a control is opened and drawn once with a graphics of the window; the
+  // host then tells it what changes, as a REALbasic host does. A control closes with its
+  // window, or alone, and is never placed again.
+  void placeControl(const ObjectRef& control, const ObjectRef& window, int32_t left, int32_t top, int32_t width,
+                    int32_t height);
+  void redrawControl(const ObjectRef& control);  // drawn again with a graphics of its window
+  void drawControlInto(const ObjectRef& control, const ObjectRef& graphics);
+  ControlBounds controlBounds(const ObjectRef& control) const;
+  void setControlBounds(const ObjectRef& control, const ControlBounds& bounds);
+  bool controlEnabled(const ObjectRef& control) const;
+  bool controlVisible(const ObjectRef& control) const;
+  bool controlFocused(const ObjectRef& control) const;
+  void setControlEnabled(const ObjectRef& control, bool enabled);
+  void setControlVisible(const ObjectRef& control, bool visible);
+  void setTabPanelVisible(const ObjectRef& control, bool visible);  // the panel the control is on
+  void focusControl(const ObjectRef& control, bool focus);
+  bool controlKeyDown(const ObjectRef& control, int32_t key);  // whether the control took the key
+  bool controlClick(const ObjectRef& control, int32_t x, int32_t y);  // whether it took the click
+  void closeControl(const ObjectRef& control);
+  // Whether the program runs as a built application (true, the default) or in the IDE.
+  void setInRuntime(bool inRuntime);
+
+  // Dates: a New Date is now; its fields as "dateFieldGetter" reads them.
+  ObjectRef newDate(int32_t year, int32_t month, int32_t day);
+  int32_t dateField(const ObjectRef& date, int32_t field) const;  // 0 year, 1 month, 2 day, 3 hour, ...
+  void setDateField(const ObjectRef& date, int32_t field, int32_t value);  // carries into the next field
+
   // The QuickTime movie a Movie owns (a QuickTime Movie), null for none.
   void* quickTimeMovie(const ObjectRef& movie) const;
   const ClassInfo& classOf(const ObjectRef& object) const;

@@ -38,6 +38,7 @@ struct PropertyInfo {
   void* getter = nullptr;
   void* setter = nullptr;
   uint32_t param = 0;
+  std::vector<std::string> enumNames;  // the values the IDE offers by name, value i the i-th
   const ClassInfo* owner = nullptr;
 
   mutable std::shared_ptr<const PreparedCall> preparedGetter;
@@ -56,6 +57,7 @@ struct EventInfo {
 // The host's own classes, and what a class derived from one of them is.
 enum class BuiltIn {
   None, Object, FolderItem, MemoryBlock, Picture, Graphics, Movie, MoviePlayer, Window, Application, PopupMenu, Date,
+  Control,
 };
 
 struct ClassInfo {
@@ -70,6 +72,7 @@ struct ClassInfo {
   void* constructor = nullptr;
   void* destructor = nullptr;
   uint32_t flags = 0;
+  const REALcontrol* control = nullptr;  // a control's record: its behaviour table and palette figures
   std::vector<PropertyInfo> properties;
   std::vector<MethodInfo> methods;
   std::vector<MethodInfo> extensions;  // methods plug-ins added to a host class
@@ -80,9 +83,9 @@ struct ClassInfo {
 
 // One registration call a deliverable made.
 struct Registration {
-  enum class Kind { Class, Extension, Global };
+  enum class Kind { Class, Extension, Global, Control };
   Kind kind;
-  const ClassInfo* cls = nullptr;   // the class registered, or the host class extended
+  const ClassInfo* cls = nullptr;   // the class or control registered, or the host class extended
   std::vector<MethodInfo> methods;  // an extension's methods, or the one global method
 };
 
@@ -127,12 +130,12 @@ struct RecordReading {
 // Each reads one record as its registration entry receives it, keeps what it registers in
 // the registry and the plug-in's registrations, and writes the words the host fills in
 // (data offset, event host words). A record the host cannot take (an unknown super or
-// extended class, a declaration it cannot read, a control) throws HostError, and nothing
-// of it is kept.
+// extended class, a declaration it cannot read) throws HostError, and nothing of it is
+// kept.
 void ReadClassRecord(RecordReading& reading, REALclassDefinition& record);
 void ReadExtensionRecord(RecordReading& reading, const REALclassDefinition& record);
 void ReadMethodRecord(RecordReading& reading, const REALmethodDefinition& record);
-void ReadControlRecord(RecordReading& reading, const REALcontrol& record);
+void ReadControlRecord(RecordReading& reading, REALcontrol& record);
 
 // A property or event of a class or of its bases, by name without case; null when none.
 const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name);

@@ -3,6 +3,8 @@
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 
+#include <win32_test_date_picker.h>
+
 namespace {
 
 using win32test::DisplayMode;
@@ -33,6 +35,7 @@ void resetDisplay(win32::Display& state) {
   state.failures = win32::DisplayCallFailures();
   state.ramp = win32test::linearGammaRamp();
   state.rampWrites = 0;
+  state.dotsPerInch = 96;
 }
 
 const win32::ResetHook resetHook([] {
@@ -188,6 +191,12 @@ unsigned gammaRampWrites() {
   win32::Display& state = win32::display();
   std::lock_guard lock(state.mutex);
   return state.rampWrites;
+}
+
+void setScreenDotsPerInch(int dotsPerInch) {
+  win32::Display& state = win32::display();
+  std::lock_guard lock(state.mutex);
+  state.dotsPerInch = dotsPerInch;
 }
 
 std::size_t openDeviceContexts() {

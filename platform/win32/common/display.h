@@ -60,6 +60,7 @@ struct Display {
   win32test::GammaRamp ramp{};
   unsigned rampWrites = 0;
   std::set<std::uintptr_t> deviceContexts;  // live screen device contexts
+  int dotsPerInch = 96;
   std::uintptr_t nextDeviceContext = 0;
 };
 

@@ -13,6 +13,7 @@ constexpr std::uintptr_t kFirstHandle = 0x50000000;
 constexpr std::uintptr_t kHandleSpan = 0x1000000;
 constexpr std::uintptr_t kStockBitmap = 0x4FFFFFF0;
 
+
 // The most bytes one bitmap may hold; larger requests fail as memory runs out.
 constexpr int64_t kMostBitmapBytes = int64_t{1} << 28;
 
@@ -85,7 +86,7 @@ std::uintptr_t Objects::newHandleValue() {
   std::uintptr_t value;
   do {
     value = kFirstHandle + (next_++ % kHandleSpan) * 4;
-  } while (bitmaps_.count(value) != 0 || deviceContexts_.count(value) != 0);
+  } while (bitmaps_.count(value) != 0 || deviceContexts_.count(value) != 0 || fonts_.count(value) != 0);
   return value;
 }
 
@@ -105,6 +106,19 @@ Bitmap* Objects::bitmap(HGDIOBJ handle) {
 }
 
 void Objects::removeBitmap(HGDIOBJ handle) { bitmaps_.erase(key(handle)); }
+
+HFONT Objects::addFont(const LOGFONTA& description) {
+  const std::uintptr_t value = newHandleValue();
+  fonts_.emplace(value, description);
+  return reinterpret_cast<HFONT>(value);
+}
+
+const LOGFONTA* Objects::font(HGDIOBJ handle) const {
+  const auto found = fonts_.find(key(handle));
+  return found != fonts_.end() ? &found->second : nullptr;
+}
+
+void Objects::removeFont(HGDIOBJ handle) { fonts_.erase(key(handle)); }
 
 HDC Objects::addDeviceContext() {
   const std::uintptr_t value = newHandleValue();

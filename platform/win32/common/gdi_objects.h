@@ -1,5 +1,5 @@
-// The GDI objects of the process: bitmaps and memory device contexts. gdi32 makes and
-// deletes them; user32 draws icons into the bitmap a device context has selected.
+// The GDI objects of the process: bitmaps, fonts and memory device contexts. gdi32 makes
+// and deletes them; user32 draws icons into the bitmap a device context has selected.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,12 @@ std::unique_ptr<Bitmap> newBitmap(LONG width, LONG height, WORD bitsPerPixel, LO
 
 struct DeviceContext {
   HBITMAP bitmap = nullptr;  // the selected bitmap; the stock 1 x 1 bitmap at first
+  HWND window = nullptr;     // the window whose device context it is (GetDC), or null
+  POINT viewportOrigin{};    // where logical (0, 0) falls in the bitmap
+  HGDIOBJ font = nullptr;    // the selected font; null: the stock system font
+  COLORREF textColor = 0x000000;
+  COLORREF backgroundColor = 0xFFFFFF;
+  int backgroundMode = 2;    // OPAQUE: text cells are filled with the background colour
 };
 
 class Objects {
@@ -59,14 +65,20 @@ class Objects {
   // The bitmap a device context draws into, or null when it is no live device context.
   Bitmap* target(HDC handle);
 
+  HFONT addFont(const LOGFONTA& description);
+  const LOGFONTA* font(HGDIOBJ handle) const;  // a live font's logical font (no stock font), or null
+  void removeFont(HGDIOBJ handle);
+  std::size_t fontCount() const { return fonts_.size(); }
+
   static HBITMAP stockBitmap();
-  std::size_t liveObjects() const { return bitmaps_.size() + deviceContexts_.size(); }
+  std::size_t liveObjects() const { return bitmaps_.size() + deviceContexts_.size() + fonts_.size(); }
 
  private:
   std::uintptr_t newHandleValue();
 
   std::unordered_map<std::uintptr_t, std::unique_ptr<Bitmap>> bitmaps_;
   std::unordered_map<std::uintptr_t, DeviceContext> deviceContexts_;
+  std::unordered_map<std::uintptr_t, LOGFONTA> fonts_;
   std::unique_ptr<Bitmap> stock_;
   std::uintptr_t next_ = 0;
 };

@@ -10,7 +10,7 @@
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
-#include "gdi32/stock_objects.h"
+#include "gdi32/font_objects.h"
 
 namespace {
 
@@ -96,12 +96,14 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
 }
 
 // A BITMAP, or with room for it a DIBSECTION of a device-independent bitmap; without a
-// buffer, the size of a BITMAP. The stock font answers its LOGFONTA.
+// buffer, the size of a BITMAP. A font, made or stock, answers its LOGFONTA.
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   return win32::guarded(0, [&]() -> int {
-    if (const std::optional<int> font = win32::gdi32::describeStockFont(h, c, pv)) return *font;
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
+    if (const std::optional<LOGFONTA> font = win32::gdi::logicalFont(objects, h)) {
+      return win32::gdi::describeFont(*font, c, pv);
+    }
     const Bitmap* bitmap = objects.bitmap(h);
     if (bitmap == nullptr) return fail(ERROR_INVALID_HANDLE, 0);
     if (pv == nullptr) return static_cast<int>(sizeof(BITMAP));
@@ -120,6 +122,10 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
   return win32::guarded(FALSE, [&]() -> BOOL {
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
+    if (win32::gdi::logicalFont(objects, ho)) {
+      objects.removeFont(ho);  // a stock font stays
+      return TRUE;
+    }
     Bitmap* bitmap = objects.bitmap(ho);
     if (bitmap == nullptr) return fail(ERROR_INVALID_HANDLE, FALSE);
     if (ho == win32::gdi::Objects::stockBitmap()) return TRUE;

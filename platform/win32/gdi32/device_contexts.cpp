@@ -6,6 +6,8 @@
 #include "common/errors.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
+#include "gdi32/font_objects.h"
+#include "gdi32/stock_objects.h"
 
 namespace {
 
@@ -47,12 +49,18 @@ BOOL WINAPI DeleteDC(HDC hdc) {
   });
 }
 
-// Only bitmaps are selected here; the answer is the bitmap selected before.
+// Bitmaps and fonts are selected here; the answer is the object of that kind selected
+// before.
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
   return win32::guarded(HGDIOBJ(nullptr), [&]() -> HGDIOBJ {
     Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     win32::gdi::DeviceContext* dc = objects.deviceContext(hdc);
+    if (dc != nullptr && win32::gdi::logicalFont(objects, h)) {
+      HGDIOBJ previous = dc->font != nullptr ? dc->font : win32::gdi32::stockObject(SYSTEM_FONT);
+      dc->font = h;
+      return previous;
+    }
     Bitmap* bitmap = objects.bitmap(h);
     if (dc == nullptr || bitmap == nullptr || bitmap->deletePending) return fail(ERROR_INVALID_HANDLE, HGDIOBJ(nullptr));
     HBITMAP handle = static_cast<HBITMAP>(h);

@@ -1,5 +1,5 @@
 // Device capabilities of the screen's device context, which follow the display's
-// current mode.
+// current mode, and its dots per inch.
 #include <windows.h>
 
 #include "common/display.h"
@@ -21,6 +21,8 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
       case BITSPIXEL: return static_cast<int>(mode.bitsPerPixel);
       case PLANES: return 1;
       case VREFRESH: return static_cast<int>(mode.frequency);
+      case LOGPIXELSX:
+      case LOGPIXELSY: return state.dotsPerInch;
       default: return 0;
     }
   });

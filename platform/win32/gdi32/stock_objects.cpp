@@ -1,7 +1,6 @@
-// Stock objects: the system font, described as Windows describes it.
+// Stock objects: the system font and the dialog font, described as Windows describes them.
 #include "gdi32/stock_objects.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/errors.h"
@@ -11,15 +10,16 @@ namespace {
 
 // Beside the stock bitmap, below the range of the GDI objects a program makes.
 const HGDIOBJ kSystemFont = reinterpret_cast<HGDIOBJ>(0x4FFFFFE0);
+const HGDIOBJ kDialogFont = reinterpret_cast<HGDIOBJ>(0x4FFFFFE4);
 
-LOGFONTA systemFontDescription() {
+LOGFONTA description(LONG height, LONG width, LONG weight, BYTE charSet, const char* face) {
   LOGFONTA font{};
-  font.lfHeight = 16;
-  font.lfWidth = 7;
-  font.lfWeight = FW_BOLD;
-  font.lfCharSet = ANSI_CHARSET;
+  font.lfHeight = height;
+  font.lfWidth = width;
+  font.lfWeight = weight;
+  font.lfCharSet = charSet;
   font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::strcpy(font.lfFaceName, "System");
+  std::strcpy(font.lfFaceName, face);
   return font;
 }
 
@@ -27,22 +27,27 @@ LOGFONTA systemFontDescription() {
 
 namespace win32::gdi32 {
 
-std::optional<int> describeStockFont(HGDIOBJ handle, int size, LPVOID buffer) {
-  if (handle != kSystemFont) return std::nullopt;
-  const LOGFONTA font = systemFontDescription();
-  if (buffer == nullptr) return static_cast<int>(sizeof font);
-  const int copied = std::clamp(size, 0, static_cast<int>(sizeof font));
-  std::memcpy(buffer, &font, static_cast<size_t>(copied));
-  return copied;
+std::optional<LOGFONTA> stockFont(HGDIOBJ handle) {
+  if (handle == kSystemFont) return description(16, 7, FW_BOLD, ANSI_CHARSET, "System");
+  if (handle == kDialogFont) return description(-11, 0, FW_NORMAL, DEFAULT_CHARSET, "MS Shell Dlg");
+  return std::nullopt;
+}
+
+HGDIOBJ stockObject(int index) {
+  switch (index) {
+    case SYSTEM_FONT: return kSystemFont;
+    case DEFAULT_GUI_FONT: return kDialogFont;
+    default: return nullptr;
+  }
 }
 
 }  // namespace win32::gdi32
 
 extern "C" {
 
-// Of the stock objects, only the system font is answered.
+// Of the stock objects, the system font and the dialog font are answered.
 HGDIOBJ WINAPI GetStockObject(int i) {
-  return win32::guarded(HGDIOBJ(nullptr), [&] { return i == SYSTEM_FONT ? kSystemFont : HGDIOBJ(nullptr); });
+  return win32::guarded(HGDIOBJ(nullptr), [&] { return win32::gdi32::stockObject(i); });
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
-// The stock objects gdi32 describes besides bitmaps: the system font.
+// The stock objects gdi32 describes besides bitmaps: the system font and the dialog font
+// (DEFAULT_GUI_FONT), which no DeleteObject deletes.
 #pragma once
 
 #include <optional>
@@ -7,9 +8,10 @@
 
 namespace win32::gdi32 {
 
-// GetObjectA's answer for a stock font: up to `size` bytes of its LOGFONTA copied to
-// `buffer` and their count, or the description's size without a buffer; nothing when the
-// handle is no stock font.
-std::optional<int> describeStockFont(HGDIOBJ handle, int size, LPVOID buffer);
+// The description of a stock font; nothing when the handle is no stock font.
+std::optional<LOGFONTA> stockFont(HGDIOBJ handle);
+
+// The stock object of that index; null for one not kept here.
+HGDIOBJ stockObject(int index);
 
 }  // namespace win32::gdi32

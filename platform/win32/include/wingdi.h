@@ -188,14 +188,14 @@ WINBASEAPI BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp);
 
 }  // extern "C"
 
-// The stock system font and the description of a font (GetObjectA above gives a font's
-// LOGFONTA).
+// Fonts: a font object is made from a logical font, selected into device contexts and
+// deleted with DeleteObject; GetObjectA reads a font's LOGFONTA back, a stock font's too.
 WIN32_DECLARE_HANDLE(HFONT);
 
 #define LF_FACESIZE 32
 
 typedef struct tagLOGFONTA {
-  LONG lfHeight;
+  LONG lfHeight;  // below 0: the character height in logical units; above 0: the cell height
   LONG lfWidth;
   LONG lfEscapement;
   LONG lfOrientation;
@@ -218,14 +218,42 @@ static_assert(offsetof(LOGFONTA, lfFaceName) == 28, "LOGFONTA layout");
 #define FW_BOLD 700
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_TT_PRECIS 4
+
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define CLR_INVALID 0xFFFFFFFF
+
 #define VARIABLE_PITCH 2
 #define FF_SWISS 0x20
 
-// Stock objects: only the system font is answered; other indexes give NULL.
+// Stock objects: the system font and the dialog font are answered; other indexes give NULL.
 #define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+
+// GetDeviceCaps: the screen's dots per inch across and down.
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
 
 extern "C" {
 
+WINBASEAPI HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
+
+// Moves where logical (0, 0) falls on the device; lppt, when not null, gets the origin before.
+WINBASEAPI BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+
+// Text: drawn at (x, y), its top left, in the text colour with the selected font; in the
+// OPAQUE background mode its cells are filled with the background colour first.
+WINBASEAPI COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+WINBASEAPI COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+WINBASEAPI int WINAPI SetBkMode(HDC hdc, int mode);
+// ETO_OPAQUE fills lprect with the background colour; ETO_CLIPPED keeps the text inside it.
+WINBASEAPI BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                                   const INT* lpDx);
+WINBASEAPI BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 WINBASEAPI HGDIOBJ WINAPI GetStockObject(int i);
 
 }  // extern "C"

@@ -1,5 +1,6 @@
-// The user32 subset: window classes, windows with their styles and states, menus, the
-// message box, display settings, the screen's device context, the cursor and icons.
+// The user32 subset: window classes, windows with their styles, states, positions and
+// procedures, messages, the keyboard focus, menus, the message box, display settings, the
+// screen's device context, the cursor and icons.
 #pragma once
 
 #include "win32/types.h"
@@ -69,8 +70,82 @@ static_assert(sizeof(WNDCLASSA) == 40, "WNDCLASSA is 40 bytes");
 #define CW_USEDEFAULT ((int)0x80000000)
 
 // GetWindowLongA / SetWindowLongA indices
+#define GWL_WNDPROC (-4)
+#define GWL_HINSTANCE (-6)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
+#define GWL_USERDATA (-21)
+
+// Messages
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_NOTIFY 0x004E
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_PRINT 0x0317
+#define WM_USER 0x0400
+
+// WM_PRINT: what to draw.
+#define PRF_CHECKVISIBLE 0x00000001l
+#define PRF_NONCLIENT 0x00000002l
+#define PRF_CLIENT 0x00000004l
+#define PRF_ERASEBKGND 0x00000008l
+#define PRF_CHILDREN 0x00000010l
+#define PRF_OWNED 0x00000020l
+
+// Virtual keys
+#define VK_SPACE 0x20
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+
+// SetWindowPos flags
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+
+// What WM_NCCREATE and WM_CREATE carry in lParam: the arguments of CreateWindowExA.
+typedef struct tagCREATESTRUCTA {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
+static_assert(sizeof(CREATESTRUCTA) == 48, "CREATESTRUCTA is 48 bytes");
+
+// The head of every WM_NOTIFY record: the control that sends it, its identifier and the
+// notification code.
+typedef struct tagNMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+} NMHDR, *LPNMHDR;
+
+static_assert(sizeof(NMHDR) == 12, "NMHDR is 12 bytes");
 
 // ShowWindow commands
 #define SW_HIDE 0
@@ -177,9 +252,27 @@ WINUSERAPI HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
 WINUSERAPI BOOL WINAPI DestroyWindow(HWND hWnd);
 WINUSERAPI BOOL WINAPI IsWindow(HWND hWnd);
 
-// Styles
+// Styles, procedures, instances and user data
 WINUSERAPI LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
 WINUSERAPI LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
+WINUSERAPI LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex);
+WINUSERAPI LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
+
+// Messages
+WINUSERAPI LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINUSERAPI LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                                          LPARAM lParam);
+
+// Positions, enabled state and the keyboard focus
+WINUSERAPI BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+WINUSERAPI BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
+WINUSERAPI BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+WINUSERAPI BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
+WINUSERAPI BOOL WINAPI IsWindowEnabled(HWND hWnd);
+WINUSERAPI HWND WINAPI SetFocus(HWND hWnd);
+WINUSERAPI HWND WINAPI GetFocus(void);
+WINUSERAPI HWND WINAPI GetDesktopWindow(void);
+WINUSERAPI HWND WINAPI WindowFromDC(HDC hDC);
 
 // States
 WINUSERAPI BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);

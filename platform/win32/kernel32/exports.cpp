@@ -30,6 +30,10 @@ const win32::SystemLibrary kernel32("KERNEL32", {
     WIN32_EXPORT(GetProcAddress),
     WIN32_EXPORT(FreeLibrary),
     WIN32_EXPORT(GetModuleHandleA),
+    WIN32_EXPORT(GetVersion),
+    WIN32_EXPORT(GetLocalTime),
+    WIN32_EXPORT(MulDiv),
+    WIN32_EXPORT(GetLocaleInfoA),
 });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The screen's device context: GetDC(NULL) hands out one per call until it is released.
+// The screen's device context: GetDC(NULL), or GetDC of the desktop window, hands out one
+// per call until it is released. GetDC of any other window gives one of that window's.
 #include <windows.h>
 
 #include "common/display.h"
 #include "common/errors.h"
 #include "common/system_library.h"
+#include "user32/window_dc.h"
 
 namespace {
 
@@ -21,14 +23,16 @@ HDC newScreenDeviceContext(win32::Display& state) {
   return reinterpret_cast<HDC>(value);
 }
 
+// The screen is no window, or the desktop window that covers it.
+bool isScreen(HWND window) { return window == nullptr || window == GetDesktopWindow(); }
+
 }  // namespace
 
 extern "C" {
 
 HDC WINAPI GetDC(HWND hWnd) {
   return win32::guarded(HDC(nullptr), [&]() -> HDC {
-    // Window device contexts come with windows; only the screen's is here.
-    if (hWnd != nullptr) return win32::fail(ERROR_INVALID_WINDOW_HANDLE, HDC(nullptr));
+    if (!isScreen(hWnd)) return win32::user32::windowDeviceContext(hWnd);
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
     if (state.failures.fails(win32::DisplayCall::GetDC)) return nullptr;
@@ -38,7 +42,7 @@ HDC WINAPI GetDC(HWND hWnd) {
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   return win32::guarded(0, [&]() -> int {
-    if (hWnd != nullptr) return 0;
+    if (!isScreen(hWnd)) return win32::user32::releaseWindowDeviceContext(hWnd, hDC) ? 1 : 0;
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
     const bool released = state.deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;

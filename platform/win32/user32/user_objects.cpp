@@ -27,6 +27,31 @@ bool isAtom(LPCSTR nameOrAtom) { return reinterpret_cast<std::uintptr_t>(nameOrA
 
 UserObjects& userObjects() { return processWide<UserObjects>(); }
 
+namespace {
+
+// The desktop answers every message as DefWindowProcA does.
+LRESULT CALLBACK desktopProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The desktop covers the screen: 1024 x 768 pixels.
+constexpr RECT kScreen{0, 0, 1024, 768};
+
+}  // namespace
+
+UserObjects::UserObjects() {
+  auto desktopClass = std::make_shared<WindowClass>();
+  desktopClass->name = "#32769";
+  desktopClass->procedure = desktopProcedure;
+  desktopClass->windows = 1;
+  auto desktop = std::make_shared<Window>();
+  desktop->windowClass = std::move(desktopClass);
+  desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  desktop->procedure = desktopProcedure;
+  desktop->placement = kScreen;
+  desktop_ = addWindow(std::move(desktop)).handle;
+}
+
 std::shared_ptr<WindowClass> UserObjects::findClass(LPCSTR nameOrAtom) const {
   if (nameOrAtom == nullptr) return nullptr;
   if (isAtom(nameOrAtom)) {

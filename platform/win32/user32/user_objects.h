@@ -1,6 +1,7 @@
-// The objects user32 keeps for the process: window classes, windows, menus and icons.
-// Windows, menus and icons share one space of handle values, as USER objects do on
-// Windows, so that a menu handle is never taken for a window or the other way round.
+// The objects user32 keeps for the process: window classes, windows, menus and icons, the
+// desktop window and the keyboard focus. Windows, menus and icons share one space of
+// handle values, as USER objects do on Windows, so that a menu handle is never taken for a
+// window or the other way round.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,14 @@ struct Window {
   HWND parent = nullptr;             // a child window's parent, a top-level window's owner
   UINT_PTR menu = 0;                 // a top-level window's menu, a child window's identifier
   bool restoreToMaximized = false;   // minimized from maximized: restoring maximizes it again
+  WNDPROC procedure = nullptr;       // the class's procedure until a program installs another
+  LONG userData = 0;                 // GWL_USERDATA
+  RECT placement{};                  // in the parent's client area; on the screen for top-level windows
+  bool destroying = false;           // DestroyWindow is sending its messages
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
+  // The width of the frame around the client area: one pixel for a plain border.
+  LONG frame() const { return (style & WS_CAPTION) == WS_BORDER ? 1 : 0; }
 };
 
 class UserObjects {
@@ -59,7 +66,14 @@ class UserObjects {
   void removeWindow(HWND handle);
   // The live windows whose parent or owner is `handle`.
   std::vector<HWND> windowsBelow(HWND handle) const;
-  std::size_t windowCount() const { return windows_.size(); }
+  // Windows the program made: the desktop window is not one of them.
+  std::size_t windowCount() const { return windows_.size() - 1; }
+
+  // The desktop window, the parent of top-level windows; it always exists.
+  HWND desktop() const { return desktop_; }
+
+  // The window with the keyboard focus, or null.
+  HWND focus = nullptr;
 
   bool isMenu(HMENU menu) const { return menus_.count(key(menu)) != 0; }
   HMENU addMenu();
@@ -84,7 +98,12 @@ class UserObjects {
   std::unordered_set<std::uintptr_t> menus_;
   std::unordered_map<std::uintptr_t, std::shared_ptr<Icon>> icons_;
   std::uintptr_t nextHandle_ = kFirstHandle;
+  HWND desktop_ = nullptr;
 
+ public:
+  UserObjects();
+
+ private:
   static constexpr std::uintptr_t kFirstHandle = 0x10020;
   static constexpr std::uintptr_t kLastHandle = 0x3FFFFFFC;
 };

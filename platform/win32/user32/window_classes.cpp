@@ -48,9 +48,6 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE) {
   });
 }
 
-// No message reaches a window procedure yet, so no message needs an answer of its own.
-LRESULT WINAPI DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
 }  // extern "C"
 
 namespace {
@@ -58,7 +55,6 @@ namespace {
 const win32::SystemLibrary user32Classes("USER32", {
     WIN32_EXPORT(RegisterClassA),
     WIN32_EXPORT(UnregisterClassA),
-    WIN32_EXPORT(DefWindowProcA),
 });
 
 }  // namespace

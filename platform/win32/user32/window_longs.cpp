@@ -48,22 +48,33 @@ LONG onWindowLong(HWND hWnd, int nIndex, const char* function, Body body) {
   });
 }
 
-}  // namespace
-
-extern "C" {
-
-LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) {
-  return onWindowLong(hWnd, nIndex, "GetWindowLongA",
+LONG getWindowLong(HWND hWnd, int nIndex, const char* function) {
+  return onWindowLong(hWnd, nIndex, function,
                       [](const Window& window, const WindowLong& value) { return value.get(window); });
 }
 
 // Answers the value before the change.
-LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
-  return onWindowLong(hWnd, nIndex, "SetWindowLongA", [&](Window& window, const WindowLong& value) {
+LONG setWindowLong(HWND hWnd, int nIndex, LONG dwNewLong, const char* function) {
+  return onWindowLong(hWnd, nIndex, function, [&](Window& window, const WindowLong& value) {
     const LONG previous = value.get(window);
     value.set(window, dwNewLong);
     return previous;
   });
+}
+
+}  // namespace
+
+// The wide forms reach the same values: a window procedure is kept as it was installed,
+// whichever form installed it, and read back as itself.
+extern "C" {
+
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) { return getWindowLong(hWnd, nIndex, "GetWindowLongA"); }
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+  return setWindowLong(hWnd, nIndex, dwNewLong, "SetWindowLongA");
+}
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) { return getWindowLong(hWnd, nIndex, "GetWindowLongW"); }
+LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+  return setWindowLong(hWnd, nIndex, dwNewLong, "SetWindowLongW");
 }
 
 }  // extern "C"
@@ -73,6 +84,8 @@ namespace {
 const win32::SystemLibrary user32WindowLongs("USER32", {
     WIN32_EXPORT(GetWindowLongA),
     WIN32_EXPORT(SetWindowLongA),
+    WIN32_EXPORT(GetWindowLongW),
+    WIN32_EXPORT(SetWindowLongW),
 });
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Shown, hidden, minimized, maximized and restored, as the style bits WS_VISIBLE,
-// WS_MINIMIZE and WS_MAXIMIZE hold them. A window minimized from maximized is restored to
-// maximized, as Windows does.
+// Shown, hidden, minimized, maximized, restored, enabled and disabled, as the style bits
+// WS_VISIBLE, WS_MINIMIZE, WS_MAXIMIZE and WS_DISABLED hold them. A window minimized from
+// maximized is restored to maximized, as Windows does.
 #include "common/errors.h"
 #include "common/system_library.h"
+#include "user32/focus.h"
+#include "user32/messages.h"
 #include "user32/user_objects.h"
 
 namespace {
@@ -76,6 +78,38 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   });
 }
 
+// Answers whether the window was disabled before. A change is told with WM_ENABLE; a
+// window disabled while it has the focus loses it.
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    bool wasDisabled = false;
+    bool loseFocus = false;
+    {
+      auto& objects = userObjects();
+      std::lock_guard lock(objects.mutex);
+      Window* window = objects.window(hWnd);
+      if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+      wasDisabled = (window->style & WS_DISABLED) != 0;
+      if (wasDisabled == (bEnable == FALSE)) return wasDisabled;
+      window->style = bEnable ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
+      loseFocus = !bEnable && objects.focus == hWnd;
+    }
+    if (loseFocus) win32::user32::moveFocus(nullptr);
+    win32::user32::sendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    return wasDisabled;
+  });
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+  return win32::guarded(FALSE, [&]() -> BOOL {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    const Window* window = objects.window(hWnd);
+    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    return (window->style & WS_DISABLED) == 0;
+  });
+}
+
 BOOL WINAPI IsIconic(HWND hWnd) { return hasStyleBit<WS_MINIMIZE>(hWnd); }
 BOOL WINAPI IsZoomed(HWND hWnd) { return hasStyleBit<WS_MAXIMIZE>(hWnd); }
 BOOL WINAPI IsWindowVisible(HWND hWnd) { return hasStyleBit<WS_VISIBLE>(hWnd); }
@@ -89,6 +123,8 @@ const win32::SystemLibrary user32States("USER32", {
     WIN32_EXPORT(IsIconic),
     WIN32_EXPORT(IsZoomed),
     WIN32_EXPORT(IsWindowVisible),
+    WIN32_EXPORT(EnableWindow),
+    WIN32_EXPORT(IsWindowEnabled),
 });
 
 }  // namespace

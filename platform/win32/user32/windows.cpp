@@ -1,15 +1,20 @@
-// Windows: made on a registered class, destroyed with what they own (child and owned
-// windows, the menu of a top-level window).
+// Windows: made on a registered class with WM_NCCREATE and WM_CREATE, destroyed with what
+// they own (child and owned windows, the menu of a top-level window) after WM_DESTROY and
+// before WM_NCDESTROY, as Windows orders them.
 #include <memory>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/system_library.h"
 #include "user32/fault_points.h"
+#include "user32/focus.h"
+#include "user32/messages.h"
 #include "user32/user_objects.h"
 
 namespace {
 
 using win32::fail;
+using win32::user32::sendMessage;
 using win32::user32::UserObjects;
 using win32::user32::userObjects;
 using win32::user32::Window;
@@ -24,54 +29,119 @@ DWORD styleAsMade(DWORD style) {
   return style;
 }
 
-// The windows below come first, then the window itself.
-void destroyWindow(UserObjects& objects, Window& window) {
-  for (HWND below : objects.windowsBelow(window.handle)) {
-    if (Window* other = objects.window(below)) destroyWindow(objects, *other);
+// Where a new window goes; a default position or size is the parent's corner, or an empty
+// window.
+RECT placementAsMade(int x, int y, int width, int height) {
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (width == CW_USEDEFAULT) width = height = 0;
+  return {x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};
+}
+
+// Whether `window` is `ancestor` or lies below it; the caller holds the lock.
+bool isWithin(const UserObjects& objects, HWND window, HWND ancestor) {
+  for (const Window* w = objects.window(window); w != nullptr; w = objects.window(w->parent)) {
+    if (w->handle == ancestor) return true;
   }
-  if (!window.isChild()) objects.removeMenu(reinterpret_cast<HMENU>(window.menu));
-  --window.windowClass->windows;
-  objects.removeWindow(window.handle);
+  return false;
+}
+
+// The window itself is told first, then the windows below it go, then it gets
+// WM_NCDESTROY and is gone. A window already on its way is left to that destruction. A
+// window refused while it was being made is never told WM_DESTROY.
+enum class Made { Fully, Refused };
+
+void destroyTree(HWND handle, Made made = Made::Fully) {
+  HWND focusTo = nullptr;
+  bool hadFocus = false;
+  {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    Window* window = objects.window(handle);
+    if (window == nullptr || window->destroying) return;
+    window->destroying = true;
+    hadFocus = objects.focus != nullptr && isWithin(objects, objects.focus, handle);
+    if (window->isChild() && window->parent != objects.desktop()) focusTo = window->parent;
+  }
+  if (hadFocus) win32::user32::moveFocus(focusTo);
+  if (made == Made::Fully) sendMessage(handle, WM_DESTROY, 0, 0);
+  std::vector<HWND> below;
+  {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    below = objects.windowsBelow(handle);
+  }
+  for (HWND window : below) destroyTree(window);
+  sendMessage(handle, WM_NCDESTROY, 0, 0);
+  auto& objects = userObjects();
+  std::lock_guard lock(objects.mutex);
+  Window* window = objects.window(handle);
+  if (window == nullptr) return;
+  if (!window->isChild()) objects.removeMenu(reinterpret_cast<HMENU>(window->menu));
+  --window->windowClass->windows;
+  objects.removeWindow(handle);
+}
+
+// The window record, made under the lock; null with the last error set when it cannot be.
+HWND addWindow(const CREATESTRUCTA& create) {
+  auto& objects = userObjects();
+  std::lock_guard lock(objects.mutex);
+  auto windowClass = objects.findClass(create.lpszClass);
+  if (windowClass == nullptr) return fail(ERROR_CANNOT_FIND_WND_CLASS, HWND(nullptr));
+  const bool child = (create.style & WS_CHILD) != 0;
+  if (create.hwndParent == nullptr && child) return fail(ERROR_TLW_WITH_WSCHILD, HWND(nullptr));
+  if (create.hwndParent != nullptr && objects.window(create.hwndParent) == nullptr) {
+    return fail(ERROR_INVALID_WINDOW_HANDLE, HWND(nullptr));
+  }
+  if (!child && create.hMenu != nullptr && !objects.isMenu(create.hMenu)) {
+    return fail(ERROR_INVALID_MENU_HANDLE, HWND(nullptr));
+  }
+  if (win32::user32::failsNow("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY)) return HWND(nullptr);
+
+  auto window = std::make_shared<Window>();
+  window->windowClass = windowClass;
+  window->instance = create.hInstance;
+  window->style = styleAsMade(static_cast<DWORD>(create.style));
+  window->exStyle = create.dwExStyle;
+  window->parent = create.hwndParent;
+  window->menu = reinterpret_cast<UINT_PTR>(create.hMenu);
+  window->procedure = windowClass->procedure;
+  window->placement = placementAsMade(create.x, create.y, create.cx, create.cy);
+  ++windowClass->windows;
+  return objects.addWindow(std::move(window)).handle;
 }
 
 }  // namespace
 
 extern "C" {
 
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR, DWORD dwStyle, int, int, int, int,
-                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID) {
+// A procedure that answers FALSE to WM_NCCREATE or -1 to WM_CREATE refuses the window,
+// which is then destroyed again.
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                            LPVOID lpParam) {
   return win32::guarded(HWND(nullptr), [&]() -> HWND {
-    auto& objects = userObjects();
-    std::lock_guard lock(objects.mutex);
-    auto windowClass = objects.findClass(lpClassName);
-    if (windowClass == nullptr) return fail(ERROR_CANNOT_FIND_WND_CLASS, HWND(nullptr));
-    const bool child = (dwStyle & WS_CHILD) != 0;
-    if (hWndParent == nullptr && child) return fail(ERROR_TLW_WITH_WSCHILD, HWND(nullptr));
-    if (hWndParent != nullptr && objects.window(hWndParent) == nullptr) {
-      return fail(ERROR_INVALID_WINDOW_HANDLE, HWND(nullptr));
+    CREATESTRUCTA create{lpParam, hInstance, hMenu,          hWndParent,  nHeight,    nWidth,
+                         Y,       X,         LONG(dwStyle),  lpWindowName, lpClassName, dwExStyle};
+    HWND handle = addWindow(create);
+    if (handle == nullptr) return nullptr;
+    const auto address = reinterpret_cast<LPARAM>(&create);
+    if (!sendMessage(handle, WM_NCCREATE, 0, address) || sendMessage(handle, WM_CREATE, 0, address) == -1) {
+      destroyTree(handle, Made::Refused);
+      return nullptr;
     }
-    if (!child && hMenu != nullptr && !objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, HWND(nullptr));
-    if (win32::user32::failsNow("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY)) return HWND(nullptr);
-
-    auto window = std::make_shared<Window>();
-    window->windowClass = windowClass;
-    window->instance = hInstance;
-    window->style = styleAsMade(dwStyle);
-    window->exStyle = dwExStyle;
-    window->parent = hWndParent;
-    window->menu = reinterpret_cast<UINT_PTR>(hMenu);
-    ++windowClass->windows;
-    return objects.addWindow(std::move(window)).handle;
+    return handle;
   });
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
   return win32::guarded(FALSE, [&]() -> BOOL {
-    auto& objects = userObjects();
-    std::lock_guard lock(objects.mutex);
-    Window* window = objects.window(hWnd);
-    if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-    destroyWindow(objects, *window);
+    {
+      auto& objects = userObjects();
+      std::lock_guard lock(objects.mutex);
+      if (objects.window(hWnd) == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+      if (hWnd == objects.desktop()) return fail(ERROR_ACCESS_DENIED, FALSE);
+    }
+    destroyTree(hWnd);
     return TRUE;
   });
 }
@@ -84,6 +154,14 @@ BOOL WINAPI IsWindow(HWND hWnd) {
   });
 }
 
+HWND WINAPI GetDesktopWindow(void) {
+  return win32::guarded(HWND(nullptr), []() -> HWND {
+    auto& objects = userObjects();
+    std::lock_guard lock(objects.mutex);
+    return objects.desktop();
+  });
+}
+
 }  // extern "C"
 
 namespace {
@@ -92,6 +170,7 @@ const win32::SystemLibrary user32Windows("USER32", {
     WIN32_EXPORT(CreateWindowExA),
     WIN32_EXPORT(DestroyWindow),
     WIN32_EXPORT(IsWindow),
+    WIN32_EXPORT(GetDesktopWindow),
 });
 
 }  // namespace

@@ -17,7 +17,8 @@ std::vector<std::string> RegistrationOrder(const rbhost::PluginInfo& plugin) {
   std::vector<std::string> order;
   for (const rbhost::Registration& r : plugin.registrations) {
     switch (r.kind) {
-      case Kind::Class: order.push_back("class " + r.cls->name); break;
+      case Kind::Class:
+      case Kind::Control: order.push_back("class " + r.cls->name); break;
       case Kind::Extension:
         order.push_back("extension " + r.cls->name);
         for (const rbhost::MethodInfo& m : r.methods) order.push_back("  " + m.declaration.name);

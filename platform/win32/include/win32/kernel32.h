@@ -112,6 +112,14 @@ WINBASEAPI BOOL WINAPI FindClose(HANDLE hFindFile);
 WINBASEAPI DWORD WINAPI GetTickCount(void);
 WINBASEAPI void WINAPI Sleep(DWORD dwMilliseconds);
 
+// The system's version: major in the low byte, minor in the next, then the build; the
+// top bit is set on Windows 95, 98 and Me.
+WINBASEAPI DWORD WINAPI GetVersion(void);
+
+// a * b / c in 64 bits, rounded to the nearest integer (halves away from zero); -1 when c
+// is 0 or the result does not fit.
+WINBASEAPI int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 // Modules
 WINBASEAPI HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
 WINBASEAPI FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
@@ -170,6 +178,7 @@ static_assert(offsetof(TIME_ZONE_INFORMATION, DaylightBias) == 168, "TIME_ZONE_I
 
 extern "C" {
 WINBASEAPI DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation);
+WINBASEAPI void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
 }  // extern "C"
 
 // Standard handles

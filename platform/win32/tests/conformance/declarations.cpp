@@ -9,6 +9,9 @@
 
 #include "conformance.h"
 
+// After <windows.h>, as Windows' headers want.
+#include <commctrl.h>
+
 namespace {
 
 struct Constant {
@@ -89,6 +92,84 @@ TEST(Declarations, ConstantsHaveWindowsValues) {
       CONSTANT(ERROR_NOACCESS, 998),
       CONSTANT(ERROR_INTERNAL_ERROR, 1359),
       CONSTANT(ERROR_CANT_RESOLVE_FILENAME, 1921),
+      CONSTANT(ERROR_INSUFFICIENT_BUFFER, 122),
+      CONSTANT(ERROR_INVALID_FLAGS, 1004),
+      CONSTANT(LOCALE_USER_DEFAULT, 0x400),
+      CONSTANT(LOCALE_SYSTEM_DEFAULT, 0x800),
+      CONSTANT(LOCALE_SDATE, 0x1D),
+      CONSTANT(LOCALE_SSHORTDATE, 0x1F),
+      // Windows, their messages and the keyboard focus
+      CONSTANT(GWL_WNDPROC, static_cast<unsigned long long>(-4)),
+      CONSTANT(GWL_HINSTANCE, static_cast<unsigned long long>(-6)),
+      CONSTANT(GWL_USERDATA, static_cast<unsigned long long>(-21)),
+      CONSTANT(WM_NULL, 0x0),
+      CONSTANT(WM_CREATE, 0x1),
+      CONSTANT(WM_DESTROY, 0x2),
+      CONSTANT(WM_SETFOCUS, 0x7),
+      CONSTANT(WM_KILLFOCUS, 0x8),
+      CONSTANT(WM_ENABLE, 0xA),
+      CONSTANT(WM_SETFONT, 0x30),
+      CONSTANT(WM_GETFONT, 0x31),
+      CONSTANT(WM_NOTIFY, 0x4E),
+      CONSTANT(WM_NCCREATE, 0x81),
+      CONSTANT(WM_NCDESTROY, 0x82),
+      CONSTANT(WM_KEYDOWN, 0x100),
+      CONSTANT(WM_KEYUP, 0x101),
+      CONSTANT(WM_PRINT, 0x317),
+      CONSTANT(WM_USER, 0x400),
+      CONSTANT(PRF_CHECKVISIBLE, 0x1),
+      CONSTANT(PRF_NONCLIENT, 0x2),
+      CONSTANT(PRF_CLIENT, 0x4),
+      CONSTANT(PRF_ERASEBKGND, 0x8),
+      CONSTANT(PRF_CHILDREN, 0x10),
+      CONSTANT(PRF_OWNED, 0x20),
+      CONSTANT(VK_SPACE, 0x20),
+      CONSTANT(VK_END, 0x23),
+      CONSTANT(VK_HOME, 0x24),
+      CONSTANT(VK_LEFT, 0x25),
+      CONSTANT(VK_UP, 0x26),
+      CONSTANT(VK_RIGHT, 0x27),
+      CONSTANT(VK_DOWN, 0x28),
+      CONSTANT(SWP_NOSIZE, 0x1),
+      CONSTANT(SWP_NOMOVE, 0x2),
+      CONSTANT(SWP_NOZORDER, 0x4),
+      CONSTANT(SWP_NOREDRAW, 0x8),
+      CONSTANT(SWP_NOACTIVATE, 0x10),
+      CONSTANT(SWP_SHOWWINDOW, 0x40),
+      CONSTANT(SWP_HIDEWINDOW, 0x80),
+      // Fonts and text
+      CONSTANT(LF_FACESIZE, 32),
+      CONSTANT(FW_NORMAL, 400),
+      CONSTANT(FW_BOLD, 700),
+      CONSTANT(ANSI_CHARSET, 0),
+      CONSTANT(DEFAULT_CHARSET, 1),
+      CONSTANT(OUT_DEFAULT_PRECIS, 0),
+      CONSTANT(OUT_TT_PRECIS, 4),
+      CONSTANT(LOGPIXELSX, 88),
+      CONSTANT(LOGPIXELSY, 90),
+      CONSTANT(TRANSPARENT, 1),
+      CONSTANT(OPAQUE, 2),
+      CONSTANT(ETO_OPAQUE, 0x2),
+      CONSTANT(ETO_CLIPPED, 0x4),
+      CONSTANT(CLR_INVALID, 0xFFFFFFFF),
+      CONSTANT(SYSTEM_FONT, 13),
+      CONSTANT(DEFAULT_GUI_FONT, 17),
+      // The date-time picker
+      CONSTANT(ICC_DATE_CLASSES, 0x100),
+      CONSTANT(DTS_UPDOWN, 0x1),
+      CONSTANT(DTS_SHOWNONE, 0x2),
+      CONSTANT(DTS_SHORTDATEFORMAT, 0x0),
+      CONSTANT(DTS_LONGDATEFORMAT, 0x4),
+      CONSTANT(DTM_FIRST, 0x1000),
+      CONSTANT(DTM_GETSYSTEMTIME, 0x1001),
+      CONSTANT(DTM_SETSYSTEMTIME, 0x1002),
+      CONSTANT(DTM_SETFORMATA, 0x1005),
+      CONSTANT(GDT_ERROR, static_cast<unsigned long long>(-1)),
+      CONSTANT(GDT_VALID, 0),
+      CONSTANT(GDT_NONE, 1),
+      CONSTANT(NM_SETFOCUS, 0xFFFFFFF9),
+      CONSTANT(NM_KILLFOCUS, 0xFFFFFFF8),
+      CONSTANT(DTN_DATETIMECHANGE, 0xFFFFFD09),
   };
   for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(INVALID_HANDLE_VALUE), 0xFFFFFFFFul);
@@ -111,6 +192,17 @@ static_assert(sizeof(WIN32_FIND_DATAA) == 320);
 static_assert(offsetof(WIN32_FIND_DATAA, ftLastWriteTime) == 20 && offsetof(WIN32_FIND_DATAA, nFileSizeHigh) == 28);
 static_assert(offsetof(WIN32_FIND_DATAA, nFileSizeLow) == 32 && offsetof(WIN32_FIND_DATAA, dwReserved0) == 36);
 static_assert(offsetof(WIN32_FIND_DATAA, cFileName) == 44 && offsetof(WIN32_FIND_DATAA, cAlternateFileName) == 304);
+
+static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wDay) == 6 && offsetof(SYSTEMTIME, wMilliseconds) == 14);
+static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16 && offsetof(RECT, bottom) == 12);
+static_assert(sizeof(CREATESTRUCTA) == 48 && offsetof(CREATESTRUCTA, hwndParent) == 12);
+static_assert(offsetof(CREATESTRUCTA, style) == 32 && offsetof(CREATESTRUCTA, dwExStyle) == 44);
+static_assert(sizeof(NMHDR) == 12 && offsetof(NMHDR, code) == 8);
+static_assert(sizeof(NMDATETIMECHANGE) == 32 && offsetof(NMDATETIMECHANGE, dwFlags) == 12);
+static_assert(offsetof(NMDATETIMECHANGE, st) == 16);
+static_assert(sizeof(INITCOMMONCONTROLSEX) == 8 && offsetof(INITCOMMONCONTROLSEX, dwICC) == 4);
+static_assert(sizeof(LOGFONTA) == 60 && offsetof(LOGFONTA, lfWeight) == 16 && offsetof(LOGFONTA, lfCharSet) == 23);
+static_assert(offsetof(LOGFONTA, lfOutPrecision) == 24 && offsetof(LOGFONTA, lfFaceName) == 28);
 
 // Every function as Windows declares it, calling convention included.
 #define SIGNATURE(function, type) \
@@ -142,6 +234,32 @@ SIGNATURE(LoadLibraryA, HMODULE(WINAPI*)(LPCSTR));
 SIGNATURE(GetProcAddress, FARPROC(WINAPI*)(HMODULE, LPCSTR));
 SIGNATURE(FreeLibrary, BOOL(WINAPI*)(HMODULE));
 SIGNATURE(GetModuleHandleA, HMODULE(WINAPI*)(LPCSTR));
+SIGNATURE(GetVersion, DWORD(WINAPI*)());
+SIGNATURE(GetLocalTime, void(WINAPI*)(LPSYSTEMTIME));
+SIGNATURE(MulDiv, int(WINAPI*)(int, int, int));
+SIGNATURE(GetLocaleInfoA, int(WINAPI*)(LCID, LCTYPE, LPSTR, int));
+SIGNATURE(GetWindowLongW, LONG(WINAPI*)(HWND, int));
+SIGNATURE(SetWindowLongW, LONG(WINAPI*)(HWND, int, LONG));
+SIGNATURE(SendMessageA, LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM));
+SIGNATURE(CallWindowProcA, LRESULT(WINAPI*)(WNDPROC, HWND, UINT, WPARAM, LPARAM));
+SIGNATURE(SetWindowPos, BOOL(WINAPI*)(HWND, HWND, int, int, int, int, UINT));
+SIGNATURE(GetWindowRect, BOOL(WINAPI*)(HWND, LPRECT));
+SIGNATURE(GetClientRect, BOOL(WINAPI*)(HWND, LPRECT));
+SIGNATURE(EnableWindow, BOOL(WINAPI*)(HWND, BOOL));
+SIGNATURE(IsWindowEnabled, BOOL(WINAPI*)(HWND));
+SIGNATURE(SetFocus, HWND(WINAPI*)(HWND));
+SIGNATURE(GetFocus, HWND(WINAPI*)());
+SIGNATURE(GetDesktopWindow, HWND(WINAPI*)());
+SIGNATURE(WindowFromDC, HWND(WINAPI*)(HDC));
+SIGNATURE(CreateFontIndirectA, HFONT(WINAPI*)(const LOGFONTA*));
+SIGNATURE(SetViewportOrgEx, BOOL(WINAPI*)(HDC, int, int, LPPOINT));
+SIGNATURE(SetTextColor, COLORREF(WINAPI*)(HDC, COLORREF));
+SIGNATURE(SetBkColor, COLORREF(WINAPI*)(HDC, COLORREF));
+SIGNATURE(SetBkMode, int(WINAPI*)(HDC, int));
+SIGNATURE(ExtTextOutA, BOOL(WINAPI*)(HDC, int, int, UINT, const RECT*, LPCSTR, UINT, const INT*));
+SIGNATURE(GetTextExtentPoint32A, BOOL(WINAPI*)(HDC, LPCSTR, int, LPSIZE));
+SIGNATURE(GetStockObject, HGDIOBJ(WINAPI*)(int));
+SIGNATURE(InitCommonControlsEx, BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*));
 
 // Disk space, the time zone, standard handles, the mixer, the keyboard, the double-click
 // time and the stock system font.

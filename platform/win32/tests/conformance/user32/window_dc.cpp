@@ -1,0 +1,29 @@
+// A window's device context: GetDC of a window belongs to it, as WindowFromDC tells, and
+// is released with ReleaseDC; a memory device context belongs to no window.
+#include "window_fixture.h"
+
+namespace {
+
+using WindowDeviceContexts = WindowFixture;
+
+TEST_F(WindowDeviceContexts, WindowFromDCTellsTheWindow) {
+  HWND window = make(WS_POPUP);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr) << "error " << GetLastError();
+  EXPECT_EQ(WindowFromDC(dc), window);
+  EXPECT_EQ(ReleaseDC(window, dc), 1);
+
+  HDC memory = CreateCompatibleDC(nullptr);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(WindowFromDC(memory), nullptr);
+  EXPECT_TRUE(DeleteDC(memory));
+}
+
+TEST_F(WindowDeviceContexts, NoDeviceContextOfNoWindow) {
+  HWND window = make(WS_POPUP);
+  ASSERT_TRUE(DestroyWindow(window));
+  EXPECT_EQ(GetDC(window), nullptr);
+}
+
+}  // namespace
