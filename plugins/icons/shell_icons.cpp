@@ -75,8 +75,9 @@ void DrawStoredIcon(REALfolderItem item, REALgraphics g, int32_t x, int32_t y, i
   if (dc == nullptr) return;
   REALstring path = FolderItemPath(item);
   if (path == nullptr) return;
-  HICON icon = ExtractIconA(nullptr, StringChars(path), static_cast<UINT>(index));
-  // Index -1 asks how many icons the file holds: that answer is no icon.
+  // Index -1 asks how many icons the file holds, and 1 is the answer for a file that is
+  // no program, library or icon file: neither answer is an icon to draw or destroy.
+  HICON icon = index != -1 ? ExtractIconA(nullptr, StringChars(path), static_cast<UINT>(index)) : nullptr;
   if (reinterpret_cast<UINT_PTR>(icon) > 1) {
     DrawIcon(dc, x, y, icon);
     DestroyIcon(icon);

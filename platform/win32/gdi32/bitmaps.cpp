@@ -2,6 +2,7 @@
 // device bitmaps made from rows of bits. Both can be selected into a memory device context.
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 
@@ -55,7 +56,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
     if (pbmi == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr) return fail(ERROR_INVALID_PARAMETER, HBITMAP(nullptr));
     const BITMAPINFOHEADER& header = pbmi->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biCompression != BI_RGB ||
-        !supportedDepth(header.biBitCount) || header.biWidth <= 0 || header.biHeight == 0) {
+        !supportedDepth(header.biBitCount) || header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG_MIN) {
       return fail(ERROR_INVALID_PARAMETER, HBITMAP(nullptr));
     }
     const LONG height = header.biHeight > 0 ? header.biHeight : -header.biHeight;

@@ -1,6 +1,8 @@
-// ExtractIconA: the icon stored in an icon (.ico) file, at the system's icon size. An icon
-// file holds one icon, drawn from the image nearest that size; index -1 asks how many
-// icons the file holds. Other files hold none here.
+// ExtractIconA: the icon stored in an icon (.ico) file, at the system's icon size, with
+// the image's own mask. An icon file holds one icon, drawn from the image nearest that
+// size; index -1 asks how many icons the file holds. Other files hold none here.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +57,9 @@ std::vector<Entry> entriesOf(const std::string& data) {
 }
 
 // An image stored as a DIB: its header (twice the height: the image over the mask), a
-// colour table, the image rows, then the mask rows, all bottom-up.
+// colour table, the image rows, then the mask rows, all bottom-up. The image keeps its
+// colours where the mask shows the background: drawn, they invert it, as Windows draws
+// such icons.
 std::optional<IconPixels> decodeDib(const std::string& data, size_t at, size_t length) {
   if (length < 40) return std::nullopt;
   const uint32_t headerSize = read32(data, at);
@@ -72,10 +76,10 @@ std::optional<IconPixels> decodeDib(const std::string& data, size_t at, size_t l
   const size_t maskStride = (static_cast<size_t>(width) + 31) / 32 * 4;
   const size_t table = at + headerSize, image = table + colors * 4, mask = image + imageStride * height;
   if (mask + maskStride * height > at + length) return std::nullopt;
-  IconPixels icon{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  bool anyAlpha = false;
+  const size_t count = static_cast<size_t>(width) * height;
+  IconPixels icon{width, height, std::vector<uint32_t>(count), std::vector<uint8_t>(count)};
   for (int32_t y = 0; y < height; ++y) {
-    const size_t row = image + imageStride * (height - 1 - y);
+    const size_t row = image + imageStride * (height - 1 - y), maskRow = mask + maskStride * (height - 1 - y);
     for (int32_t x = 0; x < width; ++x) {
       uint32_t pixel;
       if (bits == 32) {
@@ -87,19 +91,9 @@ std::optional<IconPixels> decodeDib(const std::string& data, size_t at, size_t l
         const uint32_t index = (byte >> (8 - bits - (x * bits) % 8)) & ((1u << bits) - 1);
         pixel = index < colors ? read32(data, table + index * 4) & 0x00FFFFFF : 0;
       }
-      anyAlpha = anyAlpha || (bits == 32 && (pixel >> 24) != 0);
-      icon.pixels[static_cast<size_t>(y) * width + x] = pixel;
-    }
-  }
-  // Without alpha values of its own, the mask says which pixels show.
-  if (!anyAlpha) {
-    for (int32_t y = 0; y < height; ++y) {
-      const size_t row = mask + maskStride * (height - 1 - y);
-      for (int32_t x = 0; x < width; ++x) {
-        const bool background = (static_cast<unsigned char>(data[row + x / 8]) >> (7 - x % 8)) & 1;
-        uint32_t& pixel = icon.pixels[static_cast<size_t>(y) * width + x];
-        pixel = background ? 0 : (pixel & 0x00FFFFFF) | 0xFF000000;
-      }
+      const size_t at = static_cast<size_t>(y) * width + x;
+      icon.pixels[at] = pixel;
+      icon.mask[at] = (static_cast<unsigned char>(data[maskRow + x / 8]) >> (7 - x % 8)) & 1;
     }
   }
   return icon;
@@ -122,13 +116,18 @@ std::optional<IconPixels> decodeBestImage(const std::string& data, const std::ve
   return decodeDib(data, best->offset, best->length);
 }
 
+// The bytes of a regular file of icon size; empty for anything else (a folder, a pipe that
+// would wait for a writer, a file too large to be an icon file).
 std::string readIconFile(const std::string& path) {
+  struct stat entry;
+  if (stat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_size > static_cast<off_t>(kLargestIconFile)) {
+    return {};
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string data(kLargestIconFile + 1, '\0');
+  std::string data(static_cast<size_t>(entry.st_size), '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   data.resize(static_cast<size_t>(in.gcount()));
-  return data.size() > kLargestIconFile ? std::string() : data;
+  return data;
 }
 
 }  // namespace

@@ -165,6 +165,28 @@ std::optional<IconPixels> decodePngFile(const std::string& path) {
   return decodePng(data.data(), data.size());
 }
 
+// The average of the pixels in [left, right) x [top, bottom), each weighed by its alpha.
+uint32_t averageOf(const IconPixels& icon, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  uint64_t alpha = 0, red = 0, green = 0, blue = 0, count = 0;
+  for (int32_t sy = top; sy < bottom; ++sy) {
+    for (int32_t sx = left; sx < right; ++sx) {
+      const uint32_t p = icon.pixels[static_cast<size_t>(sy) * icon.width + sx];
+      const uint32_t a = p >> 24;
+      alpha += a;
+      red += ((p >> 16) & 0xFF) * a;
+      green += ((p >> 8) & 0xFF) * a;
+      blue += (p & 0xFF) * a;
+      ++count;
+    }
+  }
+  uint32_t pixel = static_cast<uint32_t>(alpha / count) << 24;
+  if (alpha != 0) {
+    pixel |= static_cast<uint32_t>(red / alpha) << 16 | static_cast<uint32_t>(green / alpha) << 8 |
+             static_cast<uint32_t>(blue / alpha);
+  }
+  return pixel;
+}
+
 }  // namespace
 
 std::optional<IconPixels> decodePng(const void* data, size_t size) {
@@ -189,29 +211,16 @@ std::optional<IconPixels> decodePng(const void* data, size_t size) {
 
 IconPixels scaled(const IconPixels& icon, int32_t size) {
   if (icon.width == size && icon.height == size) return icon;
-  IconPixels out{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
+  const bool weighByAlpha = std::any_of(icon.pixels.begin(), icon.pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
+  const size_t count = static_cast<size_t>(size) * size;
+  IconPixels out{size, size, std::vector<uint32_t>(count), std::vector<uint8_t>(icon.mask.empty() ? 0 : count)};
   for (int32_t y = 0; y < size; ++y) {
     const int32_t top = y * icon.height / size, bottom = std::max(top + 1, (y + 1) * icon.height / size);
     for (int32_t x = 0; x < size; ++x) {
       const int32_t left = x * icon.width / size, right = std::max(left + 1, (x + 1) * icon.width / size);
-      uint64_t alpha = 0, red = 0, green = 0, blue = 0, count = 0;
-      for (int32_t sy = top; sy < bottom; ++sy) {
-        for (int32_t sx = left; sx < right; ++sx) {
-          const uint32_t p = icon.pixels[static_cast<size_t>(sy) * icon.width + sx];
-          const uint32_t a = p >> 24;
-          alpha += a;
-          red += ((p >> 16) & 0xFF) * a;
-          green += ((p >> 8) & 0xFF) * a;
-          blue += (p & 0xFF) * a;
-          ++count;
-        }
-      }
-      uint32_t pixel = static_cast<uint32_t>(alpha / count) << 24;
-      if (alpha != 0) {
-        pixel |= static_cast<uint32_t>(red / alpha) << 16 | static_cast<uint32_t>(green / alpha) << 8 |
-                 static_cast<uint32_t>(blue / alpha);
-      }
-      out.pixels[static_cast<size_t>(y) * size + x] = pixel;
+      const size_t at = static_cast<size_t>(y) * size + x, nearest = static_cast<size_t>(top) * icon.width + left;
+      out.pixels[at] = weighByAlpha ? averageOf(icon, left, top, right, bottom) : icon.pixels[nearest];
+      if (!out.mask.empty()) out.mask[at] = icon.mask[nearest];
     }
   }
   return out;

@@ -11,11 +11,14 @@
 
 namespace win32::shell {
 
-// Pixels as 0xAARRGGBB, top row first, alpha not premultiplied.
+// Pixels as 0xAARRGGBB, top row first, alpha not premultiplied. An image stored with a
+// mask of its own keeps it, 1 where the background shows; without one, a fully transparent
+// pixel shows the background.
 struct IconPixels {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint32_t> pixels;
+  std::vector<uint8_t> mask;  // empty, or one byte a pixel
 };
 
 // The first of `names` the themes have, `size` x `size` pixels; nothing when none has one.
@@ -25,7 +28,8 @@ std::optional<IconPixels> themeIcon(const std::vector<std::string>& names, int32
 std::optional<IconPixels> decodePng(const void* data, size_t size);
 
 // The pixels scaled to `size` x `size`: each output pixel the average of the input pixels
-// under it (weighted by their alpha), or the nearest one when enlarging.
+// under it (weighted by their alpha), or the nearest one when enlarging; an image without
+// alpha values, and a mask, take the nearest pixel.
 IconPixels scaled(const IconPixels& icon, int32_t size);
 
 }  // namespace win32::shell

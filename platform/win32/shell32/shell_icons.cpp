@@ -33,7 +33,8 @@ HICON iconFromPixels(const IconPixels& icon) {
   std::vector<BYTE> rows(static_cast<size_t>(stride) * icon.height, 0);
   for (int32_t y = 0; y < icon.height; ++y) {
     for (int32_t x = 0; x < icon.width; ++x) {
-      if ((icon.pixels[static_cast<size_t>(y) * icon.width + x] >> 24) == 0) {
+      const size_t at = static_cast<size_t>(y) * icon.width + x;
+      if (icon.mask.empty() ? (icon.pixels[at] >> 24) == 0 : icon.mask[at] != 0) {
         rows[static_cast<size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
       }
     }

@@ -8,7 +8,8 @@
 namespace win32::shell {
 
 // An icon of those pixels: the image a 32-bit bitmap with their alpha values, the mask
-// showing the background where a pixel is fully transparent. Null when it cannot be made.
+// theirs, or else showing the background where a pixel is fully transparent. Null when it
+// cannot be made.
 HICON iconFromPixels(const IconPixels& pixels);
 
 }  // namespace win32::shell

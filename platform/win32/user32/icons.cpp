@@ -1,8 +1,9 @@
 // Icons: a mask and an image, copied out of the bitmaps they are made from. DrawIconEx
 // draws the mask (DI_MASK), the image (DI_IMAGE) or both (DI_NORMAL: the background ANDed
 // with the mask, then XORed with the image) into the bitmap of a device context, scaled to
-// the size asked for; an image with alpha values is blended over the background instead,
-// its mask unused. DrawIcon draws at the system's icon size, 32 x 32.
+// the size asked for, at the device context's viewport origin; an image with alpha values
+// is blended over the background instead, its mask unused. DrawIcon draws at the system's
+// icon size, 32 x 32.
 #include <windows.h>
 
 #include <win32_test_graphics.h>
@@ -76,11 +77,12 @@ bool copyBitmaps(win32::gdi::Objects& objects, const ICONINFO& info, Icon& icon)
   return true;
 }
 
-void draw(const Icon& icon, Bitmap& target, int left, int top, int width, int height, UINT flags) {
+// Draws with the icon's top left at (left, top) of the target's pixels.
+void draw(const Icon& icon, Bitmap& target, int64_t left, int64_t top, int width, int height, UINT flags) {
   const bool blended = icon.alpha && (flags & DI_IMAGE) != 0;
   // Only the part inside the target is drawn.
-  const int64_t firstY = top < 0 ? -int64_t{top} : 0, lastY = std::min<int64_t>(height, int64_t{target.height} - top);
-  const int64_t firstX = left < 0 ? -int64_t{left} : 0, lastX = std::min<int64_t>(width, int64_t{target.width} - left);
+  const int64_t firstY = top < 0 ? -top : 0, lastY = std::min<int64_t>(height, int64_t{target.height} - top);
+  const int64_t firstX = left < 0 ? -left : 0, lastX = std::min<int64_t>(width, int64_t{target.width} - left);
   for (int64_t dy = firstY; dy < lastY; ++dy) {
     const LONG sy = static_cast<LONG>(dy * icon.height / height);
     for (int64_t dx = firstX; dx < lastX; ++dx) {
@@ -201,7 +203,8 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
     std::lock_guard gdiLock(objects.mutex);
     Bitmap* target = objects.target(hdc);
     if (target == nullptr) return fail(ERROR_INVALID_HANDLE, FALSE);
-    draw(*icon, *target, xLeft, yTop, width, height, diFlags & DI_NORMAL);
+    const POINT origin = objects.deviceContext(hdc)->viewportOrigin;
+    draw(*icon, *target, int64_t{xLeft} + origin.x, int64_t{yTop} + origin.y, width, height, diFlags & DI_NORMAL);
     return TRUE;
   });
 }

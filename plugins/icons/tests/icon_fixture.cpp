@@ -1,6 +1,7 @@
 #include "icon_fixture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +36,7 @@ void put32(std::string& out, uint32_t v) {
 }
 
 // An icon file of two images stored as DIBs without alpha values: 16 x 16 black and 32 x
-// 32 grey, each opaque on its left half as its mask says.
+// 32 grey, each filling its square, its mask showing the background on the right half.
 void writeIconFile(const std::string& path) {
   std::string images, directory;
   put16(directory, 0);
@@ -109,6 +110,7 @@ void IconTest::SetUp() {
   writeText(textFile(), "some notes\n");
   writeText(pngWithoutExtension(), "\x89PNG\r\n\x1a\n not really a picture");
   writeIconFile(iconFile());
+  if (mkfifo(pipe().c_str(), 0600) != 0) ADD_FAILURE() << "cannot make " << pipe();
   savedDataDirs_ = saved("XDG_DATA_DIRS");
   savedDataHome_ = saved("XDG_DATA_HOME");
   savedHome_ = saved("HOME");

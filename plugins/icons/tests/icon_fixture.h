@@ -1,6 +1,7 @@
 // A machine of known icons for the icon tests: a data folder with a MIME database (text by
 // name, PNG by content) and an icon theme whose folder and file icons are flat colours,
-// opaque on their left half and transparent on the right; and an .ico file of two images.
+// opaque on their left half and transparent on the right; an .ico file of two images
+// whose masks show the background on their right half; and a named pipe.
 #pragma once
 
 #include <plugin_test.h>
@@ -19,7 +20,9 @@ constexpr uint32_t kLargeFolder = 0x0000FF;  // 32 x 32
 constexpr uint32_t kSmallText = 0x00FF00;
 constexpr uint32_t kLargeText = 0x008000;
 constexpr uint32_t kLargePng = 0xFFFF00;     // only at 32: the small one is scaled from it
-constexpr uint32_t kStoredIcon = 0x808080;   // the .ico file's 32 x 32 image, opaque
+constexpr uint32_t kStoredIcon = 0x808080;   // the .ico file's 32 x 32 image, all over
+// Its colour where the mask shows a white background: drawn, it inverts what is under it.
+constexpr uint32_t kStoredIconOverWhite = kWhite ^ kStoredIcon;
 // The widest icon the deliverable renders or draws.
 constexpr int32_t kWidestIcon = 1024;
 
@@ -34,6 +37,7 @@ class IconTest : public rbhost::testing::PluginTest {
   std::string pngWithoutExtension() const { return tree_->path() + "/folder/picture"; }
   std::string iconFile() const { return tree_->path() + "/two.ico"; }
   std::string missing() const { return tree_->path() + "/no such file"; }
+  std::string pipe() const { return tree_->path() + "/pipe"; }  // a named pipe no one writes to
 
   rbhost::ObjectRef item(const std::string& path) { return host().folderItem(path); }
 

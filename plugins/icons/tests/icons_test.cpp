@@ -91,15 +91,17 @@ TEST_F(IconTest, StoredIconsDrawAtTheSystemIconSizeByIndex) {
     std::string path;
     int32_t index;
     bool drawn;
-  } cases[] = {{iconFile(), 0, true}, {iconFile(), 1, false}, {iconFile(), -1, false}, {textFile(), 0, false}, {missing(), 0, false}};
+  } cases[] = {{iconFile(), 0, true}, {iconFile(), 1, false}, {iconFile(), -1, false}, {textFile(), 0, false},
+               {missing(), 0, false}, {folder(), 0, false}, {pipe(), 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " icon " + std::to_string(c.index));
     ObjectRef canvas = host().newPicture(40, 40, 32);
     ObjectRef graphics = host().pictureGraphics(canvas);
     host().call(Value(item(c.path)), "DrawWideIconKZV", {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
-    const std::vector<uint32_t> expected = c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kWhite, kWhite}
-                                                   : std::vector<uint32_t>{kWhite, kWhite, kWhite, kWhite, kWhite};
-    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 36}), expected) << "the 32 x 32 image, its width not used";
+    const std::vector<uint32_t> expected =
+        c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite, kWhite}
+                : std::vector<uint32_t>(6, kWhite);
+    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 35, 36}), expected) << "the 32 x 32 image and its mask, its width not used";
     EXPECT_EQ(win32test::liveIcons(), 0u);
   }
 }
@@ -115,6 +117,41 @@ TEST_F(IconTest, NilGraphicsAndUnusableWidthsDrawNothing) {
     host().call(Value(item(folder())), "DrawWideIconKZV", {Value(graphics), Value(0), Value(0), Value(width)});
   }
   for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(Row(host(), canvas, y, {0, 3, 7}), (std::vector<uint32_t>{kWhite, kWhite, kWhite}));
+}
+
+TEST_F(IconTest, OlderHostsAndHostsWithoutAnEntry) {
+  const struct {
+    double version;
+    const char* missing;  // an entry the host lacks, or null
+    bool rendered, drawn;
+  } cases[] = {
+      {4.5, nullptr, true, true},
+      {5.0, nullptr, true, true},
+      {5.4, nullptr, true, true},
+      {5.9, "REALConvertString", true, true},
+      {5.9, "REALGetFontEncoding", true, true},
+      {5.9, "newPicture", false, true},
+      {5.9, "pluginPictureGraphicsGetter", false, true},
+      {5.9, "REALGraphicsDC", false, false},
+      {5.9, "REALpathFromFolderItem", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " without " + (c.missing != nullptr ? c.missing : "nothing"));
+    Restart(c.version, [&](rbhost::Host& host) {
+      if (c.missing != nullptr) host.removeEntry(c.missing);
+    });
+    {
+      Value picture = host().call(Value(item(folder())), "IconKZV", {Value(int32_t{16})});
+      EXPECT_EQ(!picture.isNil(), c.rendered);
+      if (!picture.isNil()) {
+        EXPECT_EQ(host().picturePixel(picture.object(), 0, 0), kSmallFolder);
+      }
+      ObjectRef canvas = host().newPicture(32, 32, 32);
+      host().call(Value(item(folder())), "DrawIconKZV", {Value(host().pictureGraphics(canvas)), Value(0), Value(0)});
+      EXPECT_EQ(host().picturePixel(canvas, 0, 0), c.drawn ? kLargeFolder : kWhite);
+    }
+    ExpectNothingLeaked();
+  }
 }
 
 TEST_F(IconTest, IconOperationsAnswerFixedValuesAndReportMinusOne) {

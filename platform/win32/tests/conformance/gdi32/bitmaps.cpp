@@ -2,6 +2,8 @@
 // bitmap, and a bitmap selected into one device context at a time.
 #include <windows.h>
 
+#include <climits>
+
 #include "../conformance.h"
 
 namespace {
@@ -35,6 +37,19 @@ TEST(Bitmaps, ADibSectionDescribesItselfAndStartsBlack) {
   EXPECT_EQ(section.dsBmih.biHeight, 3) << "the height without its row order";
   EXPECT_EQ(section.dsBmih.biSizeImage, 60u);
   EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST(Bitmaps, NoDibSectionOfAShapeNoBitmapHas) {
+  const struct {
+    LONG width, height;
+  } shapes[] = {{0, 4}, {-1, 4}, {4, 0}, {4, LONG_MIN}, {LONG_MAX, 1}};
+  for (const auto& shape : shapes) {
+    void* pixels = &pixels;
+    HBITMAP bitmap = dibSection(shape.width, shape.height, 32, &pixels);
+    EXPECT_EQ(bitmap, nullptr) << shape.width << " x " << shape.height;
+    EXPECT_EQ(pixels, nullptr) << shape.width << " x " << shape.height;
+    if (bitmap != nullptr) DeleteObject(bitmap);
+  }
 }
 
 TEST(Bitmaps, ADeviceBitmapHasWordRowsAndNoPixelsToRead) {

@@ -1,11 +1,13 @@
 // The shell's icons: SHGetFileInfoA's small and large icons of a file and a folder, none
-// for a missing path; ExtractIconA's one icon of an .ico file, at the system icon size.
+// for a missing path; ExtractIconA's one icon of an .ico file, at the system icon size,
+// drawn with its image's own mask.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../conformance.h"
 
@@ -44,6 +46,63 @@ std::string iconFile() {
   return writeFile("kzv-icons-conformance.ico", bytes);
 }
 
+void put16(std::string& out, unsigned v) { out.append({static_cast<char>(v), static_cast<char>(v >> 8)}); }
+void put32(std::string& out, unsigned v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// An icon file of two 24-bit images, 16 x 16 and 32 x 32, grey all over, each mask
+// showing the background on the right half.
+std::string maskedIconFile(const TempFolder& folder) {
+  std::string directory, images;
+  put16(directory, 0);
+  put16(directory, 1);
+  put16(directory, 2);
+  for (unsigned size : {16u, 32u}) {
+    std::string image;
+    const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), static_cast<LONG>(size), static_cast<LONG>(size * 2), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    image.append(reinterpret_cast<const char*>(&header), sizeof header);
+    const unsigned maskStride = (size + 31) / 32 * 4;
+    image.append(size * size * 3, '\x80');  // rows of whole 32-bit words already
+    for (unsigned y = 0; y < size; ++y) {
+      std::string row(maskStride, '\0');
+      for (unsigned x = size / 2; x < size; ++x) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+      image += row;
+    }
+    directory.append({static_cast<char>(size), static_cast<char>(size), 0, 0});
+    put16(directory, 1);
+    put16(directory, 24);
+    put32(directory, static_cast<unsigned>(image.size()));
+    put32(directory, 6 + 2 * 16 + static_cast<unsigned>(images.size()));
+    images += image;
+  }
+  return folder.file("masked.ico", directory + images);
+}
+
+// The colours of row 10 at the given columns after drawing the icon at (0, 0) into a white
+// 40 x 40 bitmap: with DrawIcon for flags 0, else with DrawIconEx at the icon's own size.
+std::vector<DWORD> drawnOnWhite(HICON icon, UINT flags, const std::vector<int>& columns) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (target == nullptr) return {};
+  auto* pixels = static_cast<DWORD*>(bits);
+  for (int i = 0; i < 40 * 40; ++i) pixels[i] = 0x00FFFFFF;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ stock = SelectObject(dc, target);
+  const BOOL ok = flags == 0 ? DrawIcon(dc, 0, 0, icon) : DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, flags);
+  EXPECT_TRUE(ok) << "flags " << flags << ", error " << GetLastError();
+  GdiFlush();
+  std::vector<DWORD> seen;
+  for (int x : columns) seen.push_back(pixels[10 * 40 + x] & 0x00FFFFFF);
+  SelectObject(dc, stock);
+  DeleteDC(dc);
+  DeleteObject(target);
+  return seen;
+}
+
 TEST(ShellIcons, SmallAndLargeIconsOfAFileAndAFolder) {
   const std::string text = writeFile("kzv-icons-conformance.txt", "some text\n");
   const std::string folder = std::filesystem::temp_directory_path().string();
@@ -76,6 +135,23 @@ TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
   EXPECT_EQ(ExtractIconA(nullptr, text.c_str(), 0xFFFFFFFF), nullptr);
   std::remove(icon.c_str());
   std::remove(text.c_str());
+}
+
+TEST(ShellIcons, AnIconFileImageIsDrawnWithItsOwnMask) {
+  TempFolder folder;
+  const std::string path = maskedIconFile(folder);
+  EXPECT_EQ(ExtractIconA(nullptr, path.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(1)) << "two images, one icon";
+  EXPECT_EQ(ExtractIconA(nullptr, path.c_str(), 1), nullptr);
+  HICON icon = ExtractIconA(nullptr, path.c_str(), 0);
+  ASSERT_NE(icon, nullptr) << "error " << GetLastError();
+  const std::vector<int> columns{0, 15, 16, 31, 32};
+  constexpr DWORD kGrey = 0x808080, kInverted = 0xFFFFFF ^ 0x808080;
+  // Where the mask shows the background, the image's colour inverts it.
+  EXPECT_EQ(drawnOnWhite(icon, 0, columns), (std::vector<DWORD>{kGrey, kGrey, kInverted, kInverted, 0xFFFFFF}));
+  EXPECT_EQ(drawnOnWhite(icon, DI_NORMAL, columns), (std::vector<DWORD>{kGrey, kGrey, kInverted, kInverted, 0xFFFFFF}));
+  EXPECT_EQ(drawnOnWhite(icon, DI_IMAGE, columns), (std::vector<DWORD>{kGrey, kGrey, kGrey, kGrey, 0xFFFFFF}));
+  EXPECT_EQ(drawnOnWhite(icon, DI_MASK, columns), (std::vector<DWORD>{0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+  EXPECT_TRUE(DestroyIcon(icon));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Icons made of a mask and an image: DrawIconEx draws the mask, the image or both as its
-// flags say, scaled; an image with alpha values is blended and its mask unused; DrawIcon
-// draws at the system icon size.
+// flags say, scaled, at the device context's viewport origin; an image with alpha values
+// is blended and its mask unused; DrawIcon draws at the system icon size.
 #include <windows.h>
 
 #include <vector>
@@ -28,8 +28,9 @@ HICON halfIcon(DWORD colour) {
   return icon;
 }
 
-// Draws the icon into a 64 x 64 background and answers the pixels at (x, 0) for each x.
-std::vector<DWORD> drawn(HICON icon, int size, UINT flags, std::vector<int> columns) {
+// Draws the icon into a 64 x 64 background, logical (0, 0) at `origin`, and answers the
+// pixels at (x, 0) for each x.
+std::vector<DWORD> drawn(HICON icon, int size, UINT flags, std::vector<int> columns, POINT origin = {0, 0}) {
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -38,6 +39,7 @@ std::vector<DWORD> drawn(HICON icon, int size, UINT flags, std::vector<int> colu
   for (int i = 0; i < 64 * 64; ++i) pixels[i] = kBackground;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ stock = SelectObject(dc, target);
+  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
   const BOOL ok = flags == 0 ? DrawIcon(dc, 0, 0, icon) : DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, flags);
   EXPECT_TRUE(ok) << "error " << GetLastError();
   GdiFlush();
@@ -61,6 +63,8 @@ TEST(Icons, DrawIconExDrawsWhatItsFlagsSay) {
   EXPECT_EQ(drawn(icon, 0, 0, {15, 16, 31, 32}),
             (std::vector<DWORD>{0x00FF0000, kBackground ^ 0x00FF0000, kBackground ^ 0x00FF0000, kBackground}))
       << "DrawIcon: 32 x 32";
+  EXPECT_EQ(drawn(icon, 0, DI_MASK, {19, 20, 35, 36}, {20, 0}), (std::vector<DWORD>{kBackground, 0, 0x00FFFFFF, kBackground}))
+      << "at the viewport origin";
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
 }
