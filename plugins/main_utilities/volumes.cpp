@@ -66,8 +66,9 @@ int32_t VolumeFreeSizeKB(REALfolderItem item) { return InKilobytes(item, &Volume
 double VolumeFreeSize(REALfolderItem item) { return InBytes(item, &VolumeSpace::free); }
 
 // True when the file cannot be opened for reading and writing without sharing because
-// another open holds it or the system refuses to let it be written. A file that is not
-// there, or an open that failed for any other reason (no memory, say), is no file open.
+// another open holds it or the system refuses to let it be written (the file or its whole
+// volume). A file that is not there, or an open that failed for any other reason (no
+// memory, say), is no file open.
 RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item) {
   REALstring path = FolderItemPath(item);
   if (path == nullptr) return false;
@@ -78,5 +79,5 @@ RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item) {
     CloseHandle(file);
     return false;
   }
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }

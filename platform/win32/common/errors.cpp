@@ -35,6 +35,7 @@ constexpr ErrnoMapping errnoMappings[] = {
     {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
     {EFAULT, ERROR_NOACCESS},
     {EOPNOTSUPP, ERROR_NOT_SUPPORTED},
+    {EPIPE, ERROR_NO_DATA},  // a write to a pipe whose reader has gone
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/unique_fd.h"
 #include "kernel32/file_objects.h"
+#include "kernel32/pipe_writes.h"
 #include "kernel32/share_modes.h"
 
 namespace {
@@ -196,7 +197,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   const auto* buffer = static_cast<const unsigned char*>(lpBuffer);
   DWORD done = 0;
   while (done < nNumberOfBytesToWrite) {
-    const ssize_t count = write(file->fd(), buffer + done, nNumberOfBytesToWrite - done);
+    const ssize_t count = file->stream() ? win32::kernel32::writeWithoutPipeSignal(file->fd(), buffer + done,
+                                                                                   nNumberOfBytesToWrite - done)
+                                         : write(file->fd(), buffer + done, nNumberOfBytesToWrite - done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;

@@ -1,6 +1,7 @@
 // The standard handles over the process's own descriptors: they are not counted as open
-// handles, reset() undoes SetStdHandle and makes a closed one again, and reads from a pipe
-// answer what has arrived.
+// handles, reset() undoes SetStdHandle and makes a closed one again, reads from a pipe
+// answer what has arrived, and a write to a pipe whose reader has gone fails as on Windows
+// instead of ending the process.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,25 @@ TEST_F(StandardHandles, APipeAnswersWhatHasArrived) {
   EXPECT_EQ(std::string(buffer, read), "abc");
   EXPECT_TRUE(CloseHandle(reader));
   close(writer);
+}
+
+TEST_F(StandardHandles, AWriteToAPipeNobodyReadsFails) {
+  const std::string fifo = temp / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer open at once
+  ASSERT_GE(reader, 0);
+  HANDLE writer = CreateFileA(fifo.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  close(reader);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD written = 1;
+    SetLastError(0);
+    EXPECT_FALSE(WriteFile(writer, "lost", 4, &written, nullptr)) << attempt;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_DATA)) << attempt;
+    EXPECT_EQ(written, 0u) << attempt;
+  }
+  EXPECT_TRUE(CloseHandle(writer));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ class PrivateVolume {
     return folder;
   }
   static void Unmount(const std::string& folder) { umount2(folder.c_str(), MNT_DETACH); }
+  // From then on nothing on it can be written, whatever its files' permissions say.
+  static bool MakeReadOnly(const std::string& folder) {
+    return mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
 };
 
 class FolderItemTest : public MainUtilitiesTest {
@@ -135,6 +139,18 @@ TEST_F(FolderItemTest, AFileThatCannotBeOpenedForWritingIsReportedOpen) {
   tree_.file("read-only", 4);
   std::filesystem::permissions(tree_.path("read-only"), std::filesystem::perms::owner_read);
   EXPECT_TRUE(Call(Item(tree_.path("read-only")), "IsFileDataForkOpenReadWriteKZV").boolean());
+}
+
+TEST_F(FolderItemTest, AFileOnAVolumeThatCannotBeWrittenIsReportedOpen) {
+  const std::optional<std::string> volume = PrivateVolume::Mount(tree_.path("locked"), "1m");
+  if (!volume) GTEST_SKIP() << "this machine does not let the tests mount a volume";
+  std::ofstream(*volume + "/kept.txt") << "kept";
+  const bool readOnly = PrivateVolume::MakeReadOnly(*volume);
+  if (readOnly) {
+    EXPECT_TRUE(Call(Item(*volume + "/kept.txt"), "IsFileDataForkOpenReadWriteKZV").boolean());
+  }
+  PrivateVolume::Unmount(*volume);
+  if (!readOnly) GTEST_SKIP() << "this machine does not let the tests make a volume read-only";
 }
 
 TEST_F(FolderItemTest, NothingToOpenIsNothingOpen) {

@@ -1,5 +1,10 @@
 // StdoutKZV and StdinKZV over standard handles set to files, as a program redirects them:
-// every byte written, reads of up to the count asked, and counts that read nothing.
+// every byte written, reads of up to the count asked, and counts that read nothing; output
+// into a pipe whose reader has gone is lost without ending the program.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <windows.h>
 #include <win32_test_control.h>
 
@@ -63,6 +68,24 @@ TEST_F(StandardStreamsTest, WithoutStandardHandlesNothingHappens) {
   ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, nullptr));
   Write(Text("lost"));
   EXPECT_TRUE(Read(10).isNil());
+  stdout_.reset();
+  stdin_.reset();
+}
+
+TEST_F(StandardStreamsTest, OutputToAPipeNobodyReadsIsLost) {
+  const std::string fifo = tree_.path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer open at once
+  ASSERT_GE(reader, 0);
+  Redirect(STD_OUTPUT_HANDLE, fifo, GENERIC_WRITE, OPEN_EXISTING);
+  close(reader);
+  Write(Text("lost"));
+  Write(Text("lost again"));
+  CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
+  Redirect(STD_OUTPUT_HANDLE, tree_.path("out.txt"), GENERIC_WRITE, CREATE_ALWAYS);
+  Write(Text("kept"));
+  EXPECT_EQ(Contents(tree_.path("out.txt")), "kept");
   stdout_.reset();
   stdin_.reset();
 }

@@ -59,6 +59,24 @@ TEST_F(StartUpTest, RegistersInItsInterfacesOrder) {
   }
 }
 
+// Which class records name a constructor and a destructor (the host's listing shows neither).
+TEST_F(StartUpTest, ClassRecordsCarryTheirConstructorsAndDestructors) {
+  const struct {
+    const char* name;
+    bool constructor, destructor;
+  } cases[] = {
+      {"StdoutKZV", true, true},          {"StdinKZV", true, true},         {"StyleDataKZV", false, true},
+      {"StyleDataListKZV", false, true},  {"TimeZoneKZV", true, false},     {"KeyCodesKZV", true, true},
+      {"StringMemoryBlockKZV", false, true},
+  };
+  for (const auto& c : cases) {
+    const rbhost::ClassInfo* cls = host().registry().findClass(c.name);
+    ASSERT_NE(cls, nullptr) << c.name;
+    EXPECT_EQ(cls->constructor != nullptr, c.constructor) << c.name;
+    EXPECT_EQ(cls->destructor != nullptr, c.destructor) << c.name;
+  }
+}
+
 // QuickTime is entered before anything is registered, right after the interface version.
 TEST_F(StartUpTest, EntersQuickTimeFirst) {
   EXPECT_EQ(host().firstCallOf("RegisterPluginVersion"), 1);
