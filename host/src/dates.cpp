@@ -98,8 +98,13 @@ void InitializeDate(HostState& host, REALobject date) {
   const time_t now = time(nullptr);
   tm local{};
   localtime_r(&now, &local);
-  host.builtInFields<DateFields>(date)->totalSeconds = TotalSecondsOf(
-      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+  Moment moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  if (host.todayYear != 0) {
+    moment.year = host.todayYear;
+    moment.month = host.todayMonth;
+    moment.day = host.todayDay;
+  }
+  host.builtInFields<DateFields>(date)->totalSeconds = TotalSecondsOf(moment);
 }
 
 int32_t DateFieldOf(const DateFields& date, DateField field) {
@@ -134,6 +139,12 @@ ObjectRef Host::newDate(int32_t year, int32_t month, int32_t day) {
   if (fields == nullptr) return ObjectRef();
   fields->totalSeconds = TotalSecondsOf({year, month, day, 0, 0, 0});
   return date;
+}
+
+void Host::setToday(int32_t year, int32_t month, int32_t day) {
+  state_->todayYear = year;
+  state_->todayMonth = month;
+  state_->todayDay = day;
 }
 
 int32_t Host::dateField(const ObjectRef& date, int32_t field) const {

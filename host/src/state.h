@@ -126,6 +126,7 @@ struct HostState {
   SocketsSession sockets;
   bool closing = false;  // the host is going: leaked objects are freed without letting go of others
   bool inRuntime = true;  // a built application, not the IDE
+  int32_t todayYear = 0, todayMonth = 0, todayDay = 0;  // the day a New Date starts on; 0: today
   std::vector<REALobject> placedControls;  // controls on windows, in placing order, one reference each
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;

@@ -72,6 +72,9 @@ REALobject GetDateValue(REALobject control, int32_t) {
   const DateControlData* data = DateControlOf(control);
   REALobject date = PluginNewInstance("Date");
   if (date == nullptr) return nullptr;
+  // The new Date is today, and a Date carries a day its month lacks into the next month:
+  // on the 31st, setting February would give March. The first of the month fits every month.
+  bound::dateFieldSetter(date, kDay, 1);
   bound::dateFieldSetter(date, kYear, data->date.wYear);
   bound::dateFieldSetter(date, kMonth, data->date.wMonth);
   bound::dateFieldSetter(date, kDay, data->date.wDay);

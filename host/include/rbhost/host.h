@@ -138,6 +138,8 @@ class Host {
   void setInRuntime(bool inRuntime);
 
   // Dates: a New Date is now; its fields as "dateFieldGetter" reads them.
+  // setToday makes a New Date start on that day (at the time of day it is); 0, 0, 0 is today.
+  void setToday(int32_t year, int32_t month, int32_t day);
   ObjectRef newDate(int32_t year, int32_t month, int32_t day);
   int32_t dateField(const ObjectRef& date, int32_t field) const;  // 0 year, 1 month, 2 day, 3 hour, ...
   void setDateField(const ObjectRef& date, int32_t field, int32_t value);  // carries into the next field

@@ -75,6 +75,26 @@ TEST_F(DateControlTest, DateValueAndCheckedWithEmptyDates) {
   EXPECT_EQ(answer, GDT_VALID);
 }
 
+// The Date that DateValue fills starts on today, and a Date carries a day its month lacks
+// into the next month: whatever today is, the stored date comes back whole.
+TEST_F(DateControlTest, DateValueAnswersTheStoredDateWhateverTodayIs) {
+  struct Case {
+    int32_t todayYear, todayMonth, todayDay;
+  };
+  const Case todays[] = {{2026, 12, 31}, {2026, 3, 31}, {2025, 1, 30}, {2024, 2, 29}, {2026, 6, 15}};
+  ObjectRef control = NewControl();
+  Place(control);
+  host().set(control, "DateValue", Value(NewDate(2001, 2, 28)));
+  for (const Case& today : todays) {
+    host().setToday(today.todayYear, today.todayMonth, today.todayDay);
+    ObjectRef date = host().get(control, "DateValue").object();
+    EXPECT_EQ(host().dateField(date, 0), 2001) << today.todayMonth << "/" << today.todayDay;
+    EXPECT_EQ(host().dateField(date, 1), 2) << today.todayMonth << "/" << today.todayDay;
+    EXPECT_EQ(host().dateField(date, 2), 28) << today.todayMonth << "/" << today.todayDay;
+  }
+  host().setToday(0, 0, 0);
+}
+
 TEST_F(DateControlTest, NilDoesNothingWithoutEmptyDates) {
   ObjectRef control = NewControl();
   int& changes = CountValueChanged(control);
