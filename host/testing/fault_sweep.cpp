@@ -12,7 +12,8 @@ namespace rbhost::testing {
 
 namespace {
 
-constexpr FaultKind kKinds[] = {FaultKind::HostEntry, FaultKind::HostAllocation};
+constexpr FaultKind kKinds[] = {FaultKind::HostEntry, FaultKind::HostAllocation, FaultKind::GlobalAlloc,
+                                FaultKind::Win32Call, FaultKind::ShortWrite};
 
 // A sweep that runs this often at one kind has lost its way (an operation that is not
 // the same every run).
@@ -22,13 +23,18 @@ void Arm(Host& host, FaultKind kind, unsigned n) {
   switch (kind) {
     case FaultKind::HostEntry: host.failAnyEntry(static_cast<int>(n)); break;
     case FaultKind::HostAllocation: kzv::faults::failAllocation(n); break;
-    default: break;
+    case FaultKind::GlobalAlloc: win32test::failGlobalAllocCall(n); break;
+    case FaultKind::Win32Call: win32test::failAnyCall(n); break;
+    case FaultKind::ShortWrite: win32test::shortWrite(n); break;
   }
 }
 
 void Disarm(Host& host) {
   host.failAnyEntry(0);
   kzv::faults::failAllocation(0);
+  win32test::failGlobalAllocCall(0);
+  win32test::failAnyCall(0);
+  win32test::shortWrite(0);
 }
 
 }  // namespace
@@ -44,12 +50,23 @@ const char* FaultKindName(FaultKind kind) {
   return "?";
 }
 
+void SweepPoint::settle() const {
+  if (settled_) return;
+  settledHit_ = hit();
+  settled_ = true;
+  Disarm(host_);
+}
+
 bool SweepPoint::hit() const {
+  if (settled_) return settledHit_;
   switch (kind_) {
     case FaultKind::HostEntry: return host_.anyEntryFailed();
     case FaultKind::HostAllocation: return kzv::faults::allocationFailed();
-    default: return false;
+    case FaultKind::GlobalAlloc: return !win32test::globalAllocFailurePending();
+    case FaultKind::Win32Call: return win32test::callFailed();
+    case FaultKind::ShortWrite: return win32test::shortWriteMade();
   }
+  return false;
 }
 
 unsigned SweepCounts::total() const {
@@ -74,16 +91,16 @@ SweepCounts PluginTest::Sweep(const std::string& name, const SweepOperation& ope
     unsigned reached = 0;
     for (unsigned n = 1; n <= kMostPointsOfAKind; ++n) {
       Restart(version_);
+      SCOPED_TRACE(name + ": " + FaultKindName(kind) + " point " + std::to_string(n));
       const SweepPoint point(host(), kind, n);
       Arm(host(), kind, n);
       try {
         operation(host(), point);
       } catch (const std::exception& e) {
-        ADD_FAILURE() << name << ": " << FaultKindName(kind) << " point " << n << ": " << e.what();
+        ADD_FAILURE() << e.what();
       }
       const bool hit = point.hit();
       Disarm(host());
-      SCOPED_TRACE(name + ": " + FaultKindName(kind) + " point " + std::to_string(n));
       ExpectNothingLeaked();
       if (::testing::Test::HasFailure()) break;
       if (!hit) break;

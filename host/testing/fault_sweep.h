@@ -1,7 +1,8 @@
 // Fault sweeps, as SQLite tests its allocations: an operation (a few calls by declared
 // names) runs again and again in a fresh host, each time with one more failure point
-// failed -- the 1st, 2nd, 3rd ... host entry call, host allocation, GlobalAlloc call and
-// Win32 call -- until it completes without reaching the point. After every run nothing may
+// failed -- the 1st, 2nd, 3rd ... host entry call, host allocation, GlobalAlloc call,
+// failable Win32 call and WriteFile cut short -- until it completes without reaching the
+// point. After every run nothing may
 // be left alive or open (objects, strings, memoryblocks, GlobalAlloc blocks, handles) and
 // the host must have recorded no fault; the operation itself checks that its result is
 // sound: the declared failure value or a correct answer, never a half-made object
@@ -29,17 +30,22 @@ const char* FaultKindName(FaultKind kind);
 // The failure point of one run, as the operation sees it.
 class SweepPoint {
  public:
-  SweepPoint(const Host& host, FaultKind kind, unsigned n) : host_(host), kind_(kind), n_(n) {}
+  SweepPoint(Host& host, FaultKind kind, unsigned n) : host_(host), kind_(kind), n_(n) {}
   FaultKind kind() const { return kind_; }
   unsigned n() const { return n_; }
   // Whether the point has been reached (and failed) so far in this run; an operation
   // that got a success must have got a correct one, failed or not.
   bool hit() const;
+  // Takes back the failure when it has not been reached yet, so that the operation can
+  // read the system back as it is; hit() then answers what it answered here.
+  void settle() const;
 
  private:
-  const Host& host_;
+  Host& host_;
   FaultKind kind_;
   unsigned n_;
+  mutable bool settled_ = false;
+  mutable bool settledHit_ = false;
 };
 
 using SweepOperation = std::function<void(Host& host, const SweepPoint& point)>;

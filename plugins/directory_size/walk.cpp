@@ -60,8 +60,11 @@ int32_t Walk(bool recursive, REALobject object, const char* directory, const cha
       ++(hidden ? fields->hiddenFilesCount : fields->visibleFilesCount);
     }
   } while (FindNextFileA(search, &entry));
+  // A listing that ends with an error, not with its last entry, counted only part of the
+  // folder: the walk fails as it does for a folder it cannot list.
+  const DWORD ended = fields->cancel != 0 ? ERROR_NO_MORE_FILES : GetLastError();
   FindClose(search);
-  return 0;
+  return ended == ERROR_NO_MORE_FILES ? 0 : static_cast<int32_t>(ended);
 }
 
 }  // namespace

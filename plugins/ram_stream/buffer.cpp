@@ -43,10 +43,15 @@ void ExtendTo(RamStreamFields& stream, int64_t end) {
 int32_t Put(RamStreamFields& stream, const void* bytes, int32_t count) {
   if (stream.buffer == nullptr || stream.position < 0 || count <= 0 || bytes == nullptr) return 0;
   const int64_t end = int64_t{stream.position} + count;
+  const int32_t lengthBefore = stream.length;
   ExtendTo(stream, end);
   if (stream.buffer == nullptr || stream.length < end) return 0;
   LockedBuffer locked(stream.buffer);
-  if (locked.bytes() == nullptr) return 0;
+  if (locked.bytes() == nullptr) {
+    // Nothing was written: the stream's end stays where it was, over written bytes only.
+    stream.length = lengthBefore;
+    return 0;
+  }
   std::memcpy(locked.bytes() + stream.position, bytes, static_cast<size_t>(count));
   stream.position = static_cast<int32_t>(end);
   return count;

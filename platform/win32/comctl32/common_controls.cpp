@@ -4,6 +4,7 @@
 
 #include "comctl32/date_picker.h"
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/system_library.h"
 
 extern "C" {
@@ -11,6 +12,7 @@ extern "C" {
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
   return win32::guarded(FALSE, [&]() -> BOOL {
     if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+    if (win32::failsNow("InitCommonControlsEx")) return FALSE;
     if ((picce->dwICC & ICC_DATE_CLASSES) != 0 && !win32::comctl32::registerDatePickerClass()) return FALSE;
     return TRUE;
   });

@@ -7,6 +7,7 @@
 #include <win32_test_date_picker.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
 #include "gdi32/stock_objects.h"
@@ -43,6 +44,7 @@ extern "C" {
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
   return win32::guarded(HFONT(nullptr), [&]() -> HFONT {
     if (lplf == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, HFONT(nullptr));
+    if (win32::failsNow("CreateFontIndirectA")) return HFONT(nullptr);
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     return objects.addFont(*lplf);

@@ -12,6 +12,7 @@
 #include <win32_test_fonts.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -89,6 +90,7 @@ int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res) {
     if (name == nullptr || *name == 0 || res != nullptr || (fl & ~kKnownFlags) != 0) {
       return fail(ERROR_INVALID_PARAMETER, 0);
     }
+    if (win32::failsNow("AddFontResourceExA")) return 0;
     const std::string path = win32::nativePath(name);
     {
       FontResources& fonts = fontResources();

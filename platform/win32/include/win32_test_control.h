@@ -34,21 +34,28 @@ WIN32_TEST_API std::string lastFindPattern();
 // ERROR_NOT_ENOUGH_MEMORY; 0 cancels.
 WIN32_TEST_API void failGlobalAllocCall(unsigned n);
 
-// Fault points, for sweeps. Every call of a failable function counts: CreateFileA,
-// CreateFileW, ReadFile, WriteFile, SetFilePointer, SetEndOfFile, GetFileSize,
+// Fault points, for sweeps. Every call of a failable function counts: kernel32's
+// CreateFileA, CreateFileW, ReadFile, WriteFile, SetFilePointer, SetEndOfFile, GetFileSize,
 // GetFileAttributesA, GetCompressedFileSizeA, CloseHandle, LoadLibraryA, GlobalLock,
-// FindFirstFileA, FindNextFileA, and those the other libraries add. A failed call answers
-// as Windows answers that failure, with `error` as its last error (0: the error Windows
-// gives for the usual failure of that function). A CloseHandle made to fail still closes
-// the handle, as a close whose final flush failed does.
+// FindFirstFileA, FindNextFileA, GetDiskFreeSpaceExA and GetTimeZoneInformation; user32's
+// CreateWindowExA, RegisterClassA, CreateMenu, SetMenu, the window-long functions (A and
+// W), MessageBoxA, DrawIconEx, GetKeyboardLayout and GetKeyboardLayoutNameA; shell32's
+// SHGetFileInfoA, ExtractIconA, SHGetFolderPathA and SHGetFolderPathW; gdi32's
+// CreateFontIndirectA and AddFontResourceExA; comctl32's InitCommonControlsEx; wsock32's
+// gethostbyname and gethostbyaddr. A failed call answers as Windows answers that failure,
+// with `error` as its last error (0: the error Windows gives for the usual failure of that
+// function). A CloseHandle made to fail still closes the handle, as a close whose final
+// flush failed does. Naming any other function throws std::invalid_argument.
 WIN32_TEST_API void failCall(const std::string& function, unsigned n, DWORD error = 0);  // its n-th call from now
 WIN32_TEST_API void failAnyCall(unsigned n, DWORD error = 0);  // the n-th failable call from now; 0 cancels
 WIN32_TEST_API unsigned failableCalls();                        // failable calls since the last failAnyCall or reset
 WIN32_TEST_API unsigned callsOf(const std::string& function);   // calls of one function since reset
 WIN32_TEST_API bool callFailed();                               // an armed failure happened since failAnyCall
-// The n-th WriteFile from now writes only `bytes` of what it is given and reports success
-// with that count, as a disk that fills part-way does.
-WIN32_TEST_API void shortWrite(unsigned n, DWORD bytes);
+// The n-th WriteFile from now writes only the first half of what it is given (rounded
+// down) and reports success with that count, as a disk that fills part-way does; and
+// whether it has since the last shortWrite call.
+WIN32_TEST_API void shortWrite(unsigned n);
+WIN32_TEST_API bool shortWriteMade();
 // A listing of `folder` (a native path) gives `entries` entries, then FindNextFileA fails
 // with `error`.
 WIN32_TEST_API void failListingAfter(const std::string& folder, unsigned entries, DWORD error);

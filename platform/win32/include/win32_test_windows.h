@@ -33,14 +33,4 @@ struct MessageBoxShown {
 WIN32_TEST_API void answerMessageBoxes(int button);
 WIN32_TEST_API std::vector<MessageBoxShown> messageBoxesShown();
 
-// Fault points of user32's failable functions: RegisterClassA, CreateWindowExA,
-// CreateMenu, GetWindowLongA, SetWindowLongA, GetWindowLongW, SetWindowLongW, SetMenu,
-// MessageBoxA, GetKeyboardLayout and GetKeyboardLayoutNameA. A failed call answers as
-// Windows answers that failure, with `error` as its last error (0: the error Windows gives
-// for the usual failure of that function). reset() disarms them.
-WIN32_TEST_API void failUser32Call(const std::string& function, unsigned n, DWORD error = 0);  // its n-th call from now
-WIN32_TEST_API void failAnyUser32Call(unsigned n, DWORD error = 0);  // the n-th failable call from now; 0 cancels
-WIN32_TEST_API unsigned user32FailableCalls();  // failable calls since the last failAnyUser32Call or reset
-WIN32_TEST_API bool user32CallFailed();         // an armed failure happened since failAnyUser32Call
-
 }  // namespace win32test

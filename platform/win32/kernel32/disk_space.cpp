@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/system_library.h"
 
@@ -25,6 +26,7 @@ extern "C" {
 BOOL WINAPI GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                 PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
   return win32::guarded(FALSE, [&] {
+    if (win32::failsNow("GetDiskFreeSpaceExA")) return FALSE;
     const std::string path = lpDirectoryName == nullptr ? std::string(".") : win32::nativePath(lpDirectoryName);
     if (path.empty()) return fail(ERROR_PATH_NOT_FOUND, FALSE);
     struct stat status;

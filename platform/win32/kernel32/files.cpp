@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 
+#include <win32_test_control.h>
+
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/paths.h"
+#include "common/process_wide.h"
+#include "common/reset_hooks.h"
 #include "common/unique_fd.h"
 #include "kernel32/file_objects.h"
 #include "kernel32/pipe_writes.h"
@@ -18,6 +24,31 @@
 namespace {
 
 using win32::fail;
+
+// A WriteFile a test chose to cut short, as a disk that fills part-way does.
+struct ShortWrites {
+  std::mutex mutex;
+  unsigned countdown = 0;  // the call that brings it from 1 to 0 writes half
+  bool made = false;
+};
+
+ShortWrites& shortWrites() { return win32::processWide<ShortWrites>(); }
+
+const win32::ResetHook resetShortWrites([] {
+  ShortWrites& state = shortWrites();
+  std::lock_guard lock(state.mutex);
+  state.countdown = 0;
+  state.made = false;
+});
+
+// How much of `count` bytes this WriteFile writes.
+DWORD bytesToWrite(DWORD count) {
+  ShortWrites& state = shortWrites();
+  std::lock_guard lock(state.mutex);
+  if (state.countdown == 0 || --state.countdown != 0) return count;
+  state.made = true;
+  return count / 2;
+}
 
 class OpenFile : public win32::HandleObject {
  public:
@@ -137,12 +168,30 @@ std::shared_ptr<HandleObject> fileOverDescriptor(UniqueFd fd, DWORD access) {
 
 }  // namespace win32::kernel32
 
+namespace win32test {
+
+void shortWrite(unsigned n) {
+  ShortWrites& state = shortWrites();
+  std::lock_guard lock(state.mutex);
+  state.countdown = n;
+  state.made = false;
+}
+
+bool shortWriteMade() {
+  ShortWrites& state = shortWrites();
+  std::lock_guard lock(state.mutex);
+  return state.made;
+}
+
+}  // namespace win32test
+
 extern "C" {
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   return win32::guarded(INVALID_HANDLE_VALUE, [&] {
     if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (win32::failsNow("CreateFileA")) return INVALID_HANDLE_VALUE;
     return createFile(win32::nativePath(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition,
                       dwFlagsAndAttributes);
   });
@@ -152,6 +201,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   return win32::guarded(INVALID_HANDLE_VALUE, [&] {
     if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (win32::failsNow("CreateFileW")) return INVALID_HANDLE_VALUE;
     const std::optional<std::string> path = win32::utf8FromUtf16(lpFileName);
     if (!path) return fail(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
     return createFile(win32::nativePath(path->c_str()), dwDesiredAccess, dwShareMode, dwCreationDisposition,
@@ -167,6 +217,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
   if (lpOverlapped != nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!file->canRead()) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpBuffer == nullptr && nNumberOfBytesToRead > 0) return fail(ERROR_NOACCESS, FALSE);
+  if (win32::failsNow("ReadFile")) return FALSE;
 
   auto* buffer = static_cast<unsigned char*>(lpBuffer);
   DWORD done = 0;
@@ -193,13 +244,15 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   if (lpOverlapped != nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!file->canWrite()) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return fail(ERROR_NOACCESS, FALSE);
+  if (win32::failsNow("WriteFile")) return FALSE;
 
   const auto* buffer = static_cast<const unsigned char*>(lpBuffer);
+  const DWORD total = bytesToWrite(nNumberOfBytesToWrite);
   DWORD done = 0;
-  while (done < nNumberOfBytesToWrite) {
-    const ssize_t count = file->stream() ? win32::kernel32::writeWithoutPipeSignal(file->fd(), buffer + done,
-                                                                                   nNumberOfBytesToWrite - done)
-                                         : write(file->fd(), buffer + done, nNumberOfBytesToWrite - done);
+  while (done < total) {
+    const ssize_t count = file->stream()
+                              ? win32::kernel32::writeWithoutPipeSignal(file->fd(), buffer + done, total - done)
+                              : write(file->fd(), buffer + done, total - done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
@@ -214,6 +267,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
+  if (win32::failsNow("SetFilePointer")) return INVALID_SET_FILE_POINTER;
 
   // Without the high part the distance is a signed 32-bit value.
   const long long distance =
@@ -249,15 +303,17 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
 }
 
 // Closes every kind of handle except find searches, which only FindClose ends.
+// A close made to fail still closes the handle, as a close whose final flush failed does.
 BOOL WINAPI CloseHandle(HANDLE hObject) {
   if (!win32::closeHandle(hObject, {win32::HandleKind::File})) return fail(ERROR_INVALID_HANDLE, FALSE);
-  return TRUE;
+  return win32::failsNow("CloseHandle") ? FALSE : TRUE;
 }
 
 BOOL WINAPI SetEndOfFile(HANDLE hFile) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!file->canWrite()) return fail(ERROR_ACCESS_DENIED, FALSE);
+  if (win32::failsNow("SetEndOfFile")) return FALSE;
   const long long position = currentPosition(file->fd());
   if (position < 0) return FALSE;
   if (ftruncate(file->fd(), position) != 0) return win32::failWithErrno(errno, FALSE);
@@ -267,6 +323,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile) {
 DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_FILE_SIZE);
+  if (win32::failsNow("GetFileSize")) return INVALID_FILE_SIZE;
   const long long size = fileSize(file->fd());
   if (size < 0) return INVALID_FILE_SIZE;
   if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(size >> 32);

@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <win32_test_control.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/paths.h"
 #include "common/process_wide.h"
@@ -25,9 +27,16 @@ namespace {
 
 using win32::EntryInfo;
 
+// A listing broken off part-way: so many entries, then FindNextFileA fails with the error.
+struct BrokenListing {
+  unsigned entries = 0;
+  DWORD error = ERROR_SUCCESS;
+};
+
 struct ListingControl {
   std::mutex mutex;
   std::map<std::string, DWORD> failingFolders;
+  std::map<std::string, BrokenListing> brokenFolders;
   std::string lastPattern;
 };
 
@@ -37,6 +46,7 @@ const win32::ResetHook resetListing([] {
   ListingControl& control = listingControl();
   std::lock_guard lock(control.mutex);
   control.failingFolders.clear();
+  control.brokenFolders.clear();
   control.lastPattern.clear();
 });
 
@@ -54,20 +64,33 @@ DWORD injectedListingFailure(const std::string& folder) {
   return found == control.failingFolders.end() ? ERROR_SUCCESS : found->second;
 }
 
+std::optional<BrokenListing> injectedBreak(const std::string& folder) {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  if (control.brokenFolders.empty()) return std::nullopt;
+  const auto found = control.brokenFolders.find(win32::comparableFolder(folder));
+  if (found == control.brokenFolders.end()) return std::nullopt;
+  return found->second;
+}
+
 class Search : public win32::HandleObject {
  public:
   static constexpr win32::HandleKind kind = win32::HandleKind::Find;
 
-  explicit Search(std::vector<EntryInfo> entries) : HandleObject(kind), entries_(std::move(entries)) {}
+  // `endError` is the error of the FindNextFileA call after the last entry.
+  Search(std::vector<EntryInfo> entries, DWORD endError)
+      : HandleObject(kind), entries_(std::move(entries)), endError_(endError) {}
 
   const EntryInfo* next() {
     std::lock_guard lock(mutex_);
     return next_ < entries_.size() ? &entries_[next_++] : nullptr;
   }
+  DWORD endError() const { return endError_; }
 
  private:
   std::mutex mutex_;
   std::vector<EntryInfo> entries_;
+  const DWORD endError_;
   std::size_t next_ = 0;
 };
 
@@ -169,12 +192,23 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
   return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
-DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries) {
+// The entries a search of `path` gives, and the error that ends it.
+DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWORD& endError) {
+  endError = ERROR_NO_MORE_FILES;
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
   const win32::PathParts parts = win32::splitLastPart(path);
   if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
-  if (hasWildcards(parts.last)) return listFolder(parts.folder, parts.last, entries);
+  if (hasWildcards(parts.last)) {
+    const DWORD error = listFolder(parts.folder, parts.last, entries);
+    if (error != ERROR_SUCCESS) return error;
+    if (const std::optional<BrokenListing> broken = injectedBreak(parts.folder)) {
+      if (broken->entries == 0) return broken->error;
+      if (broken->entries < entries.size()) entries.resize(broken->entries);
+      endError = broken->error;
+    }
+    return ERROR_SUCCESS;
+  }
 
   EntryInfo info;
   if (const int error = win32::describeEntry(path, parts.last, info)) return win32::lookupError(error, path);
@@ -190,6 +224,12 @@ void failListing(const std::string& folder, DWORD error) {
   ListingControl& control = listingControl();
   std::lock_guard lock(control.mutex);
   control.failingFolders[win32::comparableFolder(folder)] = error;
+}
+
+void failListingAfter(const std::string& folder, unsigned entries, DWORD error) {
+  ListingControl& control = listingControl();
+  std::lock_guard lock(control.mutex);
+  control.brokenFolders[win32::comparableFolder(folder)] = {entries, error};
 }
 
 std::string lastFindPattern() {
@@ -208,11 +248,13 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
       return win32::fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     recordPattern(lpFileName);
+    if (win32::failsNow("FindFirstFileA")) return INVALID_HANDLE_VALUE;
     std::vector<EntryInfo> entries;
-    if (const DWORD error = findEntries(win32::nativePath(lpFileName), entries)) {
+    DWORD endError = ERROR_NO_MORE_FILES;
+    if (const DWORD error = findEntries(win32::nativePath(lpFileName), entries, endError)) {
       return win32::fail(error, INVALID_HANDLE_VALUE);
     }
-    auto search = std::make_shared<Search>(std::move(entries));
+    auto search = std::make_shared<Search>(std::move(entries), endError);
     fillFindData(*search->next(), *lpFindFileData);
     return win32::addHandle(std::move(search));
   });
@@ -222,8 +264,9 @@ BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
   const std::shared_ptr<Search> search = win32::handleObject<Search>(hFindFile);
   if (!search) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
   if (lpFindFileData == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (win32::failsNow("FindNextFileA")) return FALSE;
   const EntryInfo* entry = search->next();
-  if (entry == nullptr) return win32::fail(ERROR_NO_MORE_FILES, FALSE);
+  if (entry == nullptr) return win32::fail(search->endError(), FALSE);
   fillFindData(*entry, *lpFindFileData);
   return TRUE;
 }

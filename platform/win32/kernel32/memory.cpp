@@ -11,6 +11,7 @@
 #include <win32_test_control.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 
@@ -41,6 +42,7 @@ struct Heap {
   std::mutex mutex;
   BlockTable blocks;
   unsigned failCountdown = 0;  // the call that brings it from 1 to 0 fails
+  unsigned allocatingCalls = 0;  // GlobalAlloc and GlobalReAlloc calls since reset
 };
 
 Heap& heap() { return win32::processWide<Heap>(); }
@@ -49,12 +51,14 @@ const win32::ResetHook resetHeap([] {
   Heap& state = heap();
   std::lock_guard lock(state.mutex);
   state.failCountdown = 0;
+  state.allocatingCalls = 0;
 });
 
 std::uintptr_t key(HGLOBAL handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 // Counts an allocating call against an injected failure; true when this one must fail.
 bool injectedFailure(Heap& state) {
+  ++state.allocatingCalls;
   if (state.failCountdown == 0) return false;
   return --state.failCountdown == 0;
 }
@@ -129,6 +133,12 @@ void failGlobalAllocCall(unsigned n) {
   state.failCountdown = n;
 }
 
+unsigned globalAllocCalls() {
+  Heap& state = heap();
+  std::lock_guard lock(state.mutex);
+  return state.allocatingCalls;
+}
+
 bool globalAllocFailurePending() {
   Heap& state = heap();
   std::lock_guard lock(state.mutex);
@@ -181,6 +191,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
 }
 
 LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
+  if (win32::failsNow("GlobalLock")) return nullptr;
   Heap& state = heap();
   std::lock_guard lock(state.mutex);
   const auto found = state.blocks.find(key(hMem));

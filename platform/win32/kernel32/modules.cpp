@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/system_library.h"
@@ -111,6 +112,7 @@ extern "C" {
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
   return win32::guarded(HMODULE(nullptr), [&]() -> HMODULE {
     if (lpLibFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, HMODULE(nullptr));
+    if (win32::failsNow("LoadLibraryA")) return HMODULE(nullptr);
     const std::string name(lpLibFileName);
     ModuleTable& table = modules();
     std::lock_guard lock(table.mutex);

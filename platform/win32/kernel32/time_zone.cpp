@@ -11,6 +11,7 @@
 #include <win32_test_machine.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
@@ -165,6 +166,7 @@ extern "C" {
 DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation) {
   return win32::guarded(TIME_ZONE_ID_INVALID, [&]() -> DWORD {
     if (lpTimeZoneInformation == nullptr) return win32::fail(ERROR_NOACCESS, TIME_ZONE_ID_INVALID);
+    if (win32::failsNow("GetTimeZoneInformation")) return TIME_ZONE_ID_INVALID;
     tzset();  // TZ is read again at every call
     const time_t now = momentAskedAbout();
     const LocalState current = localStateAt(now);

@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/system_library.h"
 #include "shell32/icon_theme.h"
@@ -137,6 +138,7 @@ extern "C" {
 HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR pszExeFileName, UINT nIconIndex) {
   return win32::guarded(HICON(nullptr), [&]() -> HICON {
     if (pszExeFileName == nullptr || *pszExeFileName == 0) return win32::fail(ERROR_INVALID_PARAMETER, HICON(nullptr));
+    if (win32::failsNow("ExtractIconA")) return nullptr;
     const std::string data = readIconFile(win32::nativePath(pszExeFileName));
     const std::vector<Entry> entries = entriesOf(data);
     if (entries.empty()) return nullptr;

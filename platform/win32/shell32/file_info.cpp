@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/system_library.h"
 #include "shell32/icon_theme.h"
@@ -40,6 +41,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT c
   return win32::guarded(DWORD_PTR{0}, [&]() -> DWORD_PTR {
     if (pszPath == nullptr || *pszPath == 0 || (uFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_PARAMETER, DWORD_PTR{0});
     if (psfi == nullptr || cbFileInfo < sizeof(SHFILEINFOA)) return fail(ERROR_INVALID_PARAMETER, DWORD_PTR{0});
+    if (win32::failsNow("SHGetFileInfoA")) return DWORD_PTR{0};
     const std::string path = win32::nativePath(pszPath);
     struct stat entry;
     if (stat(path.c_str(), &entry) != 0) return fail(ERROR_FILE_NOT_FOUND, DWORD_PTR{0});

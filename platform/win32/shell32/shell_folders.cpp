@@ -14,6 +14,7 @@
 #include <win32_test_folders.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -116,6 +117,7 @@ extern "C" {
 
 HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
   return answer(pszPath, [&] {
+    if (win32::failsNow("SHGetFolderPathA")) return E_FAIL;
     std::string path;
     const HRESULT found = folderPath(csidl, path);
     return FAILED(found) ? found : copyPath(path, pszPath);
@@ -124,6 +126,7 @@ HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
 
 HRESULT WINAPI SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR pszPath) {
   return answer(pszPath, [&] {
+    if (win32::failsNow("SHGetFolderPathW")) return E_FAIL;
     std::string path;
     const HRESULT found = folderPath(csidl, path);
     if (FAILED(found)) return found;

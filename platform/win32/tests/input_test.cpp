@@ -23,11 +23,11 @@ TEST_F(Input, AHeldKeyIsDownUntilReleased) {
 }
 
 TEST_F(Input, TheLayoutQueriesFailWhenATestSaysSo) {
-  win32test::failUser32Call("GetKeyboardLayout", 1);
+  win32test::failCall("GetKeyboardLayout", 1);
   EXPECT_EQ(GetKeyboardLayout(0), nullptr);
   EXPECT_EQ(GetKeyboardLayout(0), reinterpret_cast<HKL>(0x04090409));
   char name[KL_NAMELENGTH] = "unread";
-  win32test::failUser32Call("GetKeyboardLayoutNameA", 1, ERROR_ACCESS_DENIED);
+  win32test::failCall("GetKeyboardLayoutNameA", 1, ERROR_ACCESS_DENIED);
   EXPECT_FALSE(GetKeyboardLayoutNameA(name));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_STREQ(name, "unread");

@@ -154,14 +154,14 @@ TEST_F(User32Control, FailableFunctionsFailWhenArmed) {
   ASSERT_NE(window, nullptr);
   for (const Failable& c : kFailable) {
     // The first call works, the second fails with the usual error, the third works again.
-    win32test::failUser32Call(c.function, 2);
+    win32test::failCall(c.function, 2);
     EXPECT_TRUE(c.call(window)) << c.function;
     SetLastError(0);
     EXPECT_FALSE(c.call(window)) << c.function;
     EXPECT_EQ(GetLastError(), c.usualError) << c.function;
     EXPECT_TRUE(c.call(window)) << c.function;
 
-    win32test::failUser32Call(c.function, 1, ERROR_ACCESS_DENIED + 1000);
+    win32test::failCall(c.function, 1, ERROR_ACCESS_DENIED + 1000);
     EXPECT_FALSE(c.call(window)) << c.function;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED + 1000)) << c.function;
   }
@@ -171,18 +171,18 @@ TEST_F(User32Control, FailableFunctionsFailWhenArmed) {
 
 TEST_F(User32Control, AnyFailableCallByCount) {
   ASSERT_NE(registerClass("KzvFailing"), 0);
-  win32test::failAnyUser32Call(3);
+  win32test::failAnyCall(3);
   EXPECT_TRUE(MakesAMenu(nullptr));
   EXPECT_TRUE(MakesAWindow(nullptr));
-  EXPECT_FALSE(win32test::user32CallFailed());
+  EXPECT_FALSE(win32test::callFailed());
   EXPECT_FALSE(ShowsABox(nullptr));
-  EXPECT_TRUE(win32test::user32CallFailed());
+  EXPECT_TRUE(win32test::callFailed());
   EXPECT_TRUE(ShowsABox(nullptr));
-  EXPECT_EQ(win32test::user32FailableCalls(), 4u);
+  EXPECT_EQ(win32test::failableCalls(), 4u);
   // Functions that never fail on a live window are not counted.
   HWND window = makeWindow("KzvFailing");
   EXPECT_TRUE(ShowWindow(window, SW_SHOW) == FALSE && IsWindowVisible(window));
-  EXPECT_EQ(win32test::user32FailableCalls(), 5u);
+  EXPECT_EQ(win32test::failableCalls(), 5u);
   ASSERT_TRUE(DestroyWindow(window));
   ASSERT_TRUE(UnregisterClassA("KzvFailing", nullptr));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
 #include "user32/user_objects.h"
@@ -192,6 +193,7 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
     if ((diFlags & DI_NORMAL) == 0 || (diFlags & ~kKnownDrawFlags) != 0 || cxWidth < 0 || cyWidth < 0) {
       return fail(ERROR_INVALID_PARAMETER, FALSE);
     }
+    if (win32::failsNow("DrawIconEx")) return FALSE;
     auto& users = win32::user32::userObjects();
     std::lock_guard userLock(users.mutex);
     const Icon* icon = users.icon(hIcon);

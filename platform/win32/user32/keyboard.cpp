@@ -12,7 +12,7 @@
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
-#include "user32/fault_points.h"
+#include "common/fault_points.h"
 
 namespace {
 
@@ -114,14 +114,14 @@ extern "C" {
 
 HKL WINAPI GetKeyboardLayout(DWORD) {
   return win32::guarded(HKL(nullptr), []() -> HKL {
-    if (win32::user32::failsNow("GetKeyboardLayout", ERROR_NOT_ENOUGH_MEMORY)) return nullptr;
+    if (win32::failsNow("GetKeyboardLayout")) return nullptr;
     return kUnitedStatesLayout;
   });
 }
 
 BOOL WINAPI GetKeyboardLayoutNameA(LPSTR pwszKLID) {
   return win32::guarded(FALSE, [&]() -> BOOL {
-    if (win32::user32::failsNow("GetKeyboardLayoutNameA", ERROR_NOT_ENOUGH_MEMORY)) return FALSE;
+    if (win32::failsNow("GetKeyboardLayoutNameA")) return FALSE;
     if (pwszKLID == nullptr) return win32::fail(ERROR_NOACCESS, FALSE);
     std::memcpy(pwszKLID, kUnitedStatesLayoutName, KL_NAMELENGTH);
     return TRUE;

@@ -2,7 +2,7 @@
 // that place is its identifier.
 #include "common/errors.h"
 #include "common/system_library.h"
-#include "user32/fault_points.h"
+#include "common/fault_points.h"
 #include "user32/user_objects.h"
 
 namespace {
@@ -19,7 +19,7 @@ HMENU WINAPI CreateMenu(void) {
   return win32::guarded(HMENU(nullptr), []() -> HMENU {
     auto& objects = userObjects();
     std::lock_guard lock(objects.mutex);
-    if (win32::user32::failsNow("CreateMenu", ERROR_NOT_ENOUGH_MEMORY)) return nullptr;
+    if (win32::failsNow("CreateMenu")) return nullptr;
     return objects.addMenu();
   });
 }
@@ -61,7 +61,7 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
     if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
     if (window->isChild()) return fail(ERROR_CHILD_WINDOW_MENU, FALSE);
     if (hMenu != nullptr && !objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    if (win32::user32::failsNow("SetMenu", ERROR_NOT_ENOUGH_MEMORY)) return FALSE;
+    if (win32::failsNow("SetMenu")) return FALSE;
     window->menu = reinterpret_cast<UINT_PTR>(hMenu);
     return TRUE;
   });

@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/process_wide.h"
 #include "common/system_library.h"
-#include "user32/fault_points.h"
+#include "common/fault_points.h"
 
 namespace win32::user32 {
 
@@ -43,7 +43,7 @@ LONG onWindowLong(HWND hWnd, int nIndex, const char* function, Body body) {
     if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, LONG(0));
     const WindowLong* value = findWindowLong(nIndex);
     if (value == nullptr) return fail(ERROR_INVALID_INDEX, LONG(0));
-    if (win32::user32::failsNow(function, ERROR_ACCESS_DENIED)) return LONG(0);
+    if (win32::failsNow(function)) return LONG(0);
     return body(*window, *value);
   });
 }

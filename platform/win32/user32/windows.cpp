@@ -6,7 +6,7 @@
 
 #include "common/errors.h"
 #include "common/system_library.h"
-#include "user32/fault_points.h"
+#include "common/fault_points.h"
 #include "user32/focus.h"
 #include "user32/messages.h"
 #include "user32/user_objects.h"
@@ -95,7 +95,7 @@ HWND addWindow(const CREATESTRUCTA& create) {
   if (!child && create.hMenu != nullptr && !objects.isMenu(create.hMenu)) {
     return fail(ERROR_INVALID_MENU_HANDLE, HWND(nullptr));
   }
-  if (win32::user32::failsNow("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY)) return HWND(nullptr);
+  if (win32::failsNow("CreateWindowExA")) return HWND(nullptr);
 
   auto window = std::make_shared<Window>();
   window->windowClass = windowClass;

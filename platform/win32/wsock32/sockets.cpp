@@ -13,6 +13,7 @@
 #include <win32_test_sockets.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
@@ -200,6 +201,7 @@ void WSAAPI WSASetLastError(int iError) { win32::setLastError(static_cast<DWORD>
 
 struct hostent* WSAAPI gethostbyname(const char* name) {
   return guardedLookUp([&] {
+    if (win32::failsNow("gethostbyname")) return static_cast<hostent*>(nullptr);
     // No name, or an empty one, stands for this machine.
     const std::string wanted = name != nullptr && *name != 0 ? name : win32::localHostName();
     return lookUp([&](const HostRecord& entry) { return namedAs(entry, wanted); },
@@ -213,6 +215,7 @@ struct hostent* WSAAPI gethostbyaddr(const char* addr, int len, int type) {
   Ipv4Address address;
   std::memcpy(address.data(), addr, address.size());
   return guardedLookUp([&] {
+    if (win32::failsNow("gethostbyaddr")) return static_cast<hostent*>(nullptr);
     return lookUp([&](const HostRecord& entry) { return holds(entry, address); },
                   [&](HostRecord& record) { return win32::resolveAddress(address, record); });
   });

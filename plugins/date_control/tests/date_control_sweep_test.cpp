@@ -58,10 +58,10 @@ TEST_F(DateControlTest, SweepOverHostEntriesAndAllocations) {
 TEST_F(DateControlTest, SweepOverUser32Calls) {
   for (unsigned n = 1;; ++n) {
     ASSERT_LT(n, 500u) << "the sweep does not end";
-    win32test::failAnyUser32Call(n);
+    win32test::failAnyCall(n);
     const Seen seen = Act(host());
-    const bool reached = win32test::user32CallFailed();
-    win32test::failAnyUser32Call(0);
+    const bool reached = win32test::callFailed();
+    win32test::failAnyCall(0);
     SCOPED_TRACE("user32 failure point " + std::to_string(n));
     ExpectSound(seen);
     ExpectNothingLeaked();

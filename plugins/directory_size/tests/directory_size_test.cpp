@@ -127,6 +127,23 @@ TEST_F(DirectorySizeTest, FailuresAnswerNilOrFalse) {
   EXPECT_TRUE(host().get(sizer, "Directory").isNil());
 }
 
+// A listing that stops with an error part-way is no count of the folder: the walk fails,
+// at the top and in a sub-folder alike, and keeps no partial total as its answer.
+TEST_F(DirectorySizeTest, ListingBrokenOffPartWayFails) {
+  TempTree tree;
+  tree.file("a", 1).file("b", 2).file("sub/c", 3).file("sub/d", 4);
+  for (const std::string& folder : {tree.path(), tree.path("sub")}) {
+    win32test::reset();
+    win32test::failListingAfter(folder, 3, ERROR_READ_FAULT);  // ".", ".." and one entry
+    EXPECT_TRUE(Calculate(tree.path()).isNil()) << folder;
+    ObjectRef sizer = NewSizer();
+    EXPECT_FALSE(Update(sizer, host().folderItem(tree.path()))) << folder;
+    EXPECT_EQ(Size(sizer, "PhysicalDataForkSize"), 0) << folder;
+  }
+  win32test::reset();
+  EXPECT_EQ(Size(Calculate(tree.path()), "PhysicalDataForkSize"), 10) << "the whole listing";
+}
+
 TEST_F(DirectorySizeTest, ObjectCreationFailureGivesNil) {
   TempTree tree;
   host().failEntry("PluginNewInstance");

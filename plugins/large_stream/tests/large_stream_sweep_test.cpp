@@ -19,8 +19,10 @@ TEST_F(LargeStreamSweepTest, CreateWriteOpenReadLength) {
       Write(created, "0123456789");
       Call(created, "WriteLong", {0x41424344});
       Set(created, "Length", 12.0);
+      // Reading Length back is a call too: its answer counts only when no point was met.
+      const double length = Number(created, "Length");
       if (!point.hit()) {
-        EXPECT_EQ(Number(created, "Length"), 12.0);
+        EXPECT_EQ(length, 12.0);
       }
     }
     const Value opened = Open(path, false);

@@ -30,12 +30,12 @@ TEST_F(KeyCodesTest, TheLayoutAndItsName) {
   const Value name = host().get(Value(keys_), "Name");
   EXPECT_EQ(name.text(), "00000409");
   EXPECT_EQ(EncodingOf(name), kREALEncodingMacRoman);
-  win32test::failUser32Call("GetKeyboardLayoutNameA", 1);
+  win32test::failCall("GetKeyboardLayoutNameA", 1);
   EXPECT_TRUE(host().get(Value(keys_), "Name").isNil());
 }
 
 TEST_F(KeyCodesTest, WithoutALayoutLastErrorIsMinusOneUntilUpdate) {
-  win32test::failUser32Call("GetKeyboardLayout", 1);
+  win32test::failCall("GetKeyboardLayout", 1);
   keys_ = host().newObject("KeyCodesKZV");
   EXPECT_EQ(LastError(), -1);
   host().call(Value(keys_), "Update");

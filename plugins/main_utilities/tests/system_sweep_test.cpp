@@ -1,7 +1,7 @@
 // A program's use of the system utilities, run with the first, second, ... failure point
-// failed until none is left: host entries and host allocations through the sweep harness,
-// and here the mixer's calls, user32's failable calls, GlobalAlloc and QuickTime's
-// operations. At every point each answer is the right one or the failure value, the mixer
+// failed until none is left: the sweep harness's kinds (host entries, host allocations,
+// GlobalAlloc, failable Win32 calls, short writes), and here the mixer's calls and
+// QuickTime's operations. At every point each answer is the right one or the failure value, the mixer
 // is closed and nothing is left.
 #include <sys/statvfs.h>
 
@@ -57,7 +57,8 @@ class SystemSweep : public MainUtilitiesTest {
   };
 
   // What a program does with the system utilities, each answer checked.
-  void RunProgram(Host& host) {
+  // `failed` tells whether the run's failure point has been met so far.
+  void RunProgram(Host& host, const std::function<bool()>& failed) {
     {
       Redirected redirected(tree_);
       const Value out(host.newObject("StdoutKZV"));
@@ -75,7 +76,9 @@ class SystemSweep : public MainUtilitiesTest {
 
     const Value zone(host.newObject("TimeZoneKZV"));
     if (!zone.isNil()) {
-      EXPECT_EQ(host.get(zone, "GmtDeltaTotalseconds").integer(), 3600);
+      // A zone the system could not tell is read as UTC.
+      const int32_t seconds = host.get(zone, "GmtDeltaTotalseconds").integer();
+      EXPECT_TRUE(seconds == 3600 || (seconds == 0 && failed())) << seconds;
     }
 
     const Value keys(host.newObject("KeyCodesKZV"));
@@ -103,7 +106,9 @@ class SystemSweep : public MainUtilitiesTest {
     const Value file(host.folderItem(tree_.path("data.bin")));
     const double size = host.call(file, "VolumeSizeKZV").number();
     EXPECT_TRUE(size == -1.0 || size == volumeBytes_) << size;
-    EXPECT_FALSE(host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean());
+    // A file that cannot be opened exclusively, for whatever reason, is reported as open.
+    const bool open = host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean();
+    EXPECT_TRUE(!open || failed());
     const Value record = host.call(file, "FSSpecKZV");
     if (!record.isNil()) {
       const Value again = host.callGlobal("NewFolderItemFSSpecKZV", {record});
@@ -122,7 +127,7 @@ class SystemSweep : public MainUtilitiesTest {
     for (unsigned n = 1;; ++n) {
       Restart(5.9);
       arm(n);
-      RunProgram(host());
+      RunProgram(host(), reached);
       const bool failed = reached();
       arm(0);
       SCOPED_TRACE(kind + " point " + std::to_string(n));
@@ -145,8 +150,10 @@ class SystemSweep : public MainUtilitiesTest {
   double volumeBytes_ = 0;
 };
 
-TEST_F(SystemSweep, HostEntriesAndAllocations) {
-  Sweep("system utilities", [&](Host& host, const rbhost::testing::SweepPoint&) { RunProgram(host); });
+TEST_F(SystemSweep, HarnessKinds) {
+  Sweep("system utilities", [&](Host& host, const rbhost::testing::SweepPoint& point) {
+    RunProgram(host, [&] { return point.hit(); });
+  });
 }
 
 TEST_F(SystemSweep, MixerCalls) {
@@ -155,22 +162,11 @@ TEST_F(SystemSweep, MixerCalls) {
             16u);
 }
 
-TEST_F(SystemSweep, User32Calls) {
-  EXPECT_GT(SweepOf("user32 call", [](unsigned n) { win32test::failAnyUser32Call(n); }, win32test::user32CallFailed),
-            0u);
-}
-
 TEST_F(SystemSweep, QuickTimeOperations) {
   // Each record takes one conversion; idle time is no failure point.
   EXPECT_EQ(SweepOf("QuickTime operation", [](unsigned n) { qttest::failAnyOperation(n, -43); },
                     qttest::operationFailed),
             2u);
-}
-
-TEST_F(SystemSweep, GlobalAllocCalls) {
-  EXPECT_GT(SweepOf("GlobalAlloc call", win32test::failGlobalAllocCall,
-                    [] { return !win32test::globalAllocFailurePending(); }),
-            0u);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(StandardAlertTest, FailuresLeaveTheirResults) {
   EXPECT_EQ(Int(alert, "ResultError"), -1);
 
   // A box that could not be shown leaves its own result, 0.
-  win32test::failUser32Call("MessageBoxA", 1);
+  win32test::failCall("MessageBoxA", 1);
   host().call(alert, "Run");
   EXPECT_EQ(Int(alert, "ResultButton"), 0);
   EXPECT_EQ(Int(alert, "ResultError"), 0);
@@ -207,7 +207,7 @@ TEST_F(StandardAlertTest, SweepOverGlobalAllocAndUser32) {
   const Source sources[] = {
       // Run's one block holds the text: its failure shows no box and leaves ResultError -1.
       {"GlobalAlloc", win32test::failGlobalAllocCall, [] { return win32test::messageBoxesShown().empty(); }},
-      {"user32", [](unsigned n) { win32test::failAnyUser32Call(n); }, win32test::user32CallFailed},
+      {"user32", [](unsigned n) { win32test::failAnyCall(n); }, win32test::callFailed},
   };
   for (const Source& source : sources) {
     for (unsigned n = 1;; ++n) {

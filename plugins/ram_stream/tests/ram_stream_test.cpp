@@ -317,6 +317,19 @@ TEST_F(RamStreamTest, BufferThatCannotBeHadIsDropped) {
   EXPECT_EQ(win32test::liveGlobalBlocks(), 0u);  // the old block was freed
 }
 
+// A write whose buffer cannot be locked writes nothing: Length and Position stay, and no
+// byte that was never written comes to be read.
+TEST_F(RamStreamTest, WriteIntoABufferThatCannotBeLockedLeavesTheStream) {
+  ObjectRef stream = Create(4);
+  Write(stream, "ab");
+  win32test::failCall("GlobalLock", 1);
+  Write(stream, "cdefgh");  // grows the buffer, then cannot lock it
+  EXPECT_EQ(Int(stream, "Length"), 2);
+  EXPECT_EQ(Int(stream, "Position"), 2);
+  Set(stream, "Position", 0);
+  EXPECT_EQ(Call(stream, "Read", {10}).text(), "ab");
+}
+
 TEST_F(RamStreamTest, ResultThatCannotBeMadeLeavesTheBytes) {
   ObjectRef stream = Create();
   Write(stream, "abcd");

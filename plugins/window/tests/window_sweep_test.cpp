@@ -1,5 +1,5 @@
-// The window methods with each failure point failed in turn: host entries and host
-// allocations through the sweep harness, and the n-th failable user32 call. At every
+// The window methods with each failure point of the sweep harness failed in turn (host
+// entries, host allocations, GlobalAlloc, failable Win32 calls, short writes). At every
 // point what the methods answered agrees with the system window, no failure clears other
 // style bits, and no window, menu or object is left.
 #include "window_fixture.h"
@@ -51,26 +51,14 @@ void Check(Host& host, Observed& seen) {
   seen.window.reset();
 }
 
-TEST_F(WindowPluginTest, SweepOverHostEntriesAndAllocations) {
-  Sweep("window methods", [](Host& host, const rbhost::testing::SweepPoint&) {
-    Observed seen = Act(host, CreateMenu());
+TEST_F(WindowPluginTest, Sweep) {
+  Sweep("window methods", [](Host& host, const rbhost::testing::SweepPoint& point) {
+    HMENU menu = CreateMenu();
+    if (menu == nullptr) return;  // the program's own menu could not be made
+    Observed seen = Act(host, menu);
+    point.settle();
     Check(host, seen);
   });
-}
-
-TEST_F(WindowPluginTest, SweepOverUser32Calls) {
-  for (unsigned n = 1;; ++n) {
-    ASSERT_LT(n, 200u) << "the sweep does not end";
-    HMENU menu = CreateMenu();
-    win32test::failAnyUser32Call(n);
-    Observed seen = Act(host(), menu);
-    const bool reached = win32test::user32CallFailed();
-    win32test::failAnyUser32Call(0);
-    SCOPED_TRACE("user32 failure point " + std::to_string(n));
-    Check(host(), seen);
-    ExpectNothingLeaked();
-    if (!reached || HasFailure()) break;
-  }
 }
 
 }  // namespace

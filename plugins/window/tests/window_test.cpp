@@ -129,7 +129,7 @@ TEST_F(WindowPluginTest, FixedAnswersWhateverIsAssigned) {
 // Windows the host has no system window for: one that could not be made, one closed, and
 // every window of a host without the entry.
 TEST_F(WindowPluginTest, WindowWithoutHandleGivesFalseZeroAndNoChange) {
-  win32test::failUser32Call("CreateWindowExA", 2);
+  win32test::failCall("CreateWindowExA", 2);
   ObjectRef other = NewWindow();
   ObjectRef unmade = NewWindow();
   ObjectRef closed = NewWindow();
@@ -139,7 +139,7 @@ TEST_F(WindowPluginTest, WindowWithoutHandleGivesFalseZeroAndNoChange) {
   const LONG otherStyle = StyleOf(other);
 
   for (const ObjectRef* window : {&unmade, &closed}) {
-    const unsigned callsBefore = win32test::user32FailableCalls();
+    const unsigned callsBefore = win32test::failableCalls();
     for (const StyleBit& c : kStyleBits) {
       EXPECT_FALSE(Get(*window, c.property));
       Set(*window, c.property, false);
@@ -152,7 +152,7 @@ TEST_F(WindowPluginTest, WindowWithoutHandleGivesFalseZeroAndNoChange) {
     }
     EXPECT_EQ(host().get(*window, "WinMenuHandleKZV").integer(), 0);
     host().set(*window, "WinMenuHandleKZV", int32_t{0});
-    EXPECT_EQ(win32test::user32FailableCalls(), callsBefore) << "no system call for a window without a handle";
+    EXPECT_EQ(win32test::failableCalls(), callsBefore) << "no system call for a window without a handle";
   }
   EXPECT_EQ(StyleOf(other), otherStyle);
   EXPECT_FALSE(IsIconic(HandleOf(other)));
@@ -174,7 +174,7 @@ TEST_F(WindowPluginTest, HostWithoutTheEntry) {
 TEST_F(WindowPluginTest, UnreadableStyleIsLeftAlone) {
   ObjectRef window = NewWindow();
   const LONG style = StyleOf(window);
-  win32test::failUser32Call("GetWindowLongA", 1);
+  win32test::failCall("GetWindowLongA", 1);
   Set(window, "HasBorderKZV", true);
   EXPECT_EQ(StyleOf(window), style);
 }
