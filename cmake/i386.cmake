@@ -19,8 +19,11 @@ add_link_options(-m32)
 
 option(KZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 # GCC's "undefined" group leaves out float-cast-overflow: a Double out of an Integer's
-# range converted by a plain cast is caught only with it named.
+# range converted by a plain cast is caught only with it named. The checked build
+# compiles at -O1 with line tables only: its reports keep file and line, and it builds in
+# about half the time of -O2 with full debug information.
 if(KZV_SANITIZE)
+  add_compile_options(-O1 -g1)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)

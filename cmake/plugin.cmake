@@ -6,10 +6,8 @@ function(kzv_add_plugin name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti)
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  kzv_plugin_code(${name})
   target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework win32)
   target_link_options(${name} PRIVATE -Wl,--version-script=${KZV_PLUGIN_EXPORTS} -Wl,--no-undefined)
   set_property(GLOBAL APPEND PROPERTY KZV_PLUGINS ${name})

@@ -58,7 +58,7 @@ function(kzv_add_plugin name)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti)
+  kzv_plugin_code(${name})
   target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework win32)
   add_test(NAME ${name}_dll
     COMMAND ${CMAKE_COMMAND} -Dobjdump=${CMAKE_OBJDUMP} -Ddll=$<TARGET_FILE:${name}> -P ${KZV_DLL_CHECK})

@@ -23,6 +23,7 @@ constexpr double kHostVersion = 5.9;
 struct Listing {
   rbhost::Registry registry;
   rbhost::PluginInfo* registering = nullptr;
+  bool registered = false;  // the deliverable starting has registered something
   uint32_t nextEventId = 1;
   std::vector<std::string> faults;
 };
@@ -40,6 +41,7 @@ void Fault(const char* what) noexcept {
 template <typename Record, void (*Read)(rbhost::RecordReading&, Record&)>
 void Register(Record* record) noexcept {
   if (record == nullptr || gListing == nullptr) return;
+  gListing->registered = true;
   rbhost::RecordReading reading{gListing->registry, gListing->registering, kHostVersion, gListing->nextEventId};
   try {
     Read(reading, *record);
@@ -53,6 +55,13 @@ void RegisterPluginVersion(int32_t version) noexcept {
 }
 
 double GetRBVersion() noexcept { return kHostVersion; }
+
+// There is no QuickTime here: the QuickTime-ready flag is 0. A deliverable that uses
+// QuickTime enters it before it registers anything.
+int32_t EnterMovies() noexcept {
+  if (gListing != nullptr && gListing->registered) Fault("REALenterMovies called after registration began");
+  return 0;
+}
 
 struct EntryAddress {
   const char* name;
@@ -72,6 +81,7 @@ void* Resolve(const char* name) {
       Entry("PluginRegisterMethod", &Register<const REALmethodDefinition, rbhost::ReadMethodRecord>),
       Entry("PluginRegisterControl", &Register<REALcontrol, rbhost::ReadControlRecord>),
       Entry("REALGetRBVersion", &GetRBVersion),
+      Entry("REALenterMovies", &EnterMovies),
   };
   if (name == nullptr) return nullptr;
   for (const EntryAddress& entry : kEntries) {
@@ -94,6 +104,7 @@ void Load(Listing& listing, const std::string& path) {
   auto main = reinterpret_cast<void (*)(REALResolver)>(reinterpret_cast<void (*)()>(GetProcAddress(module, "REALPluginMain")));
   if (main == nullptr) throw rbhost::HostError(path + " has no REALPluginMain");
   listing.registering = &listing.registry.plugin(PluginName(path));
+  listing.registered = false;
   main(&Resolve);
   listing.registering = nullptr;
 }
