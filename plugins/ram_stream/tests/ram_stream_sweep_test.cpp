@@ -32,7 +32,9 @@ TEST_F(RamStreamSweepTest, CreateWriteGrowReadCut) {
     write("hello world", "Write", Value(Bytes("hello world")));  // grows the 4-byte buffer
     write(std::string("\x01\x02\x03\x04", 4), "WriteLong", Value(0x01020304));
     EXPECT_EQ(Int(stream, "Length"), static_cast<int32_t>(written.size()));
-    if (!point.hit()) EXPECT_EQ(written, std::string("hello world\x01\x02\x03\x04", 15));
+    if (!point.hit()) {
+      EXPECT_EQ(written, std::string("hello world\x01\x02\x03\x04", 15));
+    }
 
     // Each read gives the bytes written there or nothing at all, never other bytes.
     Set(stream, "Position", 0);
