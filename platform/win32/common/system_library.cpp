@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <win32_test_control.h>
 
@@ -24,6 +25,10 @@ class ExportTable {
     return found == exports_.end() || removed_.count(name) != 0 ? nullptr : found->second;
   }
   bool exports(const std::string& name) const { return exports_.count(name) != 0; }
+  template <class Visit>
+  void forEach(Visit visit) const {
+    for (const auto& entry : exports_) visit(entry.first);
+  }
   void remove(const std::string& name) { removed_.insert(name); }
   void restore(const std::string& name) { removed_.erase(name); }
   void restoreAll() { removed_.clear(); }
@@ -114,6 +119,14 @@ bool changeExport(const std::string& libraryName, const std::string& name, Chang
   return true;
 }
 }  // namespace
+
+std::vector<std::string> systemExports() {
+  win32::Libraries& all = win32::libraries();
+  std::lock_guard lock(all.mutex);
+  std::set<std::string> names;
+  for (const auto& entry : all.byKey) entry.second->forEach([&](const std::string& name) { names.insert(name); });
+  return {names.begin(), names.end()};
+}
 
 bool removeExport(const std::string& library, const std::string& name) {
   return changeExport(library, name, [&](win32::ExportTable& table) { table.remove(name); });

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "win32/types.h"
 #include "win32/winreg.h"
@@ -73,6 +74,8 @@ WIN32_TEST_API std::size_t openHandles();
 // LoadLibraryA accepts it ("KERNEL32", "kernel32.dll"). False when there is no such
 // library or export.
 WIN32_TEST_API bool removeExport(const std::string& library, const std::string& name);
+// The names every system library exports, each once, in name order.
+WIN32_TEST_API std::vector<std::string> systemExports();
 WIN32_TEST_API bool restoreExport(const std::string& library, const std::string& name);
 
 // Registry. It starts with (and reset() restores) the QuickTime installation key,
