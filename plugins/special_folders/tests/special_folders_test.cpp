@@ -73,9 +73,10 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
   }
 
   // Every mapped kind in its domains through each of its methods, and the Windows and
-  // system folders, with every failure point in turn. A call that answers nil must have
-  // met the point; any folder it answers is the right one. One folder has a name in
-  // UTF-8 that the wide path converts, another a name only the narrow path can give.
+  // system folders, with every failure point in turn. A call answers nil only once the
+  // point has been met (a failed look-up of GetFolderItem stays failed), and any folder it
+  // answers is the right one. One folder has a name in UTF-8 that the wide path converts,
+  // another a name only the narrow path can give.
   void SweepEveryFolder(const std::string& name) {
     const std::string books = "B\xC3\xBC" "cher";
     const std::string notUtf8 = "bad\xFFname";
