@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.20)
 
 # Windows' own libraries, as a deliverable may import them; msvcrt is the C library every
 # Windows has in its system folder.
-set(system_libraries ADVAPI32 COMCTL32 GDI32 KERNEL32 MSVCRT SHELL32 USER32 VERSION WINMM WSOCK32)
+set(system_libraries ADVAPI32 COMCTL32 GDI32 KERNEL32 MSVCRT SHELL32 SHFOLDER USER32 VERSION WINMM WSOCK32)
 
 execute_process(COMMAND ${objdump} -p ${dll} OUTPUT_VARIABLE dump ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
 if(NOT exit_code EQUAL 0)

@@ -51,6 +51,11 @@ endfunction()
 set(KZV_PLUGIN_EXPORTS_DEF ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.def)
 set(KZV_DLL_CHECK ${CMAKE_CURRENT_LIST_DIR}/dll_check.cmake)
 
+# Libraries a deliverable imports from ahead of those of `win32`, where a function is
+# exported by more than one: the special folders take SHGetFolderPathA/W from the shell
+# folder library, SHFOLDER, rather than from SHELL32.
+set(KZV_FIRST_IMPORTS_KZVFolderitemsPlugin shfolder)
+
 # kzv_add_plugin(NAME SOURCES...): NAME.dll, exporting REALPluginMain alone and importing
 # only system libraries, which its test NAME_dll checks.
 function(kzv_add_plugin name)
@@ -59,7 +64,7 @@ function(kzv_add_plugin name)
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   kzv_plugin_code(${name})
-  target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework win32)
+  target_link_libraries(${name} PRIVATE kzv_plugin_main kzv_framework ${KZV_FIRST_IMPORTS_${name}} win32)
   add_test(NAME ${name}_dll
     COMMAND ${CMAKE_COMMAND} -Dobjdump=${CMAKE_OBJDUMP} -Ddll=$<TARGET_FILE:${name}> -P ${KZV_DLL_CHECK})
   cmake_language(DEFER CALL kzv_leave_out_host_support)

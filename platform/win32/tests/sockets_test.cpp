@@ -85,6 +85,31 @@ TEST_F(Sockets, EachThreadKeepsItsOwnEntry) {
   EXPECT_EQ(dotted(*mine), std::vector<std::string>{"10.0.0.1"});
 }
 
+// Before WSAStartup a look-up is refused before anything else: its arguments are not
+// looked at and its fault point is not reached.
+TEST_F(Win32Test, LookUpsBeforeStartupAreRefusedFirst) {
+  ASSERT_EQ(win32test::socketsStarted(), 0u);
+  const char loopback[4] = {127, 0, 0, 1};
+  struct Case {
+    const char* function;
+    hostent* (*lookUp)(const char*);
+  };
+  const Case cases[] = {
+      {"gethostbyname", [](const char*) { return gethostbyname("localhost"); }},
+      {"gethostbyaddr", [](const char* address) { return gethostbyaddr(address, 4, AF_INET); }},
+      {"gethostbyaddr", [](const char*) { return gethostbyaddr(nullptr, 4, AF_INET); }},
+      {"gethostbyaddr", [](const char* address) { return gethostbyaddr(address, 3, AF_INET); }},
+      {"gethostbyaddr", [](const char* address) { return gethostbyaddr(address, 4, 99); }},
+  };
+  for (const Case& c : cases) {
+    win32test::failCall(c.function, 1);
+    WSASetLastError(0);
+    EXPECT_EQ(c.lookUp(loopback), nullptr) << c.function;
+    EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED) << c.function;
+    EXPECT_EQ(win32test::callsOf(c.function), 0u) << c.function;
+  }
+}
+
 TEST_F(Sockets, StartsAreCountedAndResetLeavesThem) {
   EXPECT_EQ(win32test::socketsStarted(), 1u);
   WSADATA data;

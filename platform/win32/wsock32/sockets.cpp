@@ -98,8 +98,14 @@ int errorOf(LookupResult result) {
   return 0;
 }
 
-// A look-up: refused before WSAStartup and while a test makes look-ups fail; otherwise the
-// test table's entry that `matches`, else what `resolve` gets from the system.
+bool libraryStarted() {
+  Sockets& state = sockets();
+  std::lock_guard lock(state.mutex);
+  return state.started != 0;
+}
+
+// A look-up: refused while a test makes look-ups fail; otherwise the test table's entry
+// that `matches`, else what `resolve` gets from the system.
 template <typename Matches, typename Resolve>
 hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   HostRecord record;
@@ -107,7 +113,6 @@ hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   {
     Sockets& state = sockets();
     std::lock_guard lock(state.mutex);
-    if (state.started == 0) return noEntry(WSANOTINITIALISED);
     if (state.failure != 0) return noEntry(state.failure);
     const auto found = std::find_if(state.testEntries.begin(), state.testEntries.end(), matches);
     if (found != state.testEntries.end()) {
@@ -199,8 +204,11 @@ int WSAAPI WSAGetLastError(void) { return static_cast<int>(win32::lastError()); 
 
 void WSAAPI WSASetLastError(int iError) { win32::setLastError(static_cast<DWORD>(iError)); }
 
+// As every sockets call, a look-up first makes sure the library is started: before
+// WSAStartup it fails with WSANOTINITIALISED whatever its arguments.
 struct hostent* WSAAPI gethostbyname(const char* name) {
   return guardedLookUp([&] {
+    if (!libraryStarted()) return noEntry(WSANOTINITIALISED);
     if (win32::failsNow("gethostbyname")) return static_cast<hostent*>(nullptr);
     // No name, or an empty one, stands for this machine.
     const std::string wanted = name != nullptr && *name != 0 ? name : win32::localHostName();
@@ -210,12 +218,15 @@ struct hostent* WSAAPI gethostbyname(const char* name) {
 }
 
 struct hostent* WSAAPI gethostbyaddr(const char* addr, int len, int type) {
-  if (addr == nullptr || (type == AF_INET && len != static_cast<int>(sizeof(Ipv4Address)))) return noEntry(WSAEFAULT);
-  if (type != AF_INET) return noEntry(WSAEAFNOSUPPORT);
-  Ipv4Address address;
-  std::memcpy(address.data(), addr, address.size());
   return guardedLookUp([&] {
+    if (!libraryStarted()) return noEntry(WSANOTINITIALISED);
+    if (addr == nullptr || (type == AF_INET && len != static_cast<int>(sizeof(Ipv4Address)))) {
+      return noEntry(WSAEFAULT);
+    }
+    if (type != AF_INET) return noEntry(WSAEAFNOSUPPORT);
     if (win32::failsNow("gethostbyaddr")) return static_cast<hostent*>(nullptr);
+    Ipv4Address address;
+    std::memcpy(address.data(), addr, address.size());
     return lookUp([&](const HostRecord& entry) { return holds(entry, address); },
                   [&](HostRecord& record) { return win32::resolveAddress(address, record); });
   });

@@ -115,15 +115,37 @@ TEST_F(GeometryTest, NoObjectMeansNil) {
   }
 }
 
+// Each kind made, moved and resized with every failure point in turn. A making call that
+// met the point may answer nil; any other answer is the object with all its values.
 TEST_F(GeometryTest, MakingEachKindWithEveryFailurePoint) {
-  Sweep("points and rectangles", [&](rbhost::Host& host, const rbhost::testing::SweepPoint&) {
-    const Value rect = host.callGlobal("MakeIntegerRectKZV", {10, 20, 30, 40});
-    if (!rect.isNil()) {
-      EXPECT_EQ(host.get(rect, "Bottom").integer(), 60);
-    }
-    const Value point = host.callGlobal("MakeDoublePointKZV", {1.5, 2.5});
-    if (!point.isNil()) {
-      EXPECT_EQ(host.get(point, "Y").number(), 2.5);
+  struct Kind {
+    const char* maker;
+    std::vector<Value> arguments;
+    std::vector<Value> move;
+    std::vector<std::pair<const char*, double>> expected;  // after the move
+  };
+  Kind kinds[] = {
+      {"MakeIntegerRectKZV", {10, 20, 30, 40}, {3, -2},
+       {{"Left", 13}, {"Top", 18}, {"Right", 43}, {"Bottom", 58}, {"Width", 30}, {"Height", 40}}},
+      {"MakeIntegerPointKZV", {1, 1}, {3, -2}, {{"X", 4}, {"Y", -1}}},
+      {"MakeDoubleRectKZV", {0.5, 1.25, 2.0, -3.5}, {0.25, -0.25},
+       {{"Left", 0.75}, {"Top", 1.0}, {"Right", 2.75}, {"Bottom", -2.5}, {"Width", 2.0}, {"Height", -3.5}}},
+      {"MakeDoublePointKZV", {1.5, 2.5}, {-0.5, 0.5}, {{"X", 1.0}, {"Y", 3.0}}},
+  };
+  Sweep("points and rectangles", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    for (Kind& kind : kinds) {
+      SCOPED_TRACE(kind.maker);
+      const bool metBefore = point.hit();
+      const Value made = host.callGlobal(kind.maker, kind.arguments);
+      if (made.isNil()) {
+        EXPECT_TRUE(point.hit() && !metBefore) << "nil without a failure";
+        continue;
+      }
+      host.call(made, "Move", kind.move);
+      for (const auto& [property, value] : kind.expected) {
+        EXPECT_EQ(host.get(made, property).number(), value) << property;
+      }
+      host.call(made, "Close");
     }
   });
 }

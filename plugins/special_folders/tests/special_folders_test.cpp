@@ -8,6 +8,7 @@
 #include <temp_tree.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -39,7 +40,7 @@ const std::set<std::string> kExtraKinds = {"AdminTools", "Cookies", "History", "
 
 class SpecialFoldersTest : public rbhost::testing::PluginTest {
  protected:
-  SpecialFoldersTest() : PluginTest("KZVFolderitemsPlugin") {}
+  explicit SpecialFoldersTest(double version = 5.9) : PluginTest("KZVFolderitemsPlugin", version) {}
 
   void SetUp() override {
     PluginTest::SetUp();
@@ -71,7 +72,47 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
     return method.substr(start, method.size() - start - std::string("FolderKZV").size());
   }
 
+  // Every mapped kind in its domains through each of its methods, and the Windows and
+  // system folders, with every failure point in turn. A call answers nil only once the
+  // point has been met (a failed look-up of GetFolderItem stays failed), and any folder it
+  // answers is the right one. One folder has a name in UTF-8 that the wide path converts,
+  // another a name only the narrow path can give.
+  void SweepEveryFolder(const std::string& name) {
+    const std::string books = "B\xC3\xBC" "cher";
+    const std::string notUtf8 = "bad\xFFname";
+    const std::map<int, std::string> renamed = {{CSIDL_PERSONAL, books}, {CSIDL_MYPICTURES, notUtf8}};
+    tree.folder(books).folder(notUtf8).folder("windows/system32");
+    Sweep(name, [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+      PointShellFoldersAtTheTree();
+      for (const auto& [csidl, folder] : renamed) win32test::setShellFolder(csidl, tree.path(folder));
+      win32test::setWindowsDirectory(tree.path("windows"));
+      win32test::setSystemDirectory(tree.path("windows/system32"));
+      auto expectFolder = [&](const Value& item, const std::string& expected, const std::string& call) {
+        if (item.isNil()) {
+          EXPECT_TRUE(point.hit()) << call << " is nil without a failure";
+        } else {
+          EXPECT_EQ(host.folderItemPath(item.object()), expected) << call;
+        }
+      };
+      for (const Mapping& m : kMappings) {
+        const auto folder = renamed.find(m.csidl);
+        const std::string expected = tree.path(folder != renamed.end() ? folder->second : FolderName(m.csidl));
+        for (const std::string& method : MethodsOf(m.kind)) {
+          expectFolder(host.callGlobal(method, {m.domain}), expected, method + "(" + std::to_string(m.domain) + ")");
+        }
+      }
+      expectFolder(host.callGlobal("WindowsFolderKZV"), tree.path("windows"), "WindowsFolderKZV");
+      expectFolder(host.callGlobal("WindowsSystemFolderKZV"), tree.path("windows/system32"), "WindowsSystemFolderKZV");
+    });
+  }
+
   rbhost::testing::TempTree tree;
+};
+
+// A host older than 5.0 gets every folder through the narrow path.
+class SpecialFoldersOnAnOldHostTest : public SpecialFoldersTest {
+ protected:
+  SpecialFoldersOnAnOldHostTest() : SpecialFoldersTest(4.9) {}
 };
 
 TEST_F(SpecialFoldersTest, EveryMappedKindAnswersItsShellFolderInEachDomain) {
@@ -119,13 +160,21 @@ TEST_F(SpecialFoldersTest, WideAndNarrowPaths) {
   struct Case {
     double version;
     bool wideExported;
+    const char* missingEntry;  // a host entry the host lacks, or null
     bool throughGetFolderItem;
   };
-  const Case cases[] = {{5.9, true, true}, {5.0, true, true}, {5.9, false, false}, {4.9, true, false}};
+  // Without REALConvertString the UTF-16 string itself goes to GetFolderItem.
+  const Case cases[] = {{5.9, true, nullptr, true},
+                        {5.0, true, nullptr, true},
+                        {5.9, false, nullptr, false},
+                        {4.9, true, nullptr, false},
+                        {5.9, true, "REALConvertString", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("host " + std::to_string(c.version) + (c.wideExported ? "" : ", no SHGetFolderPathW"));
-    Restart(c.version, [&](rbhost::Host&) {
+    SCOPED_TRACE("host " + std::to_string(c.version) + (c.wideExported ? "" : ", no SHGetFolderPathW") +
+                 (c.missingEntry != nullptr ? std::string(", no ") + c.missingEntry : ""));
+    Restart(c.version, [&](rbhost::Host& host) {
       if (!c.wideExported) win32test::removeExport("SHELL32", "SHGetFolderPathW");
+      if (c.missingEntry != nullptr) host.removeEntry(c.missingEntry);
     });
     PointShellFoldersAtTheTree();
     win32test::setShellFolder(CSIDL_PERSONAL, tree.path(books));
@@ -195,20 +244,10 @@ TEST_F(SpecialFoldersTest, FailuresGiveNil) {
   EXPECT_TRUE(host().callGlobal("WindowsFolderKZV").isNil());
 }
 
-TEST_F(SpecialFoldersTest, FoldersWithEveryFailurePoint) {
-  Sweep("special folders", [&](rbhost::Host& host, const rbhost::testing::SweepPoint&) {
-    PointShellFoldersAtTheTree();
-    for (const char* method : {"ApplicationSupportFolderKZV", "CreateApplicationSupportFolderKZV"}) {
-      const Value item = host.callGlobal(method, {kLocal});
-      if (!item.isNil()) {
-        EXPECT_EQ(host.folderItemPath(item.object()), tree.path(FolderName(CSIDL_LOCAL_APPDATA))) << method;
-      }
-    }
-    const Value windows = host.callGlobal("WindowsFolderKZV");
-    if (!windows.isNil()) {
-      EXPECT_EQ(host.folderItemPath(windows.object()), "/usr");
-    }
-  });
+TEST_F(SpecialFoldersTest, FoldersWithEveryFailurePoint) { SweepEveryFolder("special folders"); }
+
+TEST_F(SpecialFoldersOnAnOldHostTest, FoldersWithEveryFailurePoint) {
+  SweepEveryFolder("special folders, host 4.9");
 }
 
 }  // namespace

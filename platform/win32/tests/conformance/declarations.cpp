@@ -11,6 +11,8 @@
 
 // After <windows.h>, as Windows' headers want.
 #include <commctrl.h>
+#include <shlobj.h>
+#include <winsock.h>
 
 namespace {
 
@@ -368,5 +370,69 @@ SIGNATURE(GetDoubleClickTime, UINT(WINAPI*)());
 SIGNATURE(SetDoubleClickTime, BOOL(WINAPI*)(UINT));
 SIGNATURE(GetStockObject, HGDIOBJ(WINAPI*)(int));
 SIGNATURE(GetObjectA, int(WINAPI*)(HANDLE, int, LPVOID));
+
+// The shell's special folders, the Windows directories and the sockets library's look-ups.
+TEST(Declarations, FolderAndSocketConstantsHaveWindowsValues) {
+  const Constant constants[] = {
+      CONSTANT(CSIDL_PERSONAL, 0x05),
+      CONSTANT(CSIDL_MYMUSIC, 0x0D),
+      CONSTANT(CSIDL_MYVIDEO, 0x0E),
+      CONSTANT(CSIDL_DESKTOPDIRECTORY, 0x10),
+      CONSTANT(CSIDL_TEMPLATES, 0x15),
+      CONSTANT(CSIDL_APPDATA, 0x1A),
+      CONSTANT(CSIDL_LOCAL_APPDATA, 0x1C),
+      CONSTANT(CSIDL_INTERNET_CACHE, 0x20),
+      CONSTANT(CSIDL_COOKIES, 0x21),
+      CONSTANT(CSIDL_HISTORY, 0x22),
+      CONSTANT(CSIDL_COMMON_APPDATA, 0x23),
+      CONSTANT(CSIDL_PROGRAM_FILES, 0x26),
+      CONSTANT(CSIDL_MYPICTURES, 0x27),
+      CONSTANT(CSIDL_COMMON_DOCUMENTS, 0x2E),
+      CONSTANT(CSIDL_COMMON_ADMINTOOLS, 0x2F),
+      CONSTANT(CSIDL_ADMINTOOLS, 0x30),
+      CONSTANT(CSIDL_FLAG_DONT_VERIFY, 0x4000),
+      CONSTANT(CSIDL_FLAG_CREATE, 0x8000),
+      CONSTANT(CSIDL_FLAG_MASK, 0xFF00),
+      CONSTANT(SHGFP_TYPE_CURRENT, 0),
+      CONSTANT(SHGFP_TYPE_DEFAULT, 1),
+      CONSTANT(S_OK, 0),
+      // Failures are negative HRESULTs, widened with their sign.
+      CONSTANT(E_INVALIDARG, 0xFFFFFFFF80070057),
+      CONSTANT(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), 0xFFFFFFFF80070002),
+      CONSTANT(AF_INET, 2),
+      CONSTANT(SOCKET_ERROR, static_cast<unsigned long long>(-1)),
+      CONSTANT(WSADESCRIPTION_LEN, 256),
+      CONSTANT(WSASYS_STATUS_LEN, 128),
+      CONSTANT(WSABASEERR, 10000),
+      CONSTANT(WSAEFAULT, 10014),
+      CONSTANT(WSAEINVAL, 10022),
+      CONSTANT(WSAEAFNOSUPPORT, 10047),
+      CONSTANT(WSAENOBUFS, 10055),
+      CONSTANT(WSAVERNOTSUPPORTED, 10092),
+      CONSTANT(WSANOTINITIALISED, 10093),
+      CONSTANT(WSAHOST_NOT_FOUND, 11001),
+      CONSTANT(WSATRY_AGAIN, 11002),
+      CONSTANT(WSANO_RECOVERY, 11003),
+      CONSTANT(WSANO_DATA, 11004),
+  };
+  for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
+}
+
+static_assert(sizeof(WSADATA) == 400 && offsetof(WSADATA, szDescription) == 4);
+static_assert(offsetof(WSADATA, szSystemStatus) == 261 && offsetof(WSADATA, iMaxSockets) == 390);
+static_assert(offsetof(WSADATA, iMaxUdpDg) == 392 && offsetof(WSADATA, lpVendorInfo) == 396);
+static_assert(sizeof(hostent) == 16 && offsetof(hostent, h_aliases) == 4 && offsetof(hostent, h_addrtype) == 8);
+static_assert(offsetof(hostent, h_length) == 10 && offsetof(hostent, h_addr_list) == 12);
+static_assert(std::is_same_v<decltype(hostent::h_addrtype), short>);
+static_assert(std::is_same_v<decltype(hostent::h_length), short>);
+
+SIGNATURE(SHGetFolderPathA, HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR));
+SIGNATURE(SHGetFolderPathW, HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR));
+SIGNATURE(GetWindowsDirectoryA, UINT(WINAPI*)(LPSTR, UINT));
+SIGNATURE(GetSystemDirectoryA, UINT(WINAPI*)(LPSTR, UINT));
+SIGNATURE(WSAStartup, int(WINAPI*)(WORD, LPWSADATA));
+SIGNATURE(WSACleanup, int(WINAPI*)());
+SIGNATURE(gethostbyname, hostent*(WINAPI*)(const char*));
+SIGNATURE(gethostbyaddr, hostent*(WINAPI*)(const char*, int, int));
 
 }  // namespace

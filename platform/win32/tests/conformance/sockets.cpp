@@ -3,6 +3,7 @@
 #include <winsock.h>
 
 #include <cstring>
+#include <string>
 
 #include "conformance.h"
 
@@ -12,8 +13,11 @@ const unsigned char kLoopback[4] = {127, 0, 0, 1};
 const char* loopback() { return reinterpret_cast<const char*>(kLoopback); }
 
 TEST(Sockets, LookUpsNeedTheLibraryStarted) {
-  EXPECT_EQ(gethostbyname("localhost"), nullptr);
-  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  for (const char* name : {"localhost", "", static_cast<const char*>(nullptr)}) {
+    WSASetLastError(0);
+    EXPECT_EQ(gethostbyname(name), nullptr) << (name != nullptr ? name : "(null)");
+    EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED) << (name != nullptr ? name : "(null)");
+  }
   EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 
@@ -25,10 +29,20 @@ TEST(Sockets, LookUpsNeedTheLibraryStarted) {
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }
 
-// Windows refuses gethostbyaddr before WSAStartup, as every look-up; Wine answers it.
+// Windows refuses gethostbyaddr before WSAStartup, as every look-up, before it looks at
+// the address; Wine answers it, or refuses the address first.
 TEST(Sockets, LINUX_ONLY(AddressLookUpNeedsTheLibraryStarted)) {
-  EXPECT_EQ(gethostbyaddr(loopback(), 4, AF_INET), nullptr);
-  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  struct Case {
+    const char* address;
+    int length;
+    int family;
+  };
+  const Case cases[] = {{loopback(), 4, AF_INET}, {nullptr, 4, AF_INET}, {loopback(), 3, AF_INET}, {loopback(), 4, 99}};
+  for (const Case& c : cases) {
+    WSASetLastError(0);
+    EXPECT_EQ(gethostbyaddr(c.address, c.length, c.family), nullptr) << c.length << " bytes, family " << c.family;
+    EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED) << c.length << " bytes, family " << c.family;
+  }
 }
 
 TEST(Sockets, TheLastErrorIsTheThreadsOwn) {
@@ -80,6 +94,42 @@ TEST_F(StartedSockets, LocalhostIsTheLoopbackAddress) {
   ASSERT_NE(entry->h_aliases, nullptr);
   ASSERT_NE(entry->h_addr_list[0], nullptr);
   EXPECT_EQ(std::memcmp(entry->h_addr_list[0], kLoopback, 4), 0);
+}
+
+// Both lists of an entry end with a null pointer.
+TEST_F(StartedSockets, AliasesAndAddressesEndWithANullPointer) {
+  constexpr int kMostEntries = 64;
+  for (const char* name : {"localhost", "127.0.0.1"}) {
+    hostent* entry = gethostbyname(name);
+    ASSERT_NE(entry, nullptr) << name << ", error " << WSAGetLastError();
+    for (char** list : {entry->h_aliases, entry->h_addr_list}) {
+      ASSERT_NE(list, nullptr) << name;
+      int count = 0;
+      while (count < kMostEntries && list[count] != nullptr) ++count;
+      EXPECT_LT(count, kMostEntries) << name << ": no null pointer at the end";
+    }
+  }
+}
+
+// No name, or an empty one, is this machine: the entry its own name has.
+TEST_F(StartedSockets, NoNameIsThisMachine) {
+  hostent* entry = gethostbyname(nullptr);
+  ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
+  ASSERT_NE(entry->h_name, nullptr);
+  ASSERT_NE(entry->h_addr_list[0], nullptr);
+  EXPECT_EQ(entry->h_addrtype, AF_INET);
+  EXPECT_EQ(entry->h_length, 4);
+  const std::string name = entry->h_name;
+  const std::string address(entry->h_addr_list[0], 4);
+  EXPECT_FALSE(name.empty());
+
+  for (const char* same : {"", name.c_str()}) {
+    entry = gethostbyname(same);
+    ASSERT_NE(entry, nullptr) << "\"" << same << "\", error " << WSAGetLastError();
+    EXPECT_EQ(entry->h_name, name) << "\"" << same << "\"";
+    ASSERT_NE(entry->h_addr_list[0], nullptr) << "\"" << same << "\"";
+    EXPECT_EQ(std::string(entry->h_addr_list[0], 4), address) << "\"" << same << "\"";
+  }
 }
 
 TEST_F(StartedSockets, ADottedAddressIsItsOwnName) {
