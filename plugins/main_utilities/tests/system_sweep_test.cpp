@@ -208,8 +208,8 @@ class SystemSweep : public MainUtilitiesTest {
     if (!record.isNil()) {
       EXPECT_EQ(host.memoryBlockSize(record.object()), 262);
       const Value again = host.callGlobal("NewFolderItemFSSpecKZV", {record});
-      answers.Expect("NewFolderItemFSSpecKZV", again.isNil() ? MaybeText() : MaybeText(host.folderItemPath(again.object())),
-                     MaybeText(path), MaybeText());
+      const MaybeText againPath = again.isNil() ? MaybeText() : MaybeText(host.folderItemPath(again.object()));
+      answers.Expect("NewFolderItemFSSpecKZV", againPath, MaybeText(path), MaybeText());
     }
     EXPECT_TRUE(host.callGlobal("NewFolderItemFSSpecKZV", {Value::nil()}).isNil());
 
