@@ -74,9 +74,9 @@ TEST_F(FolderItemTest, VolumeSizesAgreeWithStatvfsInKilobytesAndBytes) {
     EXPECT_EQ(Call(item, "VolumeSizeKBKZV").integer(),
               static_cast<int32_t>(static_cast<uint32_t>(witness.total / 1024)));
     EXPECT_EQ(Call(item, "VolumeSizeKZV").number(), static_cast<double>(witness.total));
-    // Free space moves as others write: within a megabyte.
-    EXPECT_NEAR(Call(item, "VolumeFreeSizeKZV").number(), static_cast<double>(witness.free), 1 << 20);
-    EXPECT_NEAR(Call(item, "VolumeFreeSizeKBKZV").integer(), static_cast<double>(witness.free / 1024), 1024);
+    EXPECT_NEAR(Call(item, "VolumeFreeSizeKZV").number(), static_cast<double>(witness.free), kFreeSpaceDrift);
+    EXPECT_NEAR(Call(item, "VolumeFreeSizeKBKZV").integer(), static_cast<double>(witness.free / 1024),
+                kFreeSpaceDrift / 1024);
   }
 }
 

@@ -197,9 +197,8 @@ class SystemSweep : public MainUtilitiesTest {
     answers.Expect("VolumeSizeKBKZV", host.call(file, "VolumeSizeKBKZV").integer(),
                    static_cast<int32_t>(static_cast<uint32_t>(total / 1024)), -1);
     answers.Expect("VolumeSizeKZV", number("VolumeSizeKZV"), total, -1.0);
-    // Free space moves as others write: within a megabyte.
-    answers.ExpectNear("VolumeFreeSizeKBKZV", number("VolumeFreeSizeKBKZV"), free / 1024, 1024, -1.0);
-    answers.ExpectNear("VolumeFreeSizeKZV", number("VolumeFreeSizeKZV"), free, 1 << 20, -1.0);
+    answers.ExpectNear("VolumeFreeSizeKBKZV", number("VolumeFreeSizeKBKZV"), free / 1024, kFreeSpaceDrift / 1024, -1.0);
+    answers.ExpectNear("VolumeFreeSizeKZV", number("VolumeFreeSizeKZV"), free, kFreeSpaceDrift, -1.0);
     answers.Expect("IsFileDataForkOpenReadWriteKZV", host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean(),
                    false, true);
 
