@@ -30,9 +30,12 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${KZV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # Wine, headless and quiet, in the build folder's own prefix. The first test to need it
-# creates the prefix; later runs reuse it.
+# creates the prefix; later runs reuse it. Its sound goes through ALSA to the null device
+# (wine_alsa.conf; Wine's PulseAudio driver is off), so that the mixer cases run silently
+# on any machine.
 set(KZV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=)
+set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all DISPLAY=
+    WINEDLLOVERRIDES=mscoree,mshtml,winepulse.drv= ALSA_CONFIG_PATH=${CMAKE_CURRENT_LIST_DIR}/wine_alsa.conf)
 add_test(NAME wine_prefix
   COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${KZV_WINE_ENVIRONMENT}")

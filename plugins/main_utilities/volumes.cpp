@@ -65,10 +65,9 @@ double VolumeSize(REALfolderItem item) { return InBytes(item, &VolumeSpace::tota
 int32_t VolumeFreeSizeKB(REALfolderItem item) { return InKilobytes(item, &VolumeSpace::free); }
 double VolumeFreeSize(REALfolderItem item) { return InBytes(item, &VolumeSpace::free); }
 
-// True when the file cannot be opened for reading and writing without sharing because
-// another open holds it or the system refuses to let it be written (the file or its whole
-// volume). A file that is not there, or an open that failed for any other reason (no
-// memory, say), is no file open.
+// True when the file cannot be opened for reading and writing without sharing, whatever
+// the reason: another open holds it, the system refuses to let it be written, or the open
+// could not be tried. A file that is not there is no file open.
 RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item) {
   REALstring path = FolderItemPath(item);
   if (path == nullptr) return false;
@@ -79,5 +78,5 @@ RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item) {
     CloseHandle(file);
     return false;
   }
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+  return error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }

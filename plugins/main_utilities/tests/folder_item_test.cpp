@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <windows.h>
+#include <win32_test_control.h>
+
 #include <temp_tree.h>
 
 #include <cstdint>
@@ -68,11 +71,12 @@ TEST_F(FolderItemTest, VolumeSizesAgreeWithStatvfsInKilobytesAndBytes) {
     SCOPED_TRACE(path);
     const Value item = Item(path);
     const Volume witness = StatvfsOf(path);
-    EXPECT_EQ(Call(item, "VolumeSizeKBKZV").integer(), static_cast<int32_t>(static_cast<uint32_t>(witness.total / 1024)));
+    EXPECT_EQ(Call(item, "VolumeSizeKBKZV").integer(),
+              static_cast<int32_t>(static_cast<uint32_t>(witness.total / 1024)));
     EXPECT_EQ(Call(item, "VolumeSizeKZV").number(), static_cast<double>(witness.total));
-    // Free space moves as others write: within a megabyte.
-    EXPECT_NEAR(Call(item, "VolumeFreeSizeKZV").number(), static_cast<double>(witness.free), 1 << 20);
-    EXPECT_NEAR(Call(item, "VolumeFreeSizeKBKZV").integer(), static_cast<double>(witness.free / 1024), 1024);
+    EXPECT_NEAR(Call(item, "VolumeFreeSizeKZV").number(), static_cast<double>(witness.free), kFreeSpaceDrift);
+    EXPECT_NEAR(Call(item, "VolumeFreeSizeKBKZV").integer(), static_cast<double>(witness.free / 1024),
+                kFreeSpaceDrift / 1024);
   }
 }
 
@@ -151,6 +155,16 @@ TEST_F(FolderItemTest, AFileOnAVolumeThatCannotBeWrittenIsReportedOpen) {
   }
   PrivateVolume::Unmount(*volume);
   if (!readOnly) GTEST_SKIP() << "this machine does not let the tests make a volume read-only";
+}
+
+TEST_F(FolderItemTest, AFileThatCouldNotBeOpenedForAnyReasonIsReportedOpen) {
+  tree_.file("data.bin", 4);
+  const Value item = Item(tree_.path("data.bin"));
+  for (DWORD error : {ERROR_NOT_ENOUGH_MEMORY, ERROR_TOO_MANY_OPEN_FILES, ERROR_SHARING_VIOLATION}) {
+    win32test::failCall("CreateFileA", 1, error);
+    EXPECT_TRUE(Call(item, "IsFileDataForkOpenReadWriteKZV").boolean()) << "error " << error;
+  }
+  EXPECT_FALSE(Call(item, "IsFileDataForkOpenReadWriteKZV").boolean());
 }
 
 TEST_F(FolderItemTest, NothingToOpenIsNothingOpen) {

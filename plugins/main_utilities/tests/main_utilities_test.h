@@ -38,6 +38,10 @@ class MainUtilitiesTest : public rbhost::testing::PluginTest {
   uint32_t EncodingOf(const Value& s) { return host().stringEncoding(s.stringRef()); }
 };
 
+// How far a volume's free space may move while a test reads it, as others on the machine
+// write and delete.
+constexpr double kFreeSpaceDrift = 64.0 * 1024 * 1024;
+
 // The process's time zone (TZ) as a test sets it, put back when the test ends.
 class ZoneOfTest {
  public:

@@ -63,6 +63,16 @@ TEST_F(StandardStreamsTest, WritesEveryByteOfTheString) {
   stdin_.reset();
 }
 
+TEST_F(StandardStreamsTest, AWriteCutShortGoesOnWithTheRest) {
+  Redirect(STD_OUTPUT_HANDLE, tree_.path("out.txt"), GENERIC_WRITE, CREATE_ALWAYS);
+  win32test::shortWrite(1);
+  Write(Text("every byte of it"));
+  EXPECT_TRUE(win32test::shortWriteMade());
+  EXPECT_EQ(Contents(tree_.path("out.txt")), "every byte of it");
+  stdout_.reset();
+  stdin_.reset();
+}
+
 TEST_F(StandardStreamsTest, WithoutStandardHandlesNothingHappens) {
   ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, nullptr));
   ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, nullptr));
@@ -120,6 +130,17 @@ TEST_F(StandardStreamsTest, ACountNoBufferCanHoldReadsNothing) {
   stdout_.reset();
   stdin_.reset();
 }
+
+TEST_F(StandardStreamsTest, AFailedReadReadsNothingAndKeepsNothing) {
+  std::ofstream(tree_.path("in.txt"), std::ios::binary) << "kept";
+  Redirect(STD_INPUT_HANDLE, tree_.path("in.txt"), GENERIC_READ, OPEN_EXISTING);
+  win32test::failCall("ReadFile", 1);
+  EXPECT_TRUE(Read(4).isNil());
+  EXPECT_EQ(win32test::callsOf("ReadFile"), 1u);
+  EXPECT_EQ(Read(4).text(), "kept");
+  stdout_.reset();
+  stdin_.reset();
+}  // TearDown: no buffer and no string left
 
 }  // namespace
 }  // namespace kzvmain

@@ -1,20 +1,25 @@
-// A program's use of the system utilities, run with the first, second, ... failure point
+// A program's use of every system utility, run with the first, second, ... failure point
 // failed until none is left: the sweep harness's kinds (host entries, host allocations,
 // GlobalAlloc, failable Win32 calls, short writes), and here the mixer's calls and
-// QuickTime's operations. At every point each answer is the right one or the failure value, the mixer
-// is closed and nothing is left.
+// QuickTime's operations. Until the run's point is reached every answer is the correct
+// one; once it is, an answer may also be its failure value. The mixer is closed and
+// nothing is left after every run.
 #include <sys/statvfs.h>
 
 #include <windows.h>
+#include <win32_display_test_control.h>
 #include <win32_test_control.h>
 #include <win32_test_machine.h>
-#include <win32_test_windows.h>
 
 #include <quicktime_test_control.h>
 #include <temp_tree.h>
 
+#include <array>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "main_utilities_test.h"
@@ -23,116 +28,223 @@ namespace kzvmain {
 namespace {
 
 using rbhost::Host;
+using MaybeText = std::optional<std::string>;  // nil as nullopt
+
+MaybeText TextOf(const Value& value) { return value.isNil() ? MaybeText() : MaybeText(value.text()); }
+
+// The checks of a run's answers against `hit`, which tells whether the run's failure point
+// has been reached so far.
+class Answers {
+ public:
+  explicit Answers(std::function<bool()> hit) : hit_(std::move(hit)) {}
+
+  bool hit() const { return hit_(); }
+
+  // An answer with a failure value.
+  template <typename T>
+  void Expect(const char* what, const T& answer, const T& correct, const T& failure) const {
+    if (hit()) {
+      EXPECT_TRUE(answer == correct || answer == failure)
+          << what << ": " << ::testing::PrintToString(answer) << ", neither " << ::testing::PrintToString(correct)
+          << " nor the failure value " << ::testing::PrintToString(failure);
+    } else {
+      EXPECT_EQ(answer, correct) << what;
+    }
+  }
+  // A figure that moves as others use the machine: within `tolerance` of `correct`.
+  void ExpectNear(const char* what, double answer, double correct, double tolerance, double failure) const {
+    if (hit() && answer == failure) return;
+    EXPECT_NEAR(answer, correct, tolerance) << what;
+  }
+
+ private:
+  std::function<bool()> hit_;
+};
 
 class SystemSweep : public MainUtilitiesTest {
  protected:
+  // The standard handles stay open on files of the tree for the whole test, so that no
+  // failure point is spent on opening them: each run appends one line of input and reads
+  // one, and finds its output after what the runs before it wrote.
   void SetUp() override {
     MainUtilitiesTest::SetUp();
     zone_.set("XST-1");
     tree_.file("data.bin", 10);
-    std::ofstream(tree_.path("input.txt"), std::ios::binary) << "typed";
-    struct statvfs volume {};
-    statvfs(tree_.path().c_str(), &volume);
-    volumeBytes_ = static_cast<double>(volume.f_blocks) * volume.f_frsize;
+    std::ofstream(tree_.path("input.txt"), std::ios::binary).flush();
+    input_ = CreateFileA(tree_.path("input.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    output_ = CreateFileA(tree_.path("output.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
+                          nullptr);
+    ASSERT_NE(input_, INVALID_HANDLE_VALUE);
+    ASSERT_NE(output_, INVALID_HANDLE_VALUE);
   }
-  // The standard handles on files of the tree for the length of a program.
-  class Redirected {
-   public:
-    explicit Redirected(const rbhost::testing::TempTree& tree)
-        : input_(CreateFileA(tree.path("input.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                             nullptr)),
-          output_(CreateFileA(tree.path("output.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)) {
-      SetStdHandle(STD_INPUT_HANDLE, input_);
-      SetStdHandle(STD_OUTPUT_HANDLE, output_);
-    }
-    ~Redirected() {
-      CloseHandle(input_);
-      CloseHandle(output_);
-    }
-    Redirected(const Redirected&) = delete;
-    Redirected& operator=(const Redirected&) = delete;
-
-   private:
-    HANDLE input_, output_;
-  };
+  void TearDown() override {
+    MainUtilitiesTest::TearDown();  // counts the two handles as open from the start
+    CloseHandle(input_);
+    CloseHandle(output_);
+  }
 
   // What a program does with the system utilities, each answer checked.
-  // `failed` tells whether the run's failure point has been met so far.
-  void RunProgram(Host& host, const std::function<bool()>& failed) {
-    {
-      Redirected redirected(tree_);
-      const Value out(host.newObject("StdoutKZV"));
-      if (!out.isNil()) host.call(out, "Write", {Value(host.string("swept"))});
-      const Value in(host.newObject("StdinKZV"));
-      if (!in.isNil()) {
-        const Value read = host.call(in, "Read", {int32_t(100)});
-        if (!read.isNil()) {
-          EXPECT_EQ(read.text(), "typed");
-        }
-      }
-    }
-    const std::string written = Contents(tree_.path("output.txt"));
-    EXPECT_TRUE(written.empty() || written == "swept") << written;
+  void RunProgram(Host& host, const Answers& answers) {
+    StandardStreams(host, answers);
+    TimeZone(host, answers);
+    KeyCodes(host, answers);
+    Sound(host, answers);
+    Desktop(host, answers);
+    FolderItems(host, answers);
+    Waiting(host);
+    EXPECT_EQ(win32test::openMixers(), 0u);
+  }
 
+  void StandardStreams(Host& host, const Answers& answers) {
+    SetStdHandle(STD_INPUT_HANDLE, input_);
+    SetStdHandle(STD_OUTPUT_HANDLE, output_);
+    std::ofstream(tree_.path("input.txt"), std::ios::binary | std::ios::app) << kLine;
+    const std::string before = Contents(tree_.path("output.txt"));
+
+    const Value out(host.newObject("StdoutKZV"));
+    answers.Expect("New StdoutKZV", out.isNil(), false, true);
+    if (!out.isNil()) host.call(out, "Write", {Value(host.string(kLine))});
+    // A write cut short goes on with the rest; one that failed wrote nothing.
+    answers.Expect("output", Contents(tree_.path("output.txt")).substr(before.size()), std::string(kLine),
+                   std::string());
+
+    const Value in(host.newObject("StdinKZV"));
+    answers.Expect("New StdinKZV", in.isNil(), false, true);
+    if (!in.isNil()) {
+      // One line: a read that failed leaves its line for the next run.
+      answers.Expect("Read", TextOf(host.call(in, "Read", {int32_t(sizeof kLine - 1)})), MaybeText(kLine), MaybeText());
+      EXPECT_TRUE(host.call(in, "Read", {int32_t(0)}).isNil());
+    }
+  }
+
+  void TimeZone(Host& host, const Answers& answers) {
     const Value zone(host.newObject("TimeZoneKZV"));
-    if (!zone.isNil()) {
-      // A zone the system could not tell is read as UTC.
-      const int32_t seconds = host.get(zone, "GmtDeltaTotalseconds").integer();
-      EXPECT_TRUE(seconds == 3600 || (seconds == 0 && failed())) << seconds;
-    }
+    answers.Expect("New TimeZoneKZV", zone.isNil(), false, true);
+    if (zone.isNil()) return;
+    const auto field = [&](const char* name) { return host.get(zone, name).integer(); };
+    // A zone the system could not tell is read as UTC.
+    const std::array<int32_t, 4> fields{field("GmtDeltaTotalseconds"), field("GmtDeltaHours"),
+                                        field("GmtDeltaMinutes"), field("GmtDeltaSeconds")};
+    answers.Expect("TimeZoneKZV", fields, {3600, 1, 0, 0}, {0, 0, 0, 0});
+    EXPECT_EQ(host.get(zone, "Latitude").number(), 0.0);
+    EXPECT_EQ(host.get(zone, "Longitude").number(), 0.0);
+  }
 
+  void KeyCodes(Host& host, const Answers& answers) {
     const Value keys(host.newObject("KeyCodesKZV"));
-    if (!keys.isNil()) {
-      const int32_t lastError = host.get(keys, "LastError").integer();
-      EXPECT_TRUE(lastError == 0 || lastError == -1) << lastError;
-      const Value name = host.get(keys, "Name");
-      if (!name.isNil()) {
-        EXPECT_EQ(name.text(), "00000409");
-      }
-      EXPECT_EQ(host.call(keys, "AsciiToKeyCode", {int32_t('a')}).integer(), 0x41);
-    }
+    answers.Expect("New KeyCodesKZV", keys.isNil(), false, true);
+    if (keys.isNil()) return;
+    answers.Expect("LastError", host.get(keys, "LastError").integer(), 0, -1);
+    answers.Expect("Name", TextOf(host.get(keys, "Name")), MaybeText("00000409"), MaybeText());
+    host.call(keys, "Update");
+    EXPECT_EQ(host.get(keys, "LastError").integer(), 0);
+    host.set(keys, "State", Value(7));
+    EXPECT_EQ(host.get(keys, "State").integer(), 7);
 
+    const auto ask = [&](const char* method, int32_t argument) { return host.call(keys, method, {argument}); };
+    EXPECT_EQ(ask("AsciiToKeyCode", 'a').integer(), 'A');
+    EXPECT_EQ(ask("AsciiToKeyCode", '!').integer(), '1');
+    EXPECT_EQ(ask("KeyCodeToAscii", VK_OEM_1).integer(), ';');
+    EXPECT_EQ(ask("KeyCodeToAsciiWithSecondKeyCode", 'A').integer(), 'A');
+    EXPECT_FALSE(ask("TestForKeyDown", VK_SHIFT).boolean());
+    EXPECT_FALSE(ask("TestForAsciiKeyDown", '!').boolean());
+    win32test::holdKey(VK_SHIFT);
+    win32test::holdKey('1');
+    EXPECT_TRUE(ask("TestForKeyDown", VK_SHIFT).boolean());
+    EXPECT_TRUE(ask("TestForAsciiKeyDown", '!').boolean());
+    EXPECT_FALSE(ask("TestForKeyDown", 'A').boolean());
+  }
+
+  // The mixer's state after each setter: the value written, or the one before when the
+  // setter failed.
+  void Sound(Host& host, const Answers& answers) {
     host.callGlobal("SetSoundVolumeKZV", {0.5});
-    const double volume = host.callGlobal("GetSoundVolumeKZV").number();
-    EXPECT_TRUE(volume == 0.0 || volume == 32767 / 65535.0 || volume == 0xC000 / 65535.0) << volume;
+    const std::array<DWORD, 2> volume = win32test::speakerVolume();
+    answers.Expect("speaker volume", volume, {32767, 32767}, {kStartVolume, kStartVolume});
+    answers.Expect("GetSoundVolumeKZV", host.callGlobal("GetSoundVolumeKZV").number(), volume[0] / 65535.0, 0.0);
+
     host.callGlobal("SetSoundMuteKZV", {true});
-    host.callGlobal("GetSoundMuteKZV");
+    const bool muted = win32test::speakerMuted();
+    answers.Expect("speakers muted", muted, true, false);
+    answers.Expect("GetSoundMuteKZV", host.callGlobal("GetSoundMuteKZV").boolean(), muted, false);
+  }
 
-    const Value font = host.callGlobal("SystemFontKZV");
-    if (!font.isNil()) {
-      EXPECT_EQ(font.text(), "System");
-    }
+  void Desktop(Host& host, const Answers& answers) {
+    const int shown = win32test::cursorDisplayCount();
+    host.callGlobal("HideCursorKZV");
+    host.callGlobal("HideCursorKZV");
+    EXPECT_EQ(win32test::cursorDisplayCount(), shown - 2);
+    host.callGlobal("ShowCursorKZV");
+    host.callGlobal("ObscureCursorKZV");
+    host.callGlobal("FlashMenuBarKZV");
+    EXPECT_EQ(win32test::cursorDisplayCount(), shown - 1);
+    host.callGlobal("ShowCursorKZV");
+    EXPECT_EQ(win32test::cursorDisplayCount(), shown);
 
-    const Value file(host.folderItem(tree_.path("data.bin")));
-    const double size = host.call(file, "VolumeSizeKZV").number();
-    EXPECT_TRUE(size == -1.0 || size == volumeBytes_) << size;
-    // A file that cannot be opened exclusively, for whatever reason, is reported as open.
-    const bool open = host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean();
-    EXPECT_TRUE(!open || failed());
+    answers.Expect("SystemFontKZV", TextOf(host.callGlobal("SystemFontKZV")), MaybeText("System"), MaybeText());
+    EXPECT_EQ(host.callGlobal("GetDoubleClickIntervalKZV").integer(), 30);
+  }
+
+  void FolderItems(Host& host, const Answers& answers) {
+    const std::string path = tree_.path("data.bin");
+    const Value file(host.folderItem(path));
+    struct statvfs volume {};
+    ASSERT_EQ(statvfs(path.c_str(), &volume), 0);
+    const double total = static_cast<double>(volume.f_blocks) * volume.f_frsize;
+    const double free = static_cast<double>(volume.f_bfree) * volume.f_frsize;
+    const auto number = [&](const char* method) { return host.call(file, method).number(); };
+    answers.Expect("VolumeSizeKBKZV", host.call(file, "VolumeSizeKBKZV").integer(),
+                   static_cast<int32_t>(static_cast<uint32_t>(total / 1024)), -1);
+    answers.Expect("VolumeSizeKZV", number("VolumeSizeKZV"), total, -1.0);
+    answers.ExpectNear("VolumeFreeSizeKBKZV", number("VolumeFreeSizeKBKZV"), free / 1024, kFreeSpaceDrift / 1024, -1.0);
+    answers.ExpectNear("VolumeFreeSizeKZV", number("VolumeFreeSizeKZV"), free, kFreeSpaceDrift, -1.0);
+    answers.Expect("IsFileDataForkOpenReadWriteKZV", host.call(file, "IsFileDataForkOpenReadWriteKZV").boolean(),
+                   false, true);
+
     const Value record = host.call(file, "FSSpecKZV");
+    answers.Expect("FSSpecKZV", record.isNil(), false, true);
     if (!record.isNil()) {
+      EXPECT_EQ(host.memoryBlockSize(record.object()), 262);
       const Value again = host.callGlobal("NewFolderItemFSSpecKZV", {record});
-      if (!again.isNil()) {
-        EXPECT_EQ(host.folderItemPath(again.object()), tree_.path("data.bin"));
-      }
+      const MaybeText againPath = again.isNil() ? MaybeText() : MaybeText(host.folderItemPath(again.object()));
+      answers.Expect("NewFolderItemFSSpecKZV", againPath, MaybeText(path), MaybeText());
     }
+    EXPECT_TRUE(host.callGlobal("NewFolderItemFSSpecKZV", {Value::nil()}).isNil());
+
+    // The answers that are the same whatever happens.
+    EXPECT_TRUE(host.call(file, "FSRefKZV").isNil());
+    std::vector<Value> name{Value(host.string("kept"))};
+    EXPECT_TRUE(host.call(file, "FSRefNameKZV", name).isNil());
+    EXPECT_EQ(name[0].text(), "kept");
+    EXPECT_EQ(host.call(file, "FlushVolumeKZV").integer(), -1);
+    EXPECT_FALSE(host.call(file, "IsFileResourceForkOpenReadWriteKZV").boolean());
+    EXPECT_TRUE(host.callGlobal("NewFolderItemFSRefKZV", {Value::nil()}).isNil());
+    EXPECT_TRUE(host.callGlobal("NewFolderItemFSRefNameKZV", {Value::nil(), name[0]}).isNil());
+  }
+
+  // On the virtual clock, where each of the two 50 ms steps of a wait of 0.1 s is a Sleep.
+  void Waiting(Host& host) {
     win32test::useVirtualClock(0);
+    const int yields = host.yieldCount();
+    host.callGlobal("DelayKZV", {-1.0});
     host.callGlobal("DelayKZV", {0.1});
+    EXPECT_EQ(GetTickCount(), 100u);
+    EXPECT_EQ(host.yieldCount() - yields, 2);
   }
 
   // Runs the program with failure point n = 1, 2, ... armed by `arm` until `reached`
   // says the armed failure did not happen; for the kinds the sweep harness does not arm.
-  template <typename Arm, typename Reached>
-  unsigned SweepOf(const std::string& kind, Arm arm, Reached reached) {
+  template <typename Arm>
+  unsigned SweepOf(const std::string& kind, Arm arm, const std::function<bool()>& reached) {
     for (unsigned n = 1;; ++n) {
       Restart(5.9);
+      SCOPED_TRACE(kind + " point " + std::to_string(n));
       arm(n);
-      RunProgram(host(), reached);
+      RunProgram(host(), Answers(reached));
       const bool failed = reached();
       arm(0);
-      SCOPED_TRACE(kind + " point " + std::to_string(n));
       ExpectNothingLeaked();
-      EXPECT_EQ(win32test::openMixers(), 0u);
       if (!failed || ::testing::Test::HasFailure()) {
         std::cout << "[ sweep    ] system utilities: " << n - 1 << " " << kind << "\n";
         return n - 1;
@@ -145,14 +257,17 @@ class SystemSweep : public MainUtilitiesTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  static constexpr char kLine[] = "typed\n";
+  static constexpr DWORD kStartVolume = 0xC000;  // the simulated speakers' own
+
   rbhost::testing::TempTree tree_;
   ZoneOfTest zone_;
-  double volumeBytes_ = 0;
+  HANDLE input_ = INVALID_HANDLE_VALUE, output_ = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(SystemSweep, HarnessKinds) {
   Sweep("system utilities", [&](Host& host, const rbhost::testing::SweepPoint& point) {
-    RunProgram(host, [&] { return point.hit(); });
+    RunProgram(host, Answers([&] { return point.hit(); }));
   });
 }
 

@@ -1,5 +1,6 @@
 // TimeZoneKZV over zones given in TZ at chosen moments: the offset in effect in seconds,
 // and as hours and minutes that keep its sign.
+#include <win32_test_control.h>
 #include <win32_test_machine.h>
 
 #include <string>
@@ -53,6 +54,15 @@ TEST_F(TimeZoneTest, TheOffsetInEffect) {
     EXPECT_EQ(host().get(Value(zone), "Latitude").number(), 0.0);
     EXPECT_EQ(host().get(Value(zone), "Longitude").number(), 0.0);
   }
+}
+
+TEST_F(TimeZoneTest, AZoneTheSystemCannotTellIsUtc) {
+  win32test::failCall("GetTimeZoneInformation", 1);
+  const ObjectRef zone = ZoneIn("XST-1", 7);
+  for (const char* field : {"GmtDeltaTotalseconds", "GmtDeltaHours", "GmtDeltaMinutes", "GmtDeltaSeconds"}) {
+    EXPECT_EQ(Field(zone, field), 0) << field;
+  }
+  EXPECT_EQ(win32test::callsOf("GetTimeZoneInformation"), 1u);
 }
 
 }  // namespace

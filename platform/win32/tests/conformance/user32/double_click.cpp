@@ -1,4 +1,8 @@
-// The double-click time: 0 asks for the default of 500 milliseconds.
+// The double-click time: 0 asks for the default of 500 milliseconds, and no time is longer
+// than 5 seconds.
+#include <initializer_list>
+#include <utility>
+
 #include "../conformance.h"
 
 namespace {
@@ -9,6 +13,23 @@ TEST(DoubleClickTime, ZeroSetsTheDefault) {
   EXPECT_TRUE(SetDoubleClickTime(0)) << "error " << GetLastError();
   EXPECT_EQ(GetDoubleClickTime(), 500u);
   EXPECT_TRUE(SetDoubleClickTime(saved));
+}
+
+// Each time asked for, then the time set.
+void ExpectTimesSet(std::initializer_list<std::pair<UINT, UINT>> cases) {
+  const UINT saved = GetDoubleClickTime();
+  for (const auto& [asked, set] : cases) {
+    EXPECT_TRUE(SetDoubleClickTime(asked)) << asked << ", error " << GetLastError();
+    EXPECT_EQ(GetDoubleClickTime(), set) << asked;
+  }
+  EXPECT_TRUE(SetDoubleClickTime(saved));
+}
+
+TEST(DoubleClickTime, UpToFiveSecondsTheTimeAsked) { ExpectTimesSet({{1, 1}, {4999, 4999}, {5000, 5000}}); }
+
+// Wine keeps a time longer than 5 seconds as asked, where Windows sets 5 seconds.
+TEST(DoubleClickTime, LINUX_ONLY(LongerThanFiveSecondsIsFiveSeconds)) {
+  ExpectTimesSet({{5001, 5000}, {60000, 5000}, {0xFFFFFFFF, 5000}});
 }
 
 }  // namespace

@@ -57,4 +57,11 @@ TEST(Keyboard, NoKeyOutsideTheKeysIsDown) {
   for (int key : {-1, 256, 300, 0x7FFFFFFF}) EXPECT_EQ(GetAsyncKeyState(key), 0) << key;
 }
 
+TEST(Keyboard, AKeyNobodyPressesIsUp) {
+  const int keys[] = {'A', VK_SHIFT, VK_CONTROL};
+  for (int key : keys) {
+    EXPECT_EQ(GetAsyncKeyState(key) & 0x8000, 0) << "key 0x" << std::hex << key;
+  }
+}
+
 }  // namespace

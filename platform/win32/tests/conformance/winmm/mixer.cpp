@@ -1,7 +1,7 @@
 // The audio mixer: opening mixer 0, finding the speakers' destination line and its volume
 // and mute controls, and reading and writing their values. A machine without a mixer
-// device (Wine without a sound driver, say) skips all but the first case. Every value a
-// case writes is put back.
+// device skips all but the first case (the Windows build gives Wine one: ALSA's null
+// device). Every value a case writes is put back.
 #include <windows.h>
 #include <mmsystem.h>  // after <windows.h>, as Windows' own header needs
 
@@ -120,7 +120,8 @@ TEST_F(MixerCase, MuteOnAndOff) {
   ExpectRoundTrips(mute, {1, 0});
 }
 
-TEST_F(MixerCase, AClosedMixerIsNoMixer) {
+// Wine answers 0 to a second mixerClose and to a closed mixer's handle.
+TEST_F(MixerCase, LINUX_ONLY(AClosedMixerIsNoMixer)) {
   ASSERT_EQ(mixerClose(mixer_), static_cast<MMRESULT>(MMSYSERR_NOERROR));
   EXPECT_EQ(mixerClose(mixer_), static_cast<MMRESULT>(MMSYSERR_INVALHANDLE));
   MIXERLINEA line = speakers_;
