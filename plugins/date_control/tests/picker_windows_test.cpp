@@ -153,4 +153,40 @@ TEST_F(InTheIde, ThePickerIsAHiddenChildOfTheDesktop) {
   host().closeControl(control);
 }
 
+// The IDE draws a control it never places: the hidden picker DrawInto made goes, with its
+// font, when the control is freed, and no window is left calling into freed data.
+TEST_F(InTheIde, AControlNeverPlacedTakesItsPickerAlongWhenFreed) {
+  host().setInRuntime(false);
+  {
+    ObjectRef control = NewControl();
+    host().set(control, "WinTextSize", 10);
+    ObjectRef picture = host().newPicture(120, 30, 32);
+    ObjectRef graphics = host().pictureGraphics(picture);
+    host().drawControlInto(control, graphics);
+    ASSERT_EQ(win32test::livePickers().size(), 1u) << "DrawInto made the hidden picker";
+    EXPECT_EQ(win32test::liveFonts(), 1u);
+  }
+  EXPECT_TRUE(win32test::livePickers().empty());
+  EXPECT_EQ(win32test::liveFonts(), 0u);
+}
+
+// Drawn before it is placed, the control opens with the picker of that drawing, which gives
+// way to the one its window's first redraw makes.
+TEST_F(InTheIde, AControlDrawnBeforeItIsPlacedKeepsOnePicker) {
+  host().setInRuntime(false);
+  ObjectRef control = NewControl();
+  host().set(control, "WinTextSize", 10);
+  {
+    ObjectRef picture = host().newPicture(120, 30, 32);
+    ObjectRef graphics = host().pictureGraphics(picture);
+    host().drawControlInto(control, graphics);
+  }
+  Place(control);
+  EXPECT_EQ(win32test::livePickers().size(), 1u);
+  EXPECT_EQ(win32test::liveFonts(), 1u);
+  host().closeControl(control);
+  EXPECT_TRUE(win32test::livePickers().empty());
+  EXPECT_EQ(win32test::liveFonts(), 0u);
+}
+
 }  // namespace
