@@ -82,6 +82,38 @@ TEST_F(DateControlTest, WideWindowLongsOnANewHostOfTheNtFamily) {
   }
 }
 
+// Any one window-long call of the control's placing failing, the picker keeps a procedure
+// that answers it: it holds the control's date and takes the program's changes.
+TEST_F(DateControlTest, APickerWhoseWindowLongsFailGoesOnWorking) {
+  for (bool ntFamily : {true, false}) {
+    for (const char* kind : {"SetWindowLong", "GetWindowLong"}) {
+      const std::string function = std::string(kind) + (ntFamily ? "W" : "A");
+      for (unsigned n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(function + " call " + std::to_string(n));
+        Restart(5.9, [&](rbhost::Host&) { win32test::setWindowsVersion(ntFamily ? 5 : 4, 1, 2222, ntFamily); });
+        {
+          ObjectRef window = host().newObject("Window");
+          ObjectRef control = NewControl();
+          win32test::failCall(function, n);
+          host().placeControl(control, window, 20, 30, 100, 23);
+          win32test::failCall(function, 0);
+          LRESULT answer = GDT_ERROR;
+          const SYSTEMTIME shown = DateOf(Picker(), &answer);
+          EXPECT_EQ(answer, GDT_VALID);
+          EXPECT_NE(Integer(control, "Year"), 0);
+          EXPECT_EQ(shown.wYear, Integer(control, "Year"));
+          EXPECT_EQ(shown.wMonth, Integer(control, "Month"));
+          EXPECT_EQ(shown.wDay, Integer(control, "Day"));
+          host().set(control, "Year", 2002);
+          EXPECT_EQ(DateOf(Picker()).wYear, 2002);
+          host().closeWindow(window);
+        }
+        ExpectNothingLeaked();
+      }
+    }
+  }
+}
+
 TEST_F(DateControlTest, RegisteredOnAHostOf55OrLater) {
   for (double version : {5.4, 5.5}) {
     Restart(version);
