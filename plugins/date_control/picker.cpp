@@ -224,8 +224,10 @@ void NoteDateChange(DateControlData* data, const SYSTEMTIME& date) {
   }
 }
 
+// Without empty dates the control always holds a date: it cannot be unchecked.
 void SetChecked(DateControlData* data, RBBoolean checked) {
   if ((data->checked != 0) == (checked != 0)) return;
+  if (!checked && !data->emptyDates) return;
   data->checked = checked ? 1 : 0;
   if (data->picker != nullptr) {
     if (data->checked) {

@@ -107,6 +107,23 @@ TEST_F(DateControlTest, NilDoesNothingWithoutEmptyDates) {
   EXPECT_EQ(Integer(control, "Year"), 1999);
 }
 
+// Without EmptyDates the picker has no box to untick: Checked stays true, the picker keeps
+// its date, and nothing changed, so no ValueChanged.
+TEST_F(DateControlTest, CheckedCannotBeClearedWithoutEmptyDates) {
+  ObjectRef control = NewControl();
+  int& changes = CountValueChanged(control);
+  Place(control);
+  host().set(control, "DateValue", Value(NewDate(2003, 6, 7)));
+  ASSERT_EQ(changes, 1);
+  ASSERT_TRUE(Boolean(control, "Checked"));
+  host().set(control, "Checked", false);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(Boolean(control, "Checked"));
+  LRESULT answer = GDT_ERROR;
+  EXPECT_EQ(DateOf(Picker(), &answer).wYear, 2003);
+  EXPECT_EQ(answer, GDT_VALID);
+}
+
 TEST_F(DateControlTest, TheUsersChangesRaiseValueChanged) {
   ObjectRef control = NewControl();
   int& changes = CountValueChanged(control);
