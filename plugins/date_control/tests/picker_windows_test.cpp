@@ -172,6 +172,15 @@ TEST_F(DateControlTest, FocusGoesToThePickerAndBack) {
 class InTheIde : public DateControlTest {
  protected:
   InTheIde() : DateControlTest(2001.0) {}
+
+  // What the IDE does to show a control it has not placed: a font size of its own, then
+  // DrawInto a picture.
+  void DrawIntoAPicture(const ObjectRef& control) {
+    host().set(control, "WinTextSize", 10);
+    ObjectRef picture = host().newPicture(120, 30, 32);
+    ObjectRef graphics = host().pictureGraphics(picture);
+    host().drawControlInto(control, graphics);
+  }
 };
 
 TEST_F(InTheIde, ThePickerIsAHiddenChildOfTheDesktop) {
@@ -191,10 +200,7 @@ TEST_F(InTheIde, AControlNeverPlacedTakesItsPickerAlongWhenFreed) {
   host().setInRuntime(false);
   {
     ObjectRef control = NewControl();
-    host().set(control, "WinTextSize", 10);
-    ObjectRef picture = host().newPicture(120, 30, 32);
-    ObjectRef graphics = host().pictureGraphics(picture);
-    host().drawControlInto(control, graphics);
+    DrawIntoAPicture(control);
     ASSERT_EQ(win32test::livePickers().size(), 1u) << "DrawInto made the hidden picker";
     EXPECT_EQ(win32test::liveFonts(), 1u);
   }
@@ -207,12 +213,7 @@ TEST_F(InTheIde, AControlNeverPlacedTakesItsPickerAlongWhenFreed) {
 TEST_F(InTheIde, AControlDrawnBeforeItIsPlacedKeepsOnePicker) {
   host().setInRuntime(false);
   ObjectRef control = NewControl();
-  host().set(control, "WinTextSize", 10);
-  {
-    ObjectRef picture = host().newPicture(120, 30, 32);
-    ObjectRef graphics = host().pictureGraphics(picture);
-    host().drawControlInto(control, graphics);
-  }
+  DrawIntoAPicture(control);
   Place(control);
   EXPECT_EQ(win32test::livePickers().size(), 1u);
   EXPECT_EQ(win32test::liveFonts(), 1u);

@@ -97,12 +97,9 @@ TEST_F(DatePicker, FormatsAndFonts) {
 // Whichever field the right arrow selects, up steps it by one and down steps it back, and
 // the parent is told of both changes.
 TEST_F(DatePicker, ArrowKeysStepTheSelectedField) {
-  HWND picker = makePicker();
-  ASSERT_NE(picker, nullptr);
-  SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("dd.MM.yyyy"));
   const SYSTEMTIME start = Date(2004, 2, 10);
-  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
-  SetFocus(picker);
+  HWND picker = focusedPicker(start);
+  ASSERT_NE(picker, nullptr);
   SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
   SendMessageA(picker, WM_KEYDOWN, VK_UP, 0);
   const SYSTEMTIME up = DateOf(picker);
@@ -125,12 +122,8 @@ TEST_F(DatePicker, ArrowKeysStepTheSelectedField) {
 
 // Headless Wine selects no field when the picker takes the focus; Windows selects the first.
 TEST_F(DatePicker, LINUX_ONLY(ArrowKeysSelectAFieldAndStepIt)) {
-  HWND picker = makePicker();
+  HWND picker = focusedPicker(Date(2004, 2, 29));
   ASSERT_NE(picker, nullptr);
-  SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("dd.MM.yyyy"));
-  const SYSTEMTIME start = Date(2004, 2, 29);
-  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
-  SetFocus(picker);
   // From the day, right selects the month and up steps it; the day keeps within March.
   SendMessageA(picker, WM_KEYDOWN, VK_LEFT, 0);
   SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
