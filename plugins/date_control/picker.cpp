@@ -7,9 +7,9 @@
 // goes; a change notification reaches the control whose picker sent it. The parent's
 // user data is left to its owner.
 //
-// A subclassed picker's procedure finds its control in the list of subclassed pickers,
-// not in a window long: a picker whose user data could not be set or read still reaches
-// the procedure it had. A picker that cannot be subclassed keeps its own.
+// A subclassed picker's procedure finds its control in the list of subclassed pickers
+// rather than in the picker's user data, which a failed window-long call would leave unset
+// or unread; a picker that cannot be subclassed keeps its own procedure.
 #include "date_control.h"
 #include "host_binding.h"
 
