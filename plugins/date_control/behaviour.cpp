@@ -42,19 +42,23 @@ void DateControlConstructor(REALobject control) {
   data->control = control;
 }
 
+// A control the host frees without closing it (the IDE's, drawn but never placed) still
+// has the picker its drawing made.
 void DateControlDestructor(REALobject control) {
   DateControlData* data = DateControlOf(control);
+  DestroyPicker(data);
   for (REALstring* name : {&data->macTextFont, &data->linuxTextFont, &data->winTextFont}) {
     bound::REALUnlockString(*name);
     *name = nullptr;
   }
 }
 
+// A picker the IDE's drawing made before the control was placed goes: the first redraw
+// makes the control's picker on its window.
 void DateControlOpen(REALobject control) {
   DateControlData* data = DateControlOf(control);
-  data->font = nullptr;
+  DestroyPicker(data);
   data->reserved = 0;
-  data->picker = nullptr;
   for (int event = 0; event < kEventCount; ++event) {
     data->events[event] = GetEventInstance(control, DateControlEventWord(static_cast<DateControlEvent>(event)));
   }

@@ -36,6 +36,7 @@ struct DateControlData {
   REALobject control;
   WNDPROC pickerProcedure;
   DateControlData* nextOnParent;  // the next date control whose picker is on the same parent
+  DateControlData* nextSubclassed;  // the next date control whose picker runs its procedure
 };
 
 constexpr uint32_t kDateControlDataSize = 176;

@@ -6,6 +6,10 @@
 // subclassed once, by the first of them, and given back its own procedure when the last
 // goes; a change notification reaches the control whose picker sent it. The parent's
 // user data is left to its owner.
+//
+// A subclassed picker's procedure finds its control in the list of subclassed pickers
+// rather than in the picker's user data, which a failed window-long call would leave unset
+// or unread; a picker that cannot be subclassed keeps its own procedure.
 #include "date_control.h"
 #include "host_binding.h"
 
@@ -20,6 +24,18 @@ struct ParentHook {
 };
 
 ParentHook* gParentHooks = nullptr;
+DateControlData* gSubclassedPickers = nullptr;
+
+// Takes `item` out of the list that starts at `head` and runs through `next`.
+template <typename T>
+void Unlink(T*& head, T* item, T* T::*next) {
+  for (T** link = &head; *link != nullptr; link = &((*link)->*next)) {
+    if (*link == item) {
+      *link = item->*next;
+      return;
+    }
+  }
+}
 
 ParentHook* HookOf(HWND parent) {
   for (ParentHook* hook = gParentHooks; hook != nullptr; hook = hook->next) {
@@ -29,13 +45,15 @@ ParentHook* HookOf(HWND parent) {
 }
 
 void Forget(ParentHook* hook) {
-  for (ParentHook** link = &gParentHooks; *link != nullptr; link = &(*link)->next) {
-    if (*link == hook) {
-      *link = hook->next;
-      GlobalFree(hook);
-      return;
-    }
+  Unlink(gParentHooks, hook, &ParentHook::next);
+  GlobalFree(hook);
+}
+
+DateControlData* SubclassedControlOf(HWND picker) {
+  for (DateControlData* data = gSubclassedPickers; data != nullptr; data = data->nextSubclassed) {
+    if (data->picker == picker) return data;
   }
+  return nullptr;
 }
 
 // A parent that goes while subclassed takes its hook along.
@@ -64,11 +82,19 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 // Tells the host the control has the focus, then hands the message on.
 LRESULT CALLBACK PickerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* data = reinterpret_cast<DateControlData*>(WindowLong(window, GWL_USERDATA));
+  DateControlData* data = SubclassedControlOf(window);
   if (data == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   const WNDPROC previous = data->pickerProcedure;
   if (message == WM_SETFOCUS) REALSetControlFocus(data->control, true);
   return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+void SubclassPicker(DateControlData* data) {
+  const LONG previous = SetWindowLongTo(data->picker, GWL_WNDPROC, reinterpret_cast<LONG>(&PickerProc));
+  if (previous == 0) return;
+  data->pickerProcedure = reinterpret_cast<WNDPROC>(previous);
+  data->nextSubclassed = gSubclassedPickers;
+  gSubclassedPickers = data;
 }
 
 void HookParent(DateControlData* data) {
@@ -96,12 +122,7 @@ void HookParent(DateControlData* data) {
 void UnhookParent(DateControlData* data) {
   ParentHook* hook = HookOf(data->parent);
   if (hook == nullptr) return;
-  for (DateControlData** link = &hook->controls; *link != nullptr; link = &(*link)->nextOnParent) {
-    if (*link == data) {
-      *link = data->nextOnParent;
-      break;
-    }
-  }
+  Unlink(hook->controls, data, &DateControlData::nextOnParent);
   data->nextOnParent = nullptr;
   data->parentProcedure = nullptr;
   if (hook->controls != nullptr) return;
@@ -148,9 +169,7 @@ void CreatePicker(DateControlData* data) {
   EnableWindow(data->picker, REALGetControlEnabled(data->control) ? TRUE : FALSE);
   ApplyDateFormat(data);
   HookParent(data);
-  SetWindowLongTo(data->picker, GWL_USERDATA, reinterpret_cast<LONG>(data));
-  data->pickerProcedure =
-      reinterpret_cast<WNDPROC>(SetWindowLongTo(data->picker, GWL_WNDPROC, reinterpret_cast<LONG>(&PickerProc)));
+  SubclassPicker(data);
   ApplyFont(data);
   if (data->date.wYear != 0 && data->date.wMonth != 0 && data->date.wDay != 0) {
     SendMessageA(data->picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&data->date));
@@ -167,6 +186,7 @@ void DestroyPicker(DateControlData* data) {
     }
     UnhookParent(data);
     DestroyWindow(data->picker);
+    Unlink(gSubclassedPickers, data, &DateControlData::nextSubclassed);
   }
   data->picker = nullptr;
   data->pickerProcedure = nullptr;
@@ -204,8 +224,10 @@ void NoteDateChange(DateControlData* data, const SYSTEMTIME& date) {
   }
 }
 
+// Without empty dates the control always holds a date: it cannot be unchecked.
 void SetChecked(DateControlData* data, RBBoolean checked) {
   if ((data->checked != 0) == (checked != 0)) return;
+  if (!checked && !data->emptyDates) return;
   data->checked = checked ? 1 : 0;
   if (data->picker != nullptr) {
     if (data->checked) {

@@ -82,10 +82,11 @@ LRESULT created(HWND window, const CREATESTRUCTA& create) {
   return TRUE;
 }
 
+// Without a record to fill, Windows answers as for a picker without a date.
 LRESULT getSystemTime(HWND window, LPARAM lParam) {
   auto* date = reinterpret_cast<SYSTEMTIME*>(lParam);
   return withPicker(window, LRESULT(GDT_ERROR), [&](const Picker& picker) -> LRESULT {
-    if (date == nullptr) return GDT_ERROR;
+    if (date == nullptr) return GDT_NONE;
     if (!picker.hasDate) return GDT_NONE;
     *date = picker.date;
     return GDT_VALID;

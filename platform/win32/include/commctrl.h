@@ -35,8 +35,9 @@ static_assert(sizeof(INITCOMMONCONTROLSEX) == 8, "INITCOMMONCONTROLSEX is 8 byte
 #define NM_FIRST (0U - 0U)
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
-#define DTN_FIRST (0U - 760U)
-#define DTN_DATETIMECHANGE (DTN_FIRST + 1)
+#define DTN_FIRST (0U - 740U)
+#define DTN_FIRST2 (0U - 753U)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6)
 
 // DTN_DATETIMECHANGE: the picker's new date, or GDT_NONE when its box was unticked.
 typedef struct tagNMDATETIMECHANGE {

@@ -71,9 +71,11 @@ class DateControlTest : public rbhost::testing::PluginTest {
 
   ObjectRef NewDate(int32_t year, int32_t month, int32_t day) { return host().newDate(year, month, day); }
 
-  // A placed control showing 9 February 2004 as dd/mm/yyyy, the day field selected.
-  ObjectRef PlacedOnTheNinthOfFebruary() {
+  // A placed control showing 9 February 2004 as dd/mm/yyyy, the day field selected;
+  // `beforePlacing` sets its event handlers.
+  ObjectRef PlacedOnTheNinthOfFebruary(const std::function<void(const ObjectRef&)>& beforePlacing = {}) {
     ObjectRef control = NewControl();
+    if (beforePlacing) beforePlacing(control);
     host().set(control, "DateFormat", 2);
     Place(control);
     host().set(control, "DateValue", Value(NewDate(2004, 2, 9)));

@@ -1,7 +1,8 @@
-// DateControl's main operations with each failure point failed in turn: host entries and
-// host allocations through the sweep harness, and the n-th failable user32 call. At every
-// point the control's date is one it was given or the picker's, and nothing is left: no
-// object, string, window, picker or font.
+// DateControl's main operations with each failure point failed in turn, every kind the
+// sweep harness has: host entries, host allocations, GlobalAlloc, failable Win32 calls.
+// Until the point is met the control ends with the full result; once it is met, the
+// control still holds the date it was given, its picker (if it made one) agrees with it,
+// and nothing is left: no object, string, window, picker or font.
 #include <win32_test_windows.h>
 
 #include "date_control_fixture.h"
@@ -9,17 +10,35 @@
 namespace {
 
 using rbhost::Host;
+using rbhost::testing::SweepPoint;
 
 struct Seen {
-  int32_t year = 0;        // the control's
-  int32_t pickerYear = 0;  // its picker's, 0 when it has none
+  bool made = false;        // the window and the control were made
+  bool hit = false;         // the failure point was met before they were read back
+  int32_t year = 0;         // the control's
+  LRESULT pickerAnswer = GDT_ERROR;  // its picker's, GDT_ERROR when it has none
+  int32_t pickerYear = 0;
+  std::string pickerFormat;
+  std::string pickerFace;  // the face of the picker's font, empty when it keeps its own
 };
 
-// The operations, on a control placed on a new window.
-Seen Act(Host& host) {
+std::string FaceOf(HWND picker) {
+  LOGFONTA font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageA(picker, WM_GETFONT, 0, 0));
+  if (handle == nullptr || GetObjectA(handle, sizeof font, &font) != static_cast<int>(sizeof font)) return {};
+  return font.lfFaceName;
+}
+
+// The operations, on a control placed on a new window, read back before the window closes.
+Seen Act(Host& host, const SweepPoint& point) {
+  Seen seen;
   ObjectRef window = host.newObject("Window");
   ObjectRef control = host.newObject("DateControl");
-  if (!control || !window) return {};
+  seen.made = control && window;
+  if (!seen.made) {
+    seen.hit = point.hit();
+    return seen;
+  }
   host.setEventHandler(control, "ValueChanged", [](std::vector<Value>&) { return Value(); });
   host.set(control, "EmptyDates", true);
   host.placeControl(control, window, 10, 10, 100, 23);
@@ -31,42 +50,41 @@ Seen Act(Host& host) {
   host.set(control, "EmptyDates", false);
   host.get(control, "DateValue");
   host.controlKeyDown(control, VK_UP);
-  Seen seen{host.get(control, "Year").integer(), 0};
+  seen.year = host.get(control, "Year").integer();
   const std::vector<HWND> pickers = win32test::livePickers();
-  SYSTEMTIME shown{};
-  if (!pickers.empty() &&
-      SendMessageA(pickers[0], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) == GDT_VALID) {
+  if (!pickers.empty()) {
+    SYSTEMTIME shown{};
+    seen.pickerAnswer = SendMessageA(pickers[0], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown));
     seen.pickerYear = shown.wYear;
+    seen.pickerFormat = win32test::pickerFormat(pickers[0]);
+    seen.pickerFace = FaceOf(pickers[0]);
   }
+  seen.hit = point.hit();
   host.closeWindow(window);
   return seen;
 }
 
-// The year given, or the picker's own when a message to it was lost and its user's
-// change was then taken.
 void ExpectSound(const Seen& seen) {
-  EXPECT_TRUE(seen.year == 0 || seen.year == 2005 || seen.year == seen.pickerYear)
-      << seen.year << ", picker " << seen.pickerYear;
   EXPECT_TRUE(win32test::livePickers().empty());
   EXPECT_EQ(win32test::liveFonts(), 0u);
-}
-
-TEST_F(DateControlTest, SweepOverHostEntriesAndAllocations) {
-  Sweep("date control", [](Host& host, const rbhost::testing::SweepPoint&) { ExpectSound(Act(host)); });
-}
-
-TEST_F(DateControlTest, SweepOverUser32Calls) {
-  for (unsigned n = 1;; ++n) {
-    ASSERT_LT(n, 500u) << "the sweep does not end";
-    win32test::failAnyCall(n);
-    const Seen seen = Act(host());
-    const bool reached = win32test::callFailed();
-    win32test::failAnyCall(0);
-    SCOPED_TRACE("user32 failure point " + std::to_string(n));
-    ExpectSound(seen);
-    ExpectNothingLeaked();
-    if (!reached || HasFailure()) break;
+  if (!seen.made) {
+    EXPECT_TRUE(seen.hit) << "no window or control, and nothing failed";
+    return;
   }
+  EXPECT_EQ(seen.year, 2005) << "the date the program gave, whatever failed";
+  if (!seen.hit) {
+    EXPECT_EQ(seen.pickerAnswer, GDT_VALID) << "the picker, with a date";
+    EXPECT_EQ(seen.pickerFace, "DejaVu Sans");
+  }
+  if (seen.pickerAnswer == GDT_ERROR) return;
+  EXPECT_EQ(seen.pickerAnswer, GDT_VALID) << "no check box since EmptyDates went off";
+  EXPECT_EQ(seen.pickerYear, seen.year) << "the picker agrees with its control";
+  EXPECT_EQ(seen.pickerFormat, "dd/MM/yyyy");
+  EXPECT_TRUE(seen.pickerFace.empty() || seen.pickerFace == "DejaVu Sans") << seen.pickerFace;
+}
+
+TEST_F(DateControlTest, SweepOverEveryKindOfFailurePoint) {
+  Sweep("date control", [](Host& host, const SweepPoint& point) { ExpectSound(Act(host, point)); });
 }
 
 }  // namespace

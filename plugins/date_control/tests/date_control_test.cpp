@@ -107,6 +107,23 @@ TEST_F(DateControlTest, NilDoesNothingWithoutEmptyDates) {
   EXPECT_EQ(Integer(control, "Year"), 1999);
 }
 
+// Without EmptyDates the picker has no box to untick: Checked stays true, the picker keeps
+// its date, and nothing changed, so no ValueChanged.
+TEST_F(DateControlTest, CheckedCannotBeClearedWithoutEmptyDates) {
+  ObjectRef control = NewControl();
+  int& changes = CountValueChanged(control);
+  Place(control);
+  host().set(control, "DateValue", Value(NewDate(2003, 6, 7)));
+  ASSERT_EQ(changes, 1);
+  ASSERT_TRUE(Boolean(control, "Checked"));
+  host().set(control, "Checked", false);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(Boolean(control, "Checked"));
+  LRESULT answer = GDT_ERROR;
+  EXPECT_EQ(DateOf(Picker(), &answer).wYear, 2003);
+  EXPECT_EQ(answer, GDT_VALID);
+}
+
 TEST_F(DateControlTest, TheUsersChangesRaiseValueChanged) {
   ObjectRef control = NewControl();
   int& changes = CountValueChanged(control);
@@ -190,7 +207,13 @@ TEST_F(DateControlTest, TheThreeFontCases) {
 }
 
 TEST_F(DateControlTest, KeysAndClicks) {
-  ObjectRef control = PlacedOnTheNinthOfFebruary();
+  int macMouseDowns = 0;
+  ObjectRef control = PlacedOnTheNinthOfFebruary([&](const ObjectRef& c) {
+    host().setEventHandler(c, "MacMouseDown", [&](std::vector<Value>&) {
+      ++macMouseDowns;
+      return Value(true);
+    });
+  });
   EXPECT_FALSE(host().controlKeyDown(control, 28)) << "an older host's 28 is no arrow";
   EXPECT_FALSE(host().controlKeyDown(control, 65));
   EXPECT_TRUE(host().controlKeyDown(control, VK_RIGHT));
@@ -198,6 +221,31 @@ TEST_F(DateControlTest, KeysAndClicks) {
   EXPECT_EQ(DateOf(Picker()).wMonth, 3) << "right to the month, up a month";
   EXPECT_EQ(Integer(control, "Month"), 3) << "the picker's change reached the control";
   EXPECT_FALSE(host().controlClick(control, 5, 5)) << "a click is never taken";
+  EXPECT_EQ(macMouseDowns, 0) << "MacMouseDown is never raised";
+}
+
+// The eight entries bound at start are asked for once, while the deliverable loads; what
+// the control does later goes through the addresses it has.
+TEST_F(DateControlTest, TheEntriesBoundAtStartAreAskedForOnceDuringLoad) {
+  const char* const kBoundAtStart[] = {
+      "REALBuildString",      "REALLockString",  "REALUnlockString",         "RuntimeStringCompare",
+      "dateFieldGetter",      "dateFieldSetter", "PluginDefaultControlFont", "PluginDefaultControlFontSize",
+  };
+  for (const char* name : kBoundAtStart) EXPECT_EQ(host().resolutions(name), 1) << name << " at load";
+  {
+    ObjectRef control = NewControl();
+    CountValueChanged(control);
+    host().set(control, "EmptyDates", true);
+    Place(control);
+    host().set(control, "WinTextFont", host().string("DejaVu Sans"));
+    host().get(control, "WinTextFont");
+    host().set(control, "WinTextSize", 10);
+    host().set(control, "DateValue", Value(NewDate(2001, 2, 3)));
+    host().get(control, "DateValue");
+    host().set(control, "EmptyDates", false);
+    host().closeControl(control);
+  }
+  for (const char* name : kBoundAtStart) EXPECT_EQ(host().resolutions(name), 1) << name << " after use";
 }
 
 class NewerHostTest : public DateControlTest {

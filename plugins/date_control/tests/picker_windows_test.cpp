@@ -82,6 +82,38 @@ TEST_F(DateControlTest, WideWindowLongsOnANewHostOfTheNtFamily) {
   }
 }
 
+// Any one window-long call of the control's placing failing, the picker keeps a procedure
+// that answers it: it holds the control's date and takes the program's changes.
+TEST_F(DateControlTest, APickerWhoseWindowLongsFailGoesOnWorking) {
+  for (bool ntFamily : {true, false}) {
+    for (const char* kind : {"SetWindowLong", "GetWindowLong"}) {
+      const std::string function = std::string(kind) + (ntFamily ? "W" : "A");
+      for (unsigned n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(function + " call " + std::to_string(n));
+        Restart(5.9, [&](rbhost::Host&) { win32test::setWindowsVersion(ntFamily ? 5 : 4, 1, 2222, ntFamily); });
+        {
+          ObjectRef window = host().newObject("Window");
+          ObjectRef control = NewControl();
+          win32test::failCall(function, n);
+          host().placeControl(control, window, 20, 30, 100, 23);
+          win32test::failCall(function, 0);
+          LRESULT answer = GDT_ERROR;
+          const SYSTEMTIME shown = DateOf(Picker(), &answer);
+          EXPECT_EQ(answer, GDT_VALID);
+          EXPECT_NE(Integer(control, "Year"), 0);
+          EXPECT_EQ(shown.wYear, Integer(control, "Year"));
+          EXPECT_EQ(shown.wMonth, Integer(control, "Month"));
+          EXPECT_EQ(shown.wDay, Integer(control, "Day"));
+          host().set(control, "Year", 2002);
+          EXPECT_EQ(DateOf(Picker()).wYear, 2002);
+          host().closeWindow(window);
+        }
+        ExpectNothingLeaked();
+      }
+    }
+  }
+}
+
 TEST_F(DateControlTest, RegisteredOnAHostOf55OrLater) {
   for (double version : {5.4, 5.5}) {
     Restart(version);
@@ -140,6 +172,15 @@ TEST_F(DateControlTest, FocusGoesToThePickerAndBack) {
 class InTheIde : public DateControlTest {
  protected:
   InTheIde() : DateControlTest(2001.0) {}
+
+  // What the IDE does to show a control it has not placed: a font size of its own, then
+  // DrawInto a picture.
+  void DrawIntoAPicture(const ObjectRef& control) {
+    host().set(control, "WinTextSize", 10);
+    ObjectRef picture = host().newPicture(120, 30, 32);
+    ObjectRef graphics = host().pictureGraphics(picture);
+    host().drawControlInto(control, graphics);
+  }
 };
 
 TEST_F(InTheIde, ThePickerIsAHiddenChildOfTheDesktop) {
@@ -151,6 +192,34 @@ TEST_F(InTheIde, ThePickerIsAHiddenChildOfTheDesktop) {
   EXPECT_FALSE(IsWindowVisible(picker));
   EXPECT_EQ(GetWindowLongA(picker, GWL_STYLE) & (WS_CHILD | WS_BORDER), WS_CHILD | WS_BORDER);
   host().closeControl(control);
+}
+
+// The IDE draws a control it never places: the hidden picker DrawInto made goes, with its
+// font, when the control is freed, and no window is left calling into freed data.
+TEST_F(InTheIde, AControlNeverPlacedTakesItsPickerAlongWhenFreed) {
+  host().setInRuntime(false);
+  {
+    ObjectRef control = NewControl();
+    DrawIntoAPicture(control);
+    ASSERT_EQ(win32test::livePickers().size(), 1u) << "DrawInto made the hidden picker";
+    EXPECT_EQ(win32test::liveFonts(), 1u);
+  }
+  EXPECT_TRUE(win32test::livePickers().empty());
+  EXPECT_EQ(win32test::liveFonts(), 0u);
+}
+
+// Drawn before it is placed, the control opens with the picker of that drawing, which gives
+// way to the one its window's first redraw makes.
+TEST_F(InTheIde, AControlDrawnBeforeItIsPlacedKeepsOnePicker) {
+  host().setInRuntime(false);
+  ObjectRef control = NewControl();
+  DrawIntoAPicture(control);
+  Place(control);
+  EXPECT_EQ(win32test::livePickers().size(), 1u);
+  EXPECT_EQ(win32test::liveFonts(), 1u);
+  host().closeControl(control);
+  EXPECT_TRUE(win32test::livePickers().empty());
+  EXPECT_EQ(win32test::liveFonts(), 0u);
 }
 
 }  // namespace

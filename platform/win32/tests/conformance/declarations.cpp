@@ -176,6 +176,8 @@ TEST(Declarations, ConstantsHaveWindowsValues) {
       CONSTANT(NM_SETFOCUS, 0xFFFFFFF9),
       CONSTANT(NM_KILLFOCUS, 0xFFFFFFF8),
       CONSTANT(DTN_DATETIMECHANGE, 0xFFFFFD09),
+      CONSTANT(DTN_FIRST, 0xFFFFFD1C),
+      CONSTANT(DTN_FIRST2, 0xFFFFFD0F),
   };
   for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(INVALID_HANDLE_VALUE), 0xFFFFFFFFul);

@@ -44,4 +44,25 @@ TEST(Modules, MissingLibrary) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND});
 }
 
+// The window-long functions as a program that chooses them at start finds them: User32.dll
+// by that name, each export the function itself, and the library freed again.
+TEST(Modules, WindowLongFunctionsOfUser32) {
+  HMODULE user32 = LoadLibraryA("User32.dll");
+  ASSERT_NE(user32, nullptr) << "error " << GetLastError();
+  using AnyFunction = void (*)();  // the one function type every function converts to and back
+  const struct {
+    const char* name;
+    AnyFunction function;
+  } exports[] = {
+      {"GetWindowLongA", reinterpret_cast<AnyFunction>(&GetWindowLongA)},
+      {"SetWindowLongA", reinterpret_cast<AnyFunction>(&SetWindowLongA)},
+      {"GetWindowLongW", reinterpret_cast<AnyFunction>(&GetWindowLongW)},
+      {"SetWindowLongW", reinterpret_cast<AnyFunction>(&SetWindowLongW)},
+  };
+  for (const auto& e : exports) {
+    EXPECT_EQ(reinterpret_cast<AnyFunction>(GetProcAddress(user32, e.name)), e.function) << e.name;
+  }
+  EXPECT_TRUE(FreeLibrary(user32)) << "error " << GetLastError();
+}
+
 }  // namespace

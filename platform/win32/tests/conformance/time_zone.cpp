@@ -37,8 +37,16 @@ long LibraryBiasNow() {
 }
 
 TEST(TimeZone, TheAnswerSaysWhichTimeIsInEffect) {
+  // The library's bias is read around the answer; when the clocks changed between the
+  // readings, the answer is asked for again.
   TIME_ZONE_INFORMATION info;
-  const DWORD answer = GetTimeZoneInformation(&info);
+  DWORD answer = TIME_ZONE_ID_INVALID;
+  long libraryBias = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    libraryBias = LibraryBiasNow();
+    answer = GetTimeZoneInformation(&info);
+    if (LibraryBiasNow() == libraryBias) break;
+  }
   ASSERT_NE(answer, TIME_ZONE_ID_INVALID) << "error " << GetLastError();
   ASSERT_LE(answer, static_cast<DWORD>(TIME_ZONE_ID_DAYLIGHT));
   EXPECT_TRUE(Terminated(info.StandardName));
@@ -61,7 +69,7 @@ TEST(TimeZone, TheAnswerSaysWhichTimeIsInEffect) {
   const bool libraryKnowsTheZone = true;
 #endif
   if (libraryKnowsTheZone) {
-    EXPECT_EQ(inEffect, LibraryBiasNow()) << "answer " << answer << ", bias " << info.Bias;
+    EXPECT_EQ(inEffect, libraryBias) << "answer " << answer << ", bias " << info.Bias;
   }
   EXPECT_GE(info.Bias, -14 * 60);
   EXPECT_LE(info.Bias, 12 * 60);

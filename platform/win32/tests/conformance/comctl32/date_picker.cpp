@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "../conformance.h"
 #include "../gdi32/drawing_surface.h"
 #include "picker_fixture.h"
 
@@ -93,23 +94,42 @@ TEST_F(DatePicker, FormatsAndFonts) {
   EXPECT_TRUE(DeleteObject(font));
 }
 
-TEST_F(DatePicker, ArrowKeysSelectAFieldAndStepIt) {
-  HWND picker = makePicker();
+// Whichever field the right arrow selects, up steps it by one and down steps it back, and
+// the parent is told of both changes.
+TEST_F(DatePicker, ArrowKeysStepTheSelectedField) {
+  const SYSTEMTIME start = Date(2004, 2, 10);
+  HWND picker = focusedPicker(start);
   ASSERT_NE(picker, nullptr);
-  SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("dd.MM.yyyy"));
-  const SYSTEMTIME start = Date(2004, 2, 29);
-  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
-  SetFocus(picker);
+  SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageA(picker, WM_KEYDOWN, VK_UP, 0);
+  const SYSTEMTIME up = DateOf(picker);
+  const int steps = (up.wYear - start.wYear) + (up.wMonth - start.wMonth) + (up.wDay - start.wDay);
+  const int fieldsMoved = (up.wYear != start.wYear) + (up.wMonth != start.wMonth) + (up.wDay != start.wDay);
+  EXPECT_EQ(steps, 1) << up.wYear << "-" << up.wMonth << "-" << up.wDay;
+  EXPECT_EQ(fieldsMoved, 1);
+  SendMessageA(picker, WM_KEYDOWN, VK_DOWN, 0);
+  const SYSTEMTIME down = DateOf(picker);
+  EXPECT_TRUE(down.wYear == start.wYear && down.wMonth == start.wMonth && down.wDay == start.wDay)
+      << down.wYear << "-" << down.wMonth << "-" << down.wDay;
+  ASSERT_EQ(told().size(), 2u) << "the user's changes are told";
+  EXPECT_EQ(told()[0].from, picker);
+  EXPECT_EQ(told()[0].flags, static_cast<DWORD>(GDT_VALID));
+  EXPECT_EQ(told()[0].date.wDay, up.wDay);
+  EXPECT_EQ(told()[0].date.wMonth, up.wMonth);
+  EXPECT_EQ(told()[1].date.wDay, start.wDay);
+  EXPECT_EQ(told()[1].date.wMonth, start.wMonth);
+}
+
+// Headless Wine selects no field when the picker takes the focus; Windows selects the first.
+TEST_F(DatePicker, LINUX_ONLY(ArrowKeysSelectAFieldAndStepIt)) {
+  HWND picker = focusedPicker(Date(2004, 2, 29));
+  ASSERT_NE(picker, nullptr);
   // From the day, right selects the month and up steps it; the day keeps within March.
   SendMessageA(picker, WM_KEYDOWN, VK_LEFT, 0);
   SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
   SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
   SendMessageA(picker, WM_KEYDOWN, VK_UP, 0);
   const SYSTEMTIME stepped = DateOf(picker);
-  if (OnWine() && stepped.wMonth == 2) {
-    std::cout << "[ on Wine  ] the arrow keys step no field of a picker made this way\n";
-    return;
-  }
   EXPECT_EQ(stepped.wMonth, 3);
   EXPECT_EQ(stepped.wDay, 29);
   ASSERT_EQ(told().size(), 1u) << "the user's change is told";
@@ -128,6 +148,30 @@ TEST_F(DatePicker, WmPrintDrawsThePickerIntoADeviceContext) {
   SendMessageA(picker, WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
   EXPECT_GT(surface.darkPixels({2, 2, 60, 23}), 20) << "the date's text";
   EXPECT_LT(surface.darkPixels({2, 2, 60, 23}), 60 * 21 / 2) << "on a light background";
+}
+
+TEST_F(DatePicker, GetSystemTimeWithoutARecord) {
+  HWND picker = makePicker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(SendMessageA(picker, DTM_GETSYSTEMTIME, 0, 0), GDT_NONE) << "no record to fill";
+  DateOf(picker, GDT_VALID);
+}
+
+// With every part asked for (the frame, the inside, the background, children and owned
+// windows), WM_PRINT draws the picker, its date and nothing beyond its size.
+TEST_F(DatePicker, WmPrintWithChildrenAndOwnedWindows) {
+  HWND picker = makePicker(DTS_SHOWNONE);
+  ASSERT_NE(picker, nullptr);
+  const SYSTEMTIME date = Date(2004, 2, 29);
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
+  DrawingSurface surface(140, 40);
+  ASSERT_TRUE(surface.ready());
+  SendMessageA(picker, WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()),
+               PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED);
+  EXPECT_GT(surface.darkPixels({2, 2, 80, 23}), 20) << "the date's text";
+  EXPECT_LT(surface.darkPixels({2, 2, 80, 23}), 78 * 21 / 2) << "on a light background";
+  EXPECT_EQ(surface.darkPixels({102, 0, 140, 40}), 0) << "right of the picker";
+  EXPECT_EQ(surface.darkPixels({0, 25, 102, 40}), 0) << "below it";
 }
 
 }  // namespace

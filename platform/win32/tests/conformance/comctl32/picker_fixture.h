@@ -49,6 +49,16 @@ class PickerFixture : public ::testing::Test {
                            25, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
   }
 
+  // A picker showing `date` as dd.MM.yyyy, with the keyboard focus.
+  HWND focusedPicker(const SYSTEMTIME& date) {
+    HWND picker = makePicker();
+    if (picker == nullptr) return nullptr;
+    SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("dd.MM.yyyy"));
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
+    SetFocus(picker);
+    return picker;
+  }
+
   static std::vector<Told>& told() {
     static std::vector<Told> changes;
     return changes;
