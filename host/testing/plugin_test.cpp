@@ -26,6 +26,7 @@ void PluginTest::Restart(double version, const std::function<void(Host&)>& befor
   handlesAtStart_ = win32test::openHandles();
   windowsAtStart_ = win32test::liveWindows();
   menusAtStart_ = win32test::liveMenus();
+  windowClassesAtStart_ = win32test::registeredWindowClasses();
   gdiObjectsAtStart_ = win32test::liveGdiObjects();
   iconsAtStart_ = win32test::liveIcons();
   host_ = std::make_unique<Host>(version);
@@ -45,6 +46,7 @@ void PluginTest::ExpectNothingLeaked() {
   EXPECT_EQ(win32test::openHandles(), handlesAtStart_) << "system handles left open";
   EXPECT_EQ(win32test::liveWindows(), windowsAtStart_) << "windows left";
   EXPECT_EQ(win32test::liveMenus(), menusAtStart_) << "menus left";
+  EXPECT_EQ(win32test::registeredWindowClasses(), windowClassesAtStart_) << "window classes left registered";
   EXPECT_EQ(win32test::liveGdiObjects(), gdiObjectsAtStart_) << "bitmaps or device contexts left";
   EXPECT_EQ(win32test::liveIcons(), iconsAtStart_) << "icons left";
 }

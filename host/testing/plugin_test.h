@@ -37,7 +37,7 @@ class PluginTest : public ::testing::Test {
   // run and for the test's code after the sweep.
   SweepCounts Sweep(const std::string& name, const SweepOperation& operation);
   // No host object or string alive, no fault, no GlobalAlloc block, system handle, window,
-  // menu, GDI object or icon left beyond what the test started with.
+  // menu, window class, GDI object or icon left beyond what the test started with.
   void ExpectNothingLeaked();
 
  private:
@@ -48,6 +48,7 @@ class PluginTest : public ::testing::Test {
   size_t handlesAtStart_ = 0;
   size_t windowsAtStart_ = 0;
   size_t menusAtStart_ = 0;
+  size_t windowClassesAtStart_ = 0;
   size_t gdiObjectsAtStart_ = 0;
   size_t iconsAtStart_ = 0;
 };

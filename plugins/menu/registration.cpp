@@ -3,6 +3,8 @@
 // answers a fixed value, every setter and command does nothing.
 #include <rb/fixed_answers.h>
 
+#include <cstddef>
+
 #include "standard_alert.h"
 
 namespace {
@@ -10,25 +12,28 @@ namespace {
 using Self = REALobject;
 using Index = int32_t;
 
+// StandardAlertKZV's fields, each read and written by the host at its place in the record.
+using Alert = StandardAlertFields;
+
 REALproperty gStandardAlertProperties[] = {
-    StoredProperty("Error", "String", 0),
-    StoredProperty("Moveable", "Boolean", 4),
-    StoredProperty("Type", "Integer", 8),
-    StoredProperty("Explanation", "String", 12),
-    StoredProperty("HelpButton", "Boolean", 16),
-    StoredProperty("DefaultButtonCaption", "String", 20),
-    StoredProperty("UseDefaultDefaultButtonCaption", "Boolean", 24),
-    StoredProperty("CancelButtonCaption", "String", 28),
-    StoredProperty("UseDefaultCancelButtonCaption", "Boolean", 32),
-    StoredProperty("OtherButtonCaption", "String", 36),
-    StoredProperty("UseDefaultOtherButtonCaption", "Boolean", 40),
-    StoredProperty("WhichisDefaultButton", "Integer", 44),
-    StoredProperty("WhichisCancelButton", "Integer", 48),
-    StoredProperty("Position", "Integer", 52),
-    StoredProperty("ResultButton", "Integer", 56),
-    StoredProperty("ResultError", "Integer", 60),
-    StoredProperty("WindowsButtons", "Integer", 64),
-    StoredProperty("WindowsTitle", "String", 68),
+    StoredProperty("Error", "String", offsetof(Alert, error)),
+    StoredProperty("Moveable", "Boolean", offsetof(Alert, moveable)),
+    StoredProperty("Type", "Integer", offsetof(Alert, type)),
+    StoredProperty("Explanation", "String", offsetof(Alert, explanation)),
+    StoredProperty("HelpButton", "Boolean", offsetof(Alert, helpButton)),
+    StoredProperty("DefaultButtonCaption", "String", offsetof(Alert, defaultButtonCaption)),
+    StoredProperty("UseDefaultDefaultButtonCaption", "Boolean", offsetof(Alert, useDefaultDefaultButtonCaption)),
+    StoredProperty("CancelButtonCaption", "String", offsetof(Alert, cancelButtonCaption)),
+    StoredProperty("UseDefaultCancelButtonCaption", "Boolean", offsetof(Alert, useDefaultCancelButtonCaption)),
+    StoredProperty("OtherButtonCaption", "String", offsetof(Alert, otherButtonCaption)),
+    StoredProperty("UseDefaultOtherButtonCaption", "Boolean", offsetof(Alert, useDefaultOtherButtonCaption)),
+    StoredProperty("WhichisDefaultButton", "Integer", offsetof(Alert, whichIsDefaultButton)),
+    StoredProperty("WhichisCancelButton", "Integer", offsetof(Alert, whichIsCancelButton)),
+    StoredProperty("Position", "Integer", offsetof(Alert, position)),
+    StoredProperty("ResultButton", "Integer", offsetof(Alert, resultButton)),
+    StoredProperty("ResultError", "Integer", offsetof(Alert, resultError)),
+    StoredProperty("WindowsButtons", "Integer", offsetof(Alert, windowsButtons)),
+    StoredProperty("WindowsTitle", "String", offsetof(Alert, windowsTitle)),
 };
 
 REALmethodDefinition gStandardAlertMethods[] = {
@@ -110,11 +115,15 @@ REALmethodDefinition gApplicationMethods[] = {
     FixedAssignableMethod<kNoObject, Self>("DockTileMenuKZV as MenuKZV"),
 };
 
-REALclassDefinition gMenuClass =
-    ClassRecord("MenuKZV", nullptr, kMenuDataSize, nullptr, nullptr, Tables(gMenuProperties, gMenuMethods));
+// Both menu classes are made and freed with nothing to do.
+const auto Nothing = Fixed<void, REALobject>;
+
+REALclassDefinition gMenuClass = ClassRecord("MenuKZV", nullptr, kMenuDataSize, FunctionWord(Nothing),
+                                             FunctionWord(Nothing), Tables(gMenuProperties, gMenuMethods));
 
 // MenuBarKZV keeps no fields, but its instance data is one byte all the same.
-REALclassDefinition gMenuBarClass = ClassRecord("MenuBarKZV", nullptr, 1, nullptr, nullptr, Tables(gMenuBarMethods));
+REALclassDefinition gMenuBarClass =
+    ClassRecord("MenuBarKZV", nullptr, 1, FunctionWord(Nothing), FunctionWord(Nothing), Tables(gMenuBarMethods));
 
 REALclassDefinition gPopupMenuExtension = ExtensionRecord("PopupMenu", gPopupMenuMethods);
 REALclassDefinition gApplicationExtension = ExtensionRecord("application", gApplicationMethods);

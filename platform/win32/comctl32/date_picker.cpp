@@ -182,6 +182,7 @@ LRESULT CALLBACK pickerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 bool registerDatePickerClass() {
   WNDCLASSA pickerClass{};
   pickerClass.lpfnWndProc = pickerProcedure;
+  pickerClass.hInstance = GetModuleHandleA("COMCTL32");  // the class is the library's, as on Windows
   pickerClass.lpszClassName = DATETIMEPICK_CLASSA;
   return RegisterClassA(&pickerClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }

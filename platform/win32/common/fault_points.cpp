@@ -62,6 +62,7 @@ constexpr FailableFunction kFailable[] = {
     // gdi32
     {"CreateFontIndirectA", ERROR_NOT_ENOUGH_MEMORY},
     {"AddFontResourceExA", ERROR_NOT_ENOUGH_MEMORY},
+    {"RemoveFontResourceExA", ERROR_NOT_ENOUGH_MEMORY},
     // comctl32
     {"InitCommonControlsEx", ERROR_NOT_ENOUGH_MEMORY},
     // wsock32

@@ -115,6 +115,7 @@ BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv) {
     if (name == nullptr || *name == 0 || pdv != nullptr || (fl & ~kKnownFlags) != 0) {
       return fail(ERROR_INVALID_PARAMETER, FALSE);
     }
+    if (win32::failsNow("RemoveFontResourceExA")) return FALSE;
     FontResources& fonts = fontResources();
     std::lock_guard lock(fonts.mutex);
     if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, FALSE);

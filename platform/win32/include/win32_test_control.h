@@ -42,11 +42,12 @@ WIN32_TEST_API void failGlobalAllocCall(unsigned n);
 // CreateWindowExA, RegisterClassA, CreateMenu, SetMenu, the window-long functions (A and
 // W), MessageBoxA, DrawIconEx, GetKeyboardLayout and GetKeyboardLayoutNameA; shell32's
 // SHGetFileInfoA, ExtractIconA, SHGetFolderPathA and SHGetFolderPathW; gdi32's
-// CreateFontIndirectA and AddFontResourceExA; comctl32's InitCommonControlsEx; wsock32's
-// gethostbyname and gethostbyaddr. A failed call answers as Windows answers that failure,
-// with `error` as its last error (0: the error Windows gives for the usual failure of that
-// function). A CloseHandle made to fail still closes the handle, as a close whose final
-// flush failed does. Naming any other function throws std::invalid_argument.
+// CreateFontIndirectA, AddFontResourceExA and RemoveFontResourceExA; comctl32's
+// InitCommonControlsEx; wsock32's gethostbyname and gethostbyaddr. A failed call answers as
+// Windows answers that failure, with `error` as its last error (0: the error Windows gives
+// for the usual failure of that function). A CloseHandle made to fail still closes the
+// handle, as a close whose final flush failed does. Naming any other function throws
+// std::invalid_argument.
 WIN32_TEST_API void failCall(const std::string& function, unsigned n, DWORD error = 0);  // its n-th call from now
 WIN32_TEST_API void failAnyCall(unsigned n, DWORD error = 0);  // the n-th failable call from now; 0 cancels
 WIN32_TEST_API unsigned failableCalls();                        // failable calls since the last failAnyCall or reset

@@ -12,7 +12,9 @@
 
 namespace win32test {
 
-// Leak checks: windows, menus and window classes alive in the process.
+// Leak checks: windows, menus and window classes alive in the process. The classes counted
+// are those programs registered: a system library's own, such as the common controls'
+// (their instance is the library), stay for the process as on Windows.
 WIN32_TEST_API std::size_t liveWindows();
 WIN32_TEST_API std::size_t liveMenus();
 WIN32_TEST_API std::size_t registeredWindowClasses();

@@ -9,6 +9,7 @@
 #include <winsock.h>
 
 #include <win32_test_folders.h>
+#include <win32_test_fonts.h>
 
 #include "test_support.h"
 
@@ -139,6 +140,14 @@ bool AddsAFont(const std::string&) {
   return AddFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) > 0 &&
          RemoveFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr);
 }
+// A removal that fails leaves the font active.
+bool RemovesAFont(const std::string&) {
+  const unsigned before = win32test::fontActivations(KZV_TRUETYPE_FONT, true);
+  if (AddFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) <= 0) return false;
+  const bool removed = RemoveFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) != FALSE;
+  EXPECT_EQ(win32test::fontActivations(KZV_TRUETYPE_FONT, true), removed ? before : before + 1);
+  return removed;
+}
 bool StartsCommonControls(const std::string&) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES};
   return InitCommonControlsEx(&controls) != FALSE;
@@ -171,6 +180,7 @@ const Failable kFailable[] = {
     {"SHGetFileInfoA", DescribesAFile, ERROR_NOT_ENOUGH_MEMORY},
     {"CreateFontIndirectA", MakesAFont, ERROR_NOT_ENOUGH_MEMORY},
     {"AddFontResourceExA", AddsAFont, ERROR_NOT_ENOUGH_MEMORY},
+    {"RemoveFontResourceExA", RemovesAFont, ERROR_NOT_ENOUGH_MEMORY},
     {"InitCommonControlsEx", StartsCommonControls, ERROR_NOT_ENOUGH_MEMORY},
     {"gethostbyname", FindsLocalhost, WSANO_RECOVERY},
     {"gethostbyaddr", FindsLoopback, WSANO_RECOVERY},

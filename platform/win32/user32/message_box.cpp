@@ -88,7 +88,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     std::lock_guard lock(boxes.mutex);
     const bool shown = std::find(buttons.begin(), buttons.end(), boxes.answer) != buttons.end();
     const int answer = shown ? boxes.answer : defaultButton(buttons, uType);
-    boxes.shown.push_back({hWnd, lpText != nullptr ? lpText : "", lpCaption != nullptr ? lpCaption : "Error", uType, answer});
+    const char* caption = lpCaption != nullptr ? lpCaption : "Error";
+    boxes.shown.push_back({hWnd, lpText != nullptr ? lpText : "", caption, uType, answer});
     return answer;
   });
 }

@@ -6,6 +6,7 @@
 #include <win32_test_windows.h>
 
 #include "common/process_wide.h"
+#include "common/system_library.h"
 
 namespace win32::user32 {
 
@@ -80,6 +81,11 @@ ATOM UserObjects::addClass(std::shared_ptr<WindowClass> windowClass) {
 
 void UserObjects::removeClass(const WindowClass& windowClass) { classes_.erase(classKey(windowClass.name)); }
 
+std::size_t UserObjects::programClassCount() const {
+  return std::count_if(classes_.begin(), classes_.end(),
+                       [](const auto& entry) { return systemLibraryAt(entry.second->instance) == nullptr; });
+}
+
 Window* UserObjects::window(HWND handle) const {
   const auto found = windows_.find(key(handle));
   return found == windows_.end() ? nullptr : found->second.get();
@@ -149,7 +155,7 @@ std::size_t liveMenus() {
 std::size_t registeredWindowClasses() {
   auto& objects = win32::user32::userObjects();
   std::lock_guard lock(objects.mutex);
-  return objects.classCount();
+  return objects.programClassCount();
 }
 
 }  // namespace win32test

@@ -58,7 +58,9 @@ class UserObjects {
   // The new class's atom; 0 when every class atom is taken.
   ATOM addClass(std::shared_ptr<WindowClass> windowClass);
   void removeClass(const WindowClass& windowClass);
-  std::size_t classCount() const { return classes_.size(); }
+  // The classes programs registered; a system library's own (the common controls') stay
+  // registered for the life of the process, as on Windows.
+  std::size_t programClassCount() const;
 
   // Windows: the window of a live handle, or null.
   Window* window(HWND handle) const;

@@ -112,17 +112,26 @@ TEST_F(FontTest, IterationEnumeratesNothing) {
   EXPECT_THROW(host().set(font, "Bold", true), rbhost::HostError);  // read-only
 }
 
+// What an activation or deactivation may answer: 0 (fonts changed), 1 (the system changed
+// none) or -1 (nothing could be tried).
+bool IsFontAnswer(int32_t answer) { return answer >= -1 && answer <= 1; }
+
+// The font activated and deactivated again with each failure point in turn. A failure
+// leaves the fonts as they were; without one, and once the point has passed, each answer
+// is the full one.
 TEST_F(FontTest, ActivationWithEveryFailurePoint) {
-  Sweep("font activation", [&](rbhost::Host& host, const rbhost::testing::SweepPoint&) {
+  Sweep("font activation", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
     const Value file(host.folderItem(kFont));
-    // 0 only when the font is active; 1 (the system added none) or -1 (no path) when not.
     const int32_t activated = host.call(file, "FontActivateKZV", {true}).integer();
-    EXPECT_GE(activated, -1);
-    EXPECT_LE(activated, 1);
-    EXPECT_EQ(win32test::fontActivations(kFont, true), activated == 0 ? 1u : 0u) << activated;
     const unsigned active = win32test::fontActivations(kFont, true);
+    EXPECT_EQ(active, activated == 0 ? 1u : 0u) << activated;
+    EXPECT_TRUE(point.hit() ? IsFontAnswer(activated) : activated == 0) << activated;
+
+    const bool failedBefore = point.hit();
     const int32_t deactivated = host.call(file, "FontDeactivateKZV", {true}).integer();
     EXPECT_EQ(win32test::fontActivations(kFont, true), deactivated == 0 ? active - 1 : active) << deactivated;
+    const int32_t full = active == 1 ? 0 : 1;  // with nothing active there is nothing to remove
+    EXPECT_TRUE(point.hit() && !failedBefore ? IsFontAnswer(deactivated) : deactivated == full) << deactivated;
   });
 }
 

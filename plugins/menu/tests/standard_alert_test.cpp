@@ -41,7 +41,8 @@ TEST_F(StandardAlertTest, TextIsErrorLineBreakExplanation) {
     const char* caption;
   };
   const Case cases[] = {
-      {"Disk full", "Free some space and try again.", "Saving", "Disk full\r\nFree some space and try again.", "Saving"},
+      {"Disk full", "Free some space and try again.", "Saving", "Disk full\r\nFree some space and try again.",
+       "Saving"},
       {"Disk full", nullptr, nullptr, "Disk full\r\n", "Error"},  // no title: the system's own
       {nullptr, nullptr, nullptr, "\r\n", "Error"},
       {nullptr, "only the explanation", "T", "\r\nonly the explanation", "T"},
@@ -174,53 +175,36 @@ TEST_F(StandardAlertTest, CloseReleasesTheStringsOnce) {
   // The destructor releases what is there when the last reference goes (TearDown checks).
 }
 
-// One Run of an OK/Cancel alert closed with Cancel: the box's answer, or the declared
-// failure (no box, ResultButton 0).
-void RunAndCheck(rbhost::Host& host, const std::string& where) {
-  ObjectRef alert = host.newObject("StandardAlertKZV");
-  host.set(alert, "Error", Value(host.string("Error")));
-  host.set(alert, "WindowsTitle", Value(host.string("Title")));
-  host.set(alert, "WindowsButtons", int32_t{1});
-  win32test::answerMessageBoxes(IDCANCEL);
-  host.call(alert, "Run");
-  host.call(alert, "Close");
-  const int32_t button = host.get(alert, "ResultButton").integer();
-  const int32_t error = host.get(alert, "ResultError").integer();
-  const bool shown = !win32test::messageBoxesShown().empty();
-  EXPECT_TRUE((shown && button == IDCANCEL && error == 0) || (!shown && button == 0))
-      << where << ": button " << button << ", error " << error;
-}
-
-TEST_F(StandardAlertTest, SweepOverHostEntriesAndAllocations) {
+// One Run of an OK/Cancel alert closed with Cancel, with each failure point in turn:
+// without a failure the box shows and answers Cancel; a failure shows no box and leaves
+// the declared failure (ResultButton 0; ResultError -1 when the text had no buffer, 0 when
+// the box could not be shown).
+TEST_F(StandardAlertTest, Sweep) {
   Sweep("Run", [](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
-    RunAndCheck(host, rbhost::testing::FaultKindName(point.kind()) + std::string(" point ") + std::to_string(point.n()));
-  });
-}
-
-// The same with the n-th GlobalAlloc and the n-th failable user32 call failed.
-TEST_F(StandardAlertTest, SweepOverGlobalAllocAndUser32) {
-  struct Source {
-    const char* name;
-    void (*arm)(unsigned n);
-    bool (*reached)();
-  };
-  const Source sources[] = {
-      // Run's one block holds the text: its failure shows no box and leaves ResultError -1.
-      {"GlobalAlloc", win32test::failGlobalAllocCall, [] { return win32test::messageBoxesShown().empty(); }},
-      {"user32", [](unsigned n) { win32test::failAnyCall(n); }, win32test::callFailed},
-  };
-  for (const Source& source : sources) {
-    for (unsigned n = 1;; ++n) {
-      ASSERT_LT(n, 100u) << source.name << ": the sweep does not end";
-      win32test::reset();
-      source.arm(n);
-      RunAndCheck(host(), std::string(source.name) + " point " + std::to_string(n));
-      const bool reached = source.reached();
-      source.arm(0);
-      ExpectNothingLeaked();
-      if (!reached || HasFailure()) break;
+    ObjectRef alert = host.newObject("StandardAlertKZV");
+    host.set(alert, "Error", Value(host.string("Error")));
+    host.set(alert, "WindowsTitle", Value(host.string("Title")));
+    host.set(alert, "WindowsButtons", int32_t{1});
+    win32test::answerMessageBoxes(IDCANCEL);
+    host.call(alert, "Run");
+    host.call(alert, "Close");
+    const int32_t button = host.get(alert, "ResultButton").integer();
+    const int32_t error = host.get(alert, "ResultError").integer();
+    const auto shown = win32test::messageBoxesShown();
+    if (!point.hit()) EXPECT_EQ(shown.size(), 1u) << "the box is shown";
+    if (!shown.empty()) {
+      EXPECT_EQ(shown.back().text, "Error\r\n");
+      EXPECT_EQ(shown.back().caption, "Title");
+      EXPECT_EQ(shown.back().style, static_cast<UINT>(MB_ICONHAND | MB_OKCANCEL));
+      EXPECT_EQ(button, IDCANCEL);
+      EXPECT_EQ(error, 0);
+    } else {
+      // The one failable Win32 call is the message box itself; every other point is the
+      // text's buffer.
+      EXPECT_EQ(button, 0);
+      EXPECT_EQ(error, point.kind() == rbhost::testing::FaultKind::Win32Call ? 0 : -1);
     }
-  }
+  });
 }
 
 }  // namespace

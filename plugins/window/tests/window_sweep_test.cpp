@@ -1,7 +1,8 @@
 // The window methods with each failure point of the sweep harness failed in turn (host
-// entries, host allocations, GlobalAlloc, failable Win32 calls, short writes). At every
-// point what the methods answered agrees with the system window, no failure clears other
-// style bits, and no window, menu or object is left.
+// entries, host allocations, GlobalAlloc, failable Win32 calls, short writes). Without a
+// failure every method does all it should; at a failure what the methods answered is
+// their failure value or agrees with the system window, no failure clears other style
+// bits, and no window, menu or object is left.
 #include "window_fixture.h"
 
 namespace {
@@ -9,43 +10,63 @@ namespace {
 using rbhost::Host;
 using rbhost::ObjectRef;
 
+// What the getters answered after the operations.
 struct Observed {
   ObjectRef window;
   HMENU menu;
   int32_t menuRead;
-  bool maximizeBox;
-  bool zoomed;
+  bool maximizeBox, minimizeBox, border, zoomed, iconic;
 };
 
-// The main operations on a new window; `menu` is assigned as its menu.
+int32_t MenuValue(HMENU menu) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(menu)); }
+
+// The main operations on a new window; `menu` is assigned as its menu. Maximized, then
+// minimized and restored, the window is maximized again.
 Observed Act(Host& host, HMENU menu) {
-  Observed seen{host.newObject("Window"), menu, 0, false, false};
+  Observed seen{host.newObject("Window"), menu, 0, false, false, false, false, false};
   host.set(seen.window, "HasMaximizeBoxKZV", false);
   host.set(seen.window, "HasBorderKZV", true);
   host.set(seen.window, "IsZoomedKZV", true);
   host.set(seen.window, "IsIconicKZV", true);
   host.set(seen.window, "IsIconicKZV", false);
-  host.set(seen.window, "WinMenuHandleKZV", static_cast<int32_t>(reinterpret_cast<intptr_t>(menu)));
+  host.set(seen.window, "WinMenuHandleKZV", MenuValue(menu));
   seen.menuRead = host.get(seen.window, "WinMenuHandleKZV").integer();
   seen.maximizeBox = host.get(seen.window, "HasMaximizeBoxKZV").boolean();
+  seen.minimizeBox = host.get(seen.window, "HasMinimizeBoxKZV").boolean();
+  seen.border = host.get(seen.window, "HasBorderKZV").boolean();
   seen.zoomed = host.get(seen.window, "IsZoomedKZV").boolean();
+  seen.iconic = host.get(seen.window, "IsIconicKZV").boolean();
   return seen;
 }
 
 // What was seen against the system window; the menu goes unless the window has it.
-void Check(Host& host, Observed& seen) {
+void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen) {
   const int32_t handleValue = host.windowHandle(seen.window);
+  if (!point.hit()) {
+    EXPECT_NE(handleValue, -1);
+    EXPECT_FALSE(seen.maximizeBox);
+    EXPECT_TRUE(seen.minimizeBox && seen.border && seen.zoomed);
+    EXPECT_FALSE(seen.iconic);
+    EXPECT_EQ(seen.menuRead, MenuValue(seen.menu));
+  }
   if (handleValue == -1) {
     EXPECT_EQ(seen.menuRead, 0);
-    EXPECT_FALSE(seen.maximizeBox || seen.zoomed);
+    EXPECT_FALSE(seen.maximizeBox || seen.minimizeBox || seen.border || seen.zoomed || seen.iconic);
     DestroyMenu(seen.menu);
   } else {
+    // Each answer is the failure value (false, 0) or the system window's.
     HWND handle = reinterpret_cast<HWND>(static_cast<intptr_t>(handleValue));
     const LONG style = GetWindowLongA(handle, GWL_STYLE);
     EXPECT_TRUE(!seen.maximizeBox || (style & WS_MAXIMIZEBOX) != 0);
+    EXPECT_TRUE(!seen.minimizeBox || (style & WS_MINIMIZEBOX) != 0);
+    EXPECT_TRUE(!seen.border || (style & WS_BORDER) != 0);
     EXPECT_TRUE(!seen.zoomed || IsZoomed(handle));
-    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << "no failure clears the other bits";
-    EXPECT_TRUE(seen.menuRead == 0 || seen.menuRead == static_cast<int32_t>(reinterpret_cast<intptr_t>(seen.menu)));
+    EXPECT_TRUE(!seen.iconic || IsIconic(handle));
+    EXPECT_TRUE(seen.menuRead == 0 || seen.menuRead == MenuValue(GetMenu(handle)));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE),
+              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE)
+        << "no failure clears the other bits";
+    if (!point.hit()) EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
     if (GetMenu(handle) != seen.menu) DestroyMenu(seen.menu);
   }
   seen.window.reset();
@@ -54,10 +75,13 @@ void Check(Host& host, Observed& seen) {
 TEST_F(WindowPluginTest, Sweep) {
   Sweep("window methods", [](Host& host, const rbhost::testing::SweepPoint& point) {
     HMENU menu = CreateMenu();
-    if (menu == nullptr) return;  // the program's own menu could not be made
+    if (menu == nullptr) {
+      EXPECT_TRUE(point.hit()) << "the program's own menu could not be made";
+      return;
+    }
     Observed seen = Act(host, menu);
     point.settle();
-    Check(host, seen);
+    Check(host, point, seen);
   });
 }
 

@@ -170,6 +170,26 @@ TEST_F(WindowPluginTest, HostWithoutTheEntry) {
   EXPECT_TRUE(Get(window, "HasMaximizeBoxKZV")) << "the entry is asked for again";
 }
 
+// The host registers its window class for its first window and unregisters it with the
+// last, also when that window cannot be made.
+TEST_F(WindowPluginTest, AWindowThatCannotBeMadeLeavesNoClass) {
+  const size_t classes = win32test::registeredWindowClasses();
+  for (const char* failing : {"RegisterClassA", "CreateWindowExA"}) {
+    win32test::failCall(failing, 1);
+    ObjectRef unmade = NewWindow();
+    EXPECT_EQ(host().windowHandle(unmade), -1) << failing;
+    EXPECT_EQ(win32test::registeredWindowClasses(), classes) << failing;
+  }
+  ObjectRef made = NewWindow();
+  EXPECT_EQ(win32test::registeredWindowClasses(), classes + 1);
+  win32test::failCall("CreateWindowExA", 1);
+  ObjectRef unmade = NewWindow();
+  ASSERT_EQ(host().windowHandle(unmade), -1);
+  EXPECT_EQ(win32test::registeredWindowClasses(), classes + 1) << "the class stays for the window made";
+  made.reset();
+  EXPECT_EQ(win32test::registeredWindowClasses(), classes);
+}
+
 // A style that cannot be read is not written back with every other bit cleared.
 TEST_F(WindowPluginTest, UnreadableStyleIsLeftAlone) {
   ObjectRef window = NewWindow();
