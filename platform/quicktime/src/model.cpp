@@ -21,7 +21,7 @@ struct Objects {
   std::map<uintptr_t, UserDataList*> userData;  // every list, the movies' own included
 };
 
-Objects& objects() { return ProcessWide<Objects>(); }
+Objects& objects() { return processWide<Objects>(); }
 
 template <typename Reference>
 uintptr_t Key(Reference reference) {

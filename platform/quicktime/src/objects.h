@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <substitute/process_wide.h>
+
 namespace qtimpl {
 
 uintptr_t NewReference();
@@ -52,11 +54,6 @@ class ObjectTable {
   std::map<uintptr_t, std::unique_ptr<Object>> objects_;
 };
 
-// One process-wide object of a type, made on first use and never destroyed.
-template <class State>
-State& ProcessWide() {
-  static State& instance = *new State;
-  return instance;
-}
+using substitute::processWide;
 
 }  // namespace qtimpl
