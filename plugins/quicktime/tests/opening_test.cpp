@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "quicktime_plugin_test.h"
 
@@ -172,6 +173,57 @@ TEST_F(OpeningTest, MovieReferencesBecomeObjects) {
       Global("OpenEditableMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(qttest::makeMovie(spec)))});
   EXPECT_EQ(host().classOf(editable.object()).name, "EditableMovie");
   EXPECT_TRUE(Global("OpenMovieHandleKZV", {0}).isNil());
+}
+
+// A host without "getMovieMovie" cannot say whether an object took its movie; it did, so
+// the movie is the object's and is disposed of once, when the object goes.
+TEST_F(OpeningTest, AHostWithoutGetMovieMovie) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("getMovieMovie"); });
+  const std::string path = qtfixtures::Simple();
+  const std::string bytes = qtfixtures::ReadFile(path);
+  qttest::MovieSpec spec;
+  spec.tracks.resize(1);
+  const auto handle = [&spec] { return static_cast<int32_t>(reinterpret_cast<intptr_t>(qttest::makeMovie(spec))); };
+  struct Case {
+    const char* what;
+    std::function<Value()> open;
+  };
+  const Case cases[] = {
+      {"OpenMovieHandleKZV", [&] { return Global("OpenMovieHandleKZV", {handle()}); }},
+      {"OpenEditableMovieHandleKZV", [&] { return Global("OpenEditableMovieHandleKZV", {handle()}); }},
+      {"OpenAsMovieKZV", [&] { return Call(Item(path), "OpenAsMovieKZV"); }},
+      {"OpenAsEditableMovieWithFlagsKZV", [&] { return Call(Item(path), "OpenAsEditableMovieWithFlagsKZV", {0}); }},
+      {"OpenMovieFromStringKZV", [&] { return Global("OpenMovieFromStringKZV", {Text(bytes), Value(), Value()}); }},
+      {"OpenMovieURLKZV", [&] { return Global("OpenMovieURLKZV", {Text(path), 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t movies = qttest::liveMovies();
+    const unsigned disposals = qttest::callsOf("DisposeMovie");
+    {
+      const Value movie = c.open();
+      ASSERT_FALSE(movie.isNil());
+      EXPECT_NE(QuickTimeMovieOf(movie), nullptr);
+      EXPECT_EQ(qttest::liveMovies(), movies + 1);
+      EXPECT_EQ(qttest::callsOf("DisposeMovie"), disposals);
+    }
+    EXPECT_EQ(qttest::callsOf("DisposeMovie"), disposals + 1) << "disposed of once, by its object";
+    EXPECT_EQ(qttest::liveMovies(), movies);
+  }
+}
+
+// A host that cannot take a movie gives no movie objects: a movie the deliverable made is
+// disposed of, one it was handed stays its caller's.
+TEST_F(OpeningTest, AHostWithoutREALSetMovieMovie) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALSetMovieMovie"); });
+  qttest::MovieSpec spec;
+  spec.tracks.resize(1);
+  Movie made = qttest::makeMovie(spec);
+  EXPECT_TRUE(Global("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))}).isNil());
+  EXPECT_EQ(qttest::movieTrackCount(made), 1) << "the caller's movie is left alone";
+  DisposeMovie(made);
+  EXPECT_TRUE(Call(Item(qtfixtures::Simple()), "OpenAsMovieKZV").isNil());
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies) << "the movie made for it is disposed of";
 }
 
 }  // namespace
