@@ -45,7 +45,8 @@ TEST_F(OpeningTest, FileAsMovieAndAsEditableMovie) {
 }
 
 TEST_F(OpeningTest, ImportedFilesWithFfprobesDuration) {
-  for (const std::string& path : {qtfixtures::Wave(), qtfixtures::Mp3()}) {
+  for (const std::string& path :
+       {qtfixtures::Wave(), qtfixtures::Aiff(), qtfixtures::Mp3(), qtfixtures::Mp4(), qtfixtures::M4a()}) {
     SCOPED_TRACE(path);
     const Value movie = Call(Item(path), "OpenAsMovieKZV");
     ASSERT_FALSE(movie.isNil());
