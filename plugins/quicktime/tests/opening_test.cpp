@@ -70,6 +70,20 @@ TEST_F(OpeningTest, FilesThatAreNoMovies) {
   EXPECT_TRUE(Call(Value(host().newObject("FolderItem")), "OpenAsMovieKZV").isNil()) << "an item without a path";
 }
 
+// The path goes to QuickTime as a text object of 16-bit characters or of characters in
+// the path's own encoding, whichever the host gives.
+TEST_F(OpeningTest, PropertiesWithPathsInEveryEncoding) {
+  const std::string path = qtfixtures::Scratch("film \xC3\xA9t\xC3\xA9.mov");  // "film été.mov"
+  std::ofstream(path, std::ios::binary) << qtfixtures::ReadFile(qtfixtures::Simple());
+  for (const uint32_t encoding : {kREALEncodingUTF8, kREALEncodingUTF16, kREALEncodingWindowsLatin1}) {
+    SCOPED_TRACE(encoding);
+    host().setPathEncoding(encoding);
+    const Value movie = Call(Item(path), "OpenAsMovieWithPropertiesKZV", {true, false});
+    ASSERT_FALSE(movie.isNil());
+    ExpectAsProbed(QuickTimeMovieOf(movie), path);
+  }
+}
+
 TEST_F(OpeningTest, PropertiesNeedQuickTime7) {
   qttest::setGestaltVersion(0x06508000);
   EXPECT_TRUE(Call(Item(qtfixtures::Simple()), "OpenAsMovieWithPropertiesKZV", {true, true}).isNil());
@@ -93,6 +107,41 @@ TEST_F(OpeningTest, MemoryBlockAndString) {
     EXPECT_EQ(qttest::callsOf("DataHSetDataRefExtension"), 2u) << "no name and no type: no extension";
   }
   EXPECT_EQ(qttest::liveDataHandlers(), 0u);
+}
+
+// The data reference the movie is made from: the bytes' address and size, then the MIME
+// type before the file name, each as a length-prefixed extension and only when given.
+TEST_F(OpeningTest, MemoryBlocksDataReference) {
+  const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
+  const auto size = static_cast<int32_t>(bytes.size());
+  const ObjectRef block = host().memoryBlock(size);
+  std::memcpy(host().memoryBlockBytes(block), bytes.data(), bytes.size());
+  const PointerDataRefRecord record{host().memoryBlockBytes(block), size};
+  const std::string pointer(reinterpret_cast<const char*>(&record), sizeof record);
+  const auto extension = [](const char* type, const std::string& text) {
+    const auto atomSize = static_cast<uint32_t>(8 + 1 + text.size());
+    std::string atom;
+    for (int shift = 24; shift >= 0; shift -= 8) atom += static_cast<char>(atomSize >> shift);
+    return atom + type + static_cast<char>(text.size()) + text;
+  };
+  struct Case {
+    const char* what;
+    Value name, mime;
+    std::string extensions;
+  };
+  const Case cases[] = {
+      {"both", Text("simple.mov"), Text("video/quicktime"),
+       extension("mime", "video/quicktime") + extension("fnam", "simple.mov")},
+      {"a name", Text("simple.mov"), Value(), extension("fnam", "simple.mov")},
+      {"a type", Value(), Text("video/quicktime"), extension("mime", "video/quicktime")},
+      {"empty ones, which the host passes as nil", Text(""), Text(""), ""},
+      {"neither", Value(), Value(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(Global("OpenMovieFromMemoryBlockKZV", {Value(block), 0, size, c.name, c.mime}).isNil());
+    EXPECT_EQ(qttest::lastMovieDataReference(), pointer + c.extensions);
+  }
 }
 
 TEST_F(OpeningTest, MemoryBlockOutsideItsBytes) {
