@@ -110,10 +110,10 @@ TEST_F(QuickTimeSweepTest, OpeningMovies) {
     const Value mime(host.string("video/quicktime"));
     ExpectMovie(host, global("OpenMovieFromStringKZV", {Value(host.string(bytes)), name, mime}),
                 "OpenMovieFromStringKZV");
-    const rbhost::ObjectRef block = host.memoryBlock(static_cast<int32_t>(bytes.size()) + 20);
+    const auto size = static_cast<int32_t>(bytes.size());
+    const rbhost::ObjectRef block = host.memoryBlock(size + 20);
     std::memcpy(host.memoryBlockBytes(block) + 10, bytes.data(), bytes.size());
-    ExpectMovie(host,
-                global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, static_cast<int32_t>(bytes.size()), name, mime}),
+    ExpectMovie(host, global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, size, name, mime}),
                 "OpenMovieFromMemoryBlockKZV");
     ExpectMovie(host, global("OpenMovieURLKZV", {Value(host.string("file://" + path)), 0}), "OpenMovieURLKZV");
 
