@@ -57,11 +57,16 @@ REALstring REALConvertString(HostState& host, REALstring s, uint32_t encoding) {
 // The system's text is UTF-8 here: the ANSI code page of the Win32 substitute.
 uint32_t REALGetFontEncoding(HostState&, const char*) { return kREALEncodingUTF8; }
 
+// In the host's encoding of paths: UTF-8 unless a test chose another.
 REALstring REALpathFromFolderItem(HostState& host, REALfolderItem item) {
   if (!host.isLive(item) || host.classOf(item).builtIn != BuiltIn::FolderItem) return nullptr;
   const char* path = host.builtInFields<FolderItemFields>(item)->path;
   if (path == nullptr) return nullptr;
-  return host.newString(path, std::strlen(path), kREALEncodingUTF8);
+  REALstring utf8 = host.newString(path, std::strlen(path), kREALEncodingUTF8);
+  if (utf8 == nullptr || host.pathEncoding == kREALEncodingUTF8) return utf8;
+  REALstring converted = host.convert(utf8, host.pathEncoding);
+  host.unlock(utf8);
+  return converted;
 }
 
 REALfolderItem FolderItemFromPath(HostState& host, const char* path) {

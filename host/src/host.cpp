@@ -376,6 +376,8 @@ std::string Host::folderItemPath(const ObjectRef& item) const {
   return path != nullptr ? path : "";
 }
 
+void Host::setPathEncoding(uint32_t encoding) { state_->pathEncoding = encoding; }
+
 uint8_t* Host::memoryBlockBytes(const ObjectRef& block) const {
   if (!block || classOf(block).builtIn != BuiltIn::MemoryBlock) throw HostError("not a memoryblock");
   return state_->builtInFields<MemoryBlockFields>(block.get())->bytes;

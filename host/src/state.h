@@ -127,6 +127,7 @@ struct HostState {
   bool closing = false;  // the host is going: leaked objects are freed without letting go of others
   bool inRuntime = true;  // a built application, not the IDE
   int32_t todayYear = 0, todayMonth = 0, todayDay = 0;  // the day a New Date starts on; 0: today
+  uint32_t pathEncoding = kREALEncodingUTF8;  // of the paths "REALpathFromFolderItem" answers
   std::vector<REALobject> placedControls;  // controls on windows, in placing order, one reference each
 
   std::map<std::pair<REALobject, uint32_t>, std::unique_ptr<HandlerClosure>> handlers;

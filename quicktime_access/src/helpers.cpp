@@ -4,14 +4,19 @@ namespace {
 
 int32_t gQuickTimeReady = 0;
 
+// The object owns the movie from "REALSetMovieMovie" on, so that releasing it disposes of
+// the movie; only a host that answers "getMovieMovie" can say that it did not take it.
+// A movie no object took is disposed of when it was made here (`ownedHere`).
 REALmovie MovieObject(Movie movie, const char* className, bool ownedHere) {
   if (movie == nullptr) return nullptr;
-  REALobject object = PluginNewInstance(className);
-  if (object != nullptr) {
-    REALSetMovieMovie(object, movie);
-    if (getMovieMovie(object) == static_cast<void*>(movie)) return object;
-    REALUnlockObject(object);
+  REALobject object = REALSetMovieMovie.available() ? PluginNewInstance(className) : nullptr;
+  if (object == nullptr) {
+    if (ownedHere) DisposeMovie(movie);
+    return nullptr;
   }
+  REALSetMovieMovie(object, movie);
+  if (!getMovieMovie.available() || getMovieMovie(object) == static_cast<void*>(movie)) return object;
+  REALUnlockObject(object);  // it does not hold the movie: releasing it leaves the movie alone
   if (ownedHere) DisposeMovie(movie);
   return nullptr;
 }

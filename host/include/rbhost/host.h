@@ -95,6 +95,9 @@ class Host {
 
   // Built-in classes as the host sees them.
   std::string folderItemPath(const ObjectRef& item) const;
+  // The encoding of the paths "REALpathFromFolderItem" answers: UTF-8 unless set, UTF-16 as
+  // a host whose strings are Unicode gives them.
+  void setPathEncoding(uint32_t encoding);
   uint8_t* memoryBlockBytes(const ObjectRef& block) const;
   int32_t memoryBlockSize(const ObjectRef& block) const;
   bool memoryBlockLittleEndian(const ObjectRef& block) const;

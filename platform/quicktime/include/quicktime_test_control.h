@@ -40,6 +40,10 @@ QT_TEST_API unsigned callsOf(const std::string& name);  // since reset
 // starts again from its first, as when it has handed out every one it has.
 QT_TEST_API void comeRoundReferences();
 
+// The bytes of the data reference the last NewMovieFromDataRef was given, as its handle
+// held them ("" since reset).
+QT_TEST_API std::string lastMovieDataReference();
+
 // The folder of the preferences and system-wide access keys; "" (the default) is
 // kzv-quicktime in the user's XDG configuration folder.
 QT_TEST_API void setPreferencesFolder(const std::string& folder);

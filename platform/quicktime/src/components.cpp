@@ -25,7 +25,7 @@ struct Registry {
   }
 };
 
-Registry& registry() { return ProcessWide<Registry>(); }
+Registry& registry() { return processWide<Registry>(); }
 
 size_t IndexOf(Component component) {
   const Registry& all = registry();

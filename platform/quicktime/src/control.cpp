@@ -1,19 +1,10 @@
 // Test controls shared by every part: resets, and the references of the object tables.
-#include <vector>
-
 #include <quicktime_test_control.h>
 
 #include "objects.h"
 #include "resets.h"
 
-namespace {
-using Hooks = std::vector<void (*)()>;
-Hooks& hooks() { return qtimpl::ProcessWide<Hooks>(); }
-}  // namespace
-
 namespace qtimpl {
-
-ResetHook::ResetHook(void (*reset)()) { hooks().push_back(reset); }
 
 namespace {
 
@@ -41,7 +32,7 @@ void resetFaults();
 
 void reset() {
   resetFaults();
-  for (void (*resetPart)() : hooks()) resetPart();
+  substitute::ResetRegistry<qtimpl::Parts>::resetAll();
 }
 
 }  // namespace qttest

@@ -16,7 +16,7 @@
 
 namespace qtimpl {
 
-LastErrors& Errors() { return ProcessWide<LastErrors>(); }
+LastErrors& Errors() { return processWide<LastErrors>(); }
 
 }  // namespace qtimpl
 

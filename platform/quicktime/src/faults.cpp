@@ -42,7 +42,7 @@ struct Faults {
   bool anyFailed = false;
 };
 
-Faults& faults() { return qtimpl::ProcessWide<Faults>(); }
+Faults& faults() { return qtimpl::processWide<Faults>(); }
 
 // Operations that give something back cannot fail in a way a program could see.
 bool Releases(const char* name) {

@@ -43,7 +43,7 @@ struct Files {
   std::map<short, OpenFile> open;
 };
 
-Files& files() { return ProcessWide<Files>(); }
+Files& files() { return processWide<Files>(); }
 
 long FolderNumber(const std::string& folder) {
   Files& all = files();

@@ -39,7 +39,7 @@ struct Memory {
   std::unordered_set<char*> pointers;
 };
 
-Memory& memory() { return qtimpl::ProcessWide<Memory>(); }
+Memory& memory() { return qtimpl::processWide<Memory>(); }
 
 HandleBlock* BlockOf(Handle handle) {
   auto* block = reinterpret_cast<HandleBlock*>(handle);

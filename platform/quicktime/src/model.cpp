@@ -21,7 +21,14 @@ struct Objects {
   std::map<uintptr_t, UserDataList*> userData;  // every list, the movies' own included
 };
 
-Objects& objects() { return ProcessWide<Objects>(); }
+Objects& objects() { return processWide<Objects>(); }
+
+// A reference that no live movie, track, media or user data list holds, so that one of
+// another kind is still recognised as such once the counter has come round.
+uintptr_t UnusedModelReference() {
+  const Objects& all = objects();
+  return UnusedReference(all.movies, all.tracks, all.media, all.userData);
+}
 
 template <typename Reference>
 uintptr_t Key(Reference reference) {
@@ -37,7 +44,7 @@ Object& Found(const std::map<uintptr_t, Object*>& table, Reference reference, OS
 }
 
 void RegisterUserData(UserDataList& list) {
-  const uintptr_t key = NewReference();
+  const uintptr_t key = UnusedModelReference();
   objects().userData[key] = &list;
   list.reference = reinterpret_cast<UserData>(key);
 }
@@ -124,12 +131,12 @@ UserDataList& UserDataOf(UserData userData) { return Found(objects().userData, u
 void RegisterTrack(TrackRecord& track) {
   Objects& all = objects();
   try {
-    const uintptr_t key = NewReference();
+    const uintptr_t key = UnusedModelReference();
     all.tracks[key] = &track;
     track.reference = reinterpret_cast<Track>(key);
     RegisterUserData(track.userData);
     if (track.media) {
-      const uintptr_t mediaKey = NewReference();
+      const uintptr_t mediaKey = UnusedModelReference();
       track.media->track = &track;
       all.media[mediaKey] = track.media.get();
       track.media->reference = reinterpret_cast<Media>(mediaKey);
@@ -144,7 +151,8 @@ void RegisterTrack(TrackRecord& track) {
 // All of it or nothing: what was made known before running out of memory is forgotten.
 Movie Register(std::unique_ptr<MovieRecord> movie) {
   MovieRecord& record = *movie;
-  record.reference = objects().movies.add<Movie>(std::move(movie));
+  Objects& all = objects();
+  record.reference = all.movies.add<Movie>(std::move(movie), all.tracks, all.media, all.userData);
   try {
     RegisterUserData(record.userData);
     for (auto& track : record.tracks) {
@@ -172,7 +180,8 @@ std::vector<Movie> AllMovies() { return objects().movies.references<Movie>(); }
 
 UserData AddUserDataList(std::unique_ptr<UserDataList> list) {
   UserDataList& added = *list;
-  added.reference = objects().userDataLists.add<UserData>(std::move(list));
+  Objects& all = objects();
+  added.reference = all.userDataLists.add<UserData>(std::move(list), all.movies, all.tracks, all.media, all.userData);
   try {
     objects().userData[Key(added.reference)] = &added;
   } catch (...) {

@@ -1,20 +1,37 @@
 // Movies from data references and from new-movie properties.
 #include <cstring>
 
+#include <quicktime_test_control.h>
+
 #include "data_handlers.h"
 #include "library.h"
 #include "memory.h"
 #include "model.h"
+#include "objects.h"
+#include "resets.h"
 #include "text_objects.h"
 
 namespace qtimpl {
 
 Movie NewMovieOfData(const OpenedReference& data, short flags);
 
+namespace {
+
+// The data reference the last NewMovieFromDataRef was given, for tests.
+struct LastDataReference {
+  std::string bytes;
+};
+LastDataReference& lastDataReference() { return processWide<LastDataReference>(); }
+const ResetHook resetLastDataReference([] { lastDataReference().bytes.clear(); });
+
+}  // namespace
+
 OSErr NewMovieFromDataRef(Movie* movie, short flags, short*, Handle dataRef, OSType dataRefType) {
   Check(movie != nullptr, paramErr);
   *movie = nullptr;
-  *movie = NewMovieOfData(OpenDataReference(dataRefType, BytesOf(dataRef).copy()), flags);
+  const std::string reference = BytesOf(dataRef).copy();
+  lastDataReference().bytes = reference;
+  *movie = NewMovieOfData(OpenDataReference(dataRefType, reference), flags);
   return noErr;
 }
 
@@ -81,3 +98,9 @@ OSStatus NewMovieFromProperties(ItemCount inputCount, QTNewMoviePropertyElement*
 }
 
 }  // namespace qtimpl
+
+namespace qttest {
+
+std::string lastMovieDataReference() { return qtimpl::lastDataReference().bytes; }
+
+}  // namespace qttest

@@ -2,7 +2,8 @@
 // kind has a table from reference to object. References come from one counter for every
 // kind and are not reused while it lasts, so a stale reference, or one of another kind,
 // is recognised instead of reaching some other object; once the counter comes round, a
-// table skips the references its living objects still hold.
+// table skips the references its living objects still hold (and those of the tables it is
+// told of: the movie toolbox's skip each other's, so that kinds stay apart).
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,28 @@
 #include <memory>
 #include <vector>
 
+#include <substitute/process_wide.h>
+
 namespace qtimpl {
 
 uintptr_t NewReference();
 
+// A new reference that no live entry of the tables holds (anything with count(reference)):
+// once the counter has come round, the references living objects still hold are passed over.
+template <class... Tables>
+uintptr_t UnusedReference(const Tables&... live) {
+  uintptr_t reference = NewReference();
+  while (((live.count(reference) != 0) || ...)) reference = NewReference();
+  return reference;
+}
+
 template <class Object>
 class ObjectTable {
  public:
-  template <class Reference>
-  Reference add(std::unique_ptr<Object> object) {
-    uintptr_t reference = NewReference();
-    while (objects_.count(reference) != 0) reference = NewReference();
+  // The object under a reference no entry of this table, nor of the `others`, holds.
+  template <class Reference, class... Tables>
+  Reference add(std::unique_ptr<Object> object, const Tables&... others) {
+    const uintptr_t reference = UnusedReference(objects_, others...);
     objects_.emplace(reference, std::move(object));
     return reinterpret_cast<Reference>(reference);
   }
@@ -39,8 +51,10 @@ class ObjectTable {
   }
 
   size_t size() const { return objects_.size(); }
+  size_t count(uintptr_t reference) const { return objects_.count(reference); }
 
-  // The references, in the order they were handed out.
+  // The references, in ascending order (which is not the order they were handed out in
+  // once the counter has come round).
   template <class Reference>
   std::vector<Reference> references() const {
     std::vector<Reference> all;
@@ -52,11 +66,6 @@ class ObjectTable {
   std::map<uintptr_t, std::unique_ptr<Object>> objects_;
 };
 
-// One process-wide object of a type, made on first use and never destroyed.
-template <class State>
-State& ProcessWide() {
-  static State& instance = *new State;
-  return instance;
-}
+using substitute::processWide;
 
 }  // namespace qtimpl

@@ -31,7 +31,7 @@ struct Settings {
   std::vector<std::string> processKeys;  // each: the type as a length-prefixed string, then the key
 };
 
-Settings& settings() { return ProcessWide<Settings>(); }
+Settings& settings() { return processWide<Settings>(); }
 
 const ResetHook resetSettings([] {
   settings().folder.clear();

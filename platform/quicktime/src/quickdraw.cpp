@@ -15,7 +15,7 @@ struct Ports {
   GDHandle device = mainDevice;
 };
 
-Ports& ports() { return ProcessWide<Ports>(); }
+Ports& ports() { return processWide<Ports>(); }
 
 const ResetHook resetPorts([] {
   ports().current = ports().screen;

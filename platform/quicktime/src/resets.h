@@ -1,11 +1,11 @@
 // Each part of the library registers how qttest::reset() returns it to its defaults.
 #pragma once
 
+#include <substitute/reset_registry.h>
+
 namespace qtimpl {
 
-class ResetHook {
- public:
-  explicit ResetHook(void (*reset)());
-};
+struct Parts;  // our QuickTime's own list of resets
+using ResetHook = substitute::ResetRegistry<Parts>::Hook;
 
 }  // namespace qtimpl

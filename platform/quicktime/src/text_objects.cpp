@@ -18,7 +18,7 @@ struct TextObject {
   long references = 1;
 };
 
-ObjectTable<TextObject>& texts() { return ProcessWide<ObjectTable<TextObject>>(); }
+ObjectTable<TextObject>& texts() { return processWide<ObjectTable<TextObject>>(); }
 
 CFStringRef Made(std::u16string text) {
   auto object = std::make_unique<TextObject>();

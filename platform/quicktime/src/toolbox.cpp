@@ -16,7 +16,7 @@ struct Environment {
   int entered = 0;
 };
 
-Environment& environment() { return qtimpl::ProcessWide<Environment>(); }
+Environment& environment() { return qtimpl::processWide<Environment>(); }
 
 const qtimpl::ResetHook resetEnvironment([] { environment().version = kDefaultVersion; });
 

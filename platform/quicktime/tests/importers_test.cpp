@@ -1,5 +1,5 @@
-// Files QuickTime imports (WAV, MP3) with ffprobe's durations, graphics importers,
-// pictures, bitmaps and thumbnails.
+// Files QuickTime imports (WAV, AIFF, MP3, AVI) and MPEG-4 files with ffprobe's durations,
+// graphics importers, pictures, bitmaps and thumbnails.
 #include <windows.h>
 
 #include <cstring>
@@ -41,8 +41,16 @@ TEST_F(ImportersTest, SoundFilesWithFfprobesDuration) {
     std::string path;
     const char* format;
     bool variableRate;
+    short channels;
   };
-  const Case cases[] = {{qtfixtures::Wave(), "sowt", false}, {qtfixtures::Mp3(), ".mp3", true}};
+  const Case cases[] = {
+      {qtfixtures::Wave(), "sowt", false, 1},
+      {qtfixtures::Aiff(), "twos", false, 1},
+      {qtfixtures::Mp3(), ".mp3", true, 1},
+      // A movie file: its own description, which says two channels (the stream's count is
+      // in the decoder's configuration).
+      {qtfixtures::M4a(), "mp4a", false, 2},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     OSErr error = noErr;
@@ -57,7 +65,7 @@ TEST_F(ImportersTest, SoundFilesWithFfprobesDuration) {
     GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
     const auto* sound = reinterpret_cast<const SoundDescription*>(*description);
     EXPECT_EQ(sound->compressionID == -2, c.variableRate);
-    EXPECT_EQ(sound->numChannels, 1);
+    EXPECT_EQ(sound->numChannels, c.channels);
     DisposeHandle(description);
 
     // The samples are the file's own bytes.
@@ -69,6 +77,23 @@ TEST_F(ImportersTest, SoundFilesWithFfprobesDuration) {
     EXPECT_GT(size, 0);
     EXPECT_NE(qtfixtures::ReadFile(c.path).find(BytesOf(data)), std::string::npos);
     DisposeHandle(data);
+    DisposeMovie(movie);
+  }
+}
+
+// MPEG-4 files hold a movie: its tracks, their formats and its duration as ffprobe sees them.
+TEST_F(ImportersTest, Mpeg4FilesAsFfprobeSeesThem) {
+  for (const std::string& path : {qtfixtures::Mp4(), qtfixtures::M4a()}) {
+    SCOPED_TRACE(path);
+    const qtfixtures::Probe probe = qtfixtures::ProbeFile(path);
+    Movie movie = OpenMovie(path);
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(GetMovieTrackCount(movie), static_cast<long>(probe.streams.size()));
+    const double scale = GetMovieTimeScale(movie);
+    EXPECT_NEAR(GetMovieDuration(movie) / scale, probe.duration, 1.0 / scale);
+    for (long t = 1; t <= GetMovieTrackCount(movie); ++t) {
+      EXPECT_EQ(FormatOf(GetTrackMedia(GetMovieIndTrack(movie, t))), probe.streams[t - 1].tag) << "track " << t;
+    }
     DisposeMovie(movie);
   }
 }
@@ -141,7 +166,10 @@ TEST_F(ImportersTest, MovieImporterForData) {
     const char* importer;  // "" for none
   };
   const Case cases[] = {{qtfixtures::Wave(), "WAVE"},
+                        {qtfixtures::Aiff(), "AIFF"},
                         {qtfixtures::Mp3(), "MP3 "},
+                        {qtfixtures::Mp4(), "MooV"},  // it holds a movie atom: a movie file
+                        {qtfixtures::M4a(), "MooV"},
                         {qtfixtures::Simple(), "MooV"},
                         {qtfixtures::Picture("png"), ""}};
   for (const Case& c : cases) {

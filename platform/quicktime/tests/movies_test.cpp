@@ -1,5 +1,8 @@
 // Movies, tracks, media and user data of movies built in memory.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "quicktime_test.h"
 
@@ -191,6 +194,24 @@ TEST_F(MoviesTest, ReferencesThatAreGoneOrForeign) {
   EXPECT_EQ(GetMoviesError(), invalidMedia);
 }
 
+// The references a movie's objects hold: the movie's, its tracks', their media's and the
+// movie's and tracks' user data lists'.
+std::vector<uintptr_t> ReferencesOf(Movie movie) {
+  const auto key = [](const void* reference) { return reinterpret_cast<uintptr_t>(reference); };
+  std::vector<uintptr_t> all = {key(movie), key(GetMovieUserData(movie))};
+  for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+    const Track track = GetMovieIndTrack(movie, i);
+    all.insert(all.end(), {key(track), key(GetTrackUserData(track)), key(GetTrackMedia(track))});
+  }
+  return all;
+}
+
+std::string UserDataText(UserData list, const char* type, long size) {
+  std::string bytes(static_cast<size_t>(size), '\0');
+  const OSErr read = GetUserDataItem(list, bytes.data(), size, Code(type), 1);
+  return read == noErr ? bytes : "error " + std::to_string(read);
+}
+
 // Once every reference has been handed out, new objects never take one a living object
 // still holds.
 TEST_F(MoviesTest, ReferencesOnceTheCounterComesRound) {
@@ -199,15 +220,38 @@ TEST_F(MoviesTest, ReferencesOnceTheCounterComesRound) {
   char byte = 7;
   ASSERT_EQ(SetUserDataItem(kept, &byte, 1, Code("keep"), 1), noErr);
   qttest::comeRoundReferences();
-  for (uintptr_t made = 0; made <= reinterpret_cast<uintptr_t>(kept);) {
+  Movie keptMovie = qttest::makeMovie(ThreeTrackSpec());
+  ASSERT_NE(keptMovie, nullptr);
+  const std::vector<uintptr_t> live = ReferencesOf(keptMovie);
+  const Track keptTrack = GetMovieIndTrack(keptMovie, 1);
+
+  qttest::comeRoundReferences();
+  uintptr_t highest = reinterpret_cast<uintptr_t>(kept);
+  for (uintptr_t reference : live) highest = std::max(highest, reference);
+  for (uintptr_t made = 0; made <= highest;) {
     UserData list = nullptr;
     ASSERT_EQ(NewUserData(&list), noErr);
     ASSERT_NE(list, kept);
-    made = reinterpret_cast<uintptr_t>(list);
+    Movie other = qttest::makeMovie(ThreeTrackSpec());
+    ASSERT_NE(other, nullptr);
+    for (uintptr_t reference : ReferencesOf(other)) {
+      ASSERT_EQ(std::count(live.begin(), live.end(), reference), 0) << "a live movie's reference was handed out again";
+      ASSERT_NE(reference, reinterpret_cast<uintptr_t>(kept));
+      made = std::max(made, reference);
+    }
+    ASSERT_EQ(std::count(live.begin(), live.end(), reinterpret_cast<uintptr_t>(list)), 0);
+    made = std::max(made, reinterpret_cast<uintptr_t>(list));
+    DisposeMovie(other);
     DisposeUserData(list);
   }
   EXPECT_EQ(CountUserDataType(kept, Code("keep")), 1) << "the kept list is still itself";
   EXPECT_EQ(DisposeUserData(kept), noErr);
+  EXPECT_EQ(ReferencesOf(keptMovie), live) << "the kept movie still has its tracks, media and user data";
+  EXPECT_EQ(GetTrackMovie(keptTrack), keptMovie);
+  EXPECT_EQ(GetMediaTrack(GetTrackMedia(keptTrack)), keptTrack);
+  EXPECT_EQ(UserDataText(GetTrackUserData(keptTrack), "name", 8), "pictures");
+  EXPECT_EQ(UserDataText(GetMovieUserData(keptMovie), "ctyp", 4), "qtvr");
+  DisposeMovie(keptMovie);
 }
 
 TEST_F(MoviesTest, IdleTimeForActiveMovies) {

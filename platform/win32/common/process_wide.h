@@ -1,13 +1,11 @@
 // The substitute's process-wide state: one object per type, made on first use and never
-// destroyed, so that calls made while the process exits still find it.
+// destroyed (substitute/process_wide.h).
 #pragma once
+
+#include <substitute/process_wide.h>
 
 namespace win32 {
 
-template <class State>
-State& processWide() {
-  static State& instance = *new State;
-  return instance;
-}
+using substitute::processWide;
 
 }  // namespace win32

@@ -1,29 +1,9 @@
 #include "common/reset_hooks.h"
 
-#include <vector>
-
 #include <win32_test_control.h>
-
-#include "common/process_wide.h"
-
-namespace {
-
-using Hooks = std::vector<void (*)()>;
-
-Hooks& hooks() { return win32::processWide<Hooks>(); }
-
-}  // namespace
-
-namespace win32 {
-
-ResetHook::ResetHook(void (*reset)()) { hooks().push_back(reset); }
-
-}  // namespace win32
 
 namespace win32test {
 
-void reset() {
-  for (void (*resetPart)() : hooks()) resetPart();
-}
+void reset() { substitute::ResetRegistry<win32::Parts>::resetAll(); }
 
 }  // namespace win32test

@@ -2,11 +2,11 @@
 // defaults.
 #pragma once
 
+#include <substitute/reset_registry.h>
+
 namespace win32 {
 
-class ResetHook {
- public:
-  explicit ResetHook(void (*reset)());
-};
+struct Parts;  // the Win32 substitute's own list of resets
+using ResetHook = substitute::ResetRegistry<Parts>::Hook;
 
 }  // namespace win32

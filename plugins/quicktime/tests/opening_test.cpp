@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "quicktime_plugin_test.h"
 
@@ -44,7 +45,8 @@ TEST_F(OpeningTest, FileAsMovieAndAsEditableMovie) {
 }
 
 TEST_F(OpeningTest, ImportedFilesWithFfprobesDuration) {
-  for (const std::string& path : {qtfixtures::Wave(), qtfixtures::Mp3()}) {
+  for (const std::string& path :
+       {qtfixtures::Wave(), qtfixtures::Aiff(), qtfixtures::Mp3(), qtfixtures::Mp4(), qtfixtures::M4a()}) {
     SCOPED_TRACE(path);
     const Value movie = Call(Item(path), "OpenAsMovieKZV");
     ASSERT_FALSE(movie.isNil());
@@ -66,6 +68,20 @@ TEST_F(OpeningTest, FilesThatAreNoMovies) {
     EXPECT_TRUE(Call(Item(path), "OpenAsMovieWithPropertiesKZV", {false, true}).isNil());
   }
   EXPECT_TRUE(Call(Value(host().newObject("FolderItem")), "OpenAsMovieKZV").isNil()) << "an item without a path";
+}
+
+// The path goes to QuickTime as a text object of 16-bit characters or of characters in
+// the path's own encoding, whichever the host gives.
+TEST_F(OpeningTest, PropertiesWithPathsInEveryEncoding) {
+  const std::string path = qtfixtures::Scratch("film \xC3\xA9t\xC3\xA9.mov");  // "film été.mov"
+  std::ofstream(path, std::ios::binary) << qtfixtures::ReadFile(qtfixtures::Simple());
+  for (const uint32_t encoding : {kREALEncodingUTF8, kREALEncodingUTF16, kREALEncodingWindowsLatin1}) {
+    SCOPED_TRACE(encoding);
+    host().setPathEncoding(encoding);
+    const Value movie = Call(Item(path), "OpenAsMovieWithPropertiesKZV", {true, false});
+    ASSERT_FALSE(movie.isNil());
+    ExpectAsProbed(QuickTimeMovieOf(movie), path);
+  }
 }
 
 TEST_F(OpeningTest, PropertiesNeedQuickTime7) {
@@ -91,6 +107,41 @@ TEST_F(OpeningTest, MemoryBlockAndString) {
     EXPECT_EQ(qttest::callsOf("DataHSetDataRefExtension"), 2u) << "no name and no type: no extension";
   }
   EXPECT_EQ(qttest::liveDataHandlers(), 0u);
+}
+
+// The data reference the movie is made from: the bytes' address and size, then the MIME
+// type before the file name, each as a length-prefixed extension and only when given.
+TEST_F(OpeningTest, MemoryBlocksDataReference) {
+  const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
+  const auto size = static_cast<int32_t>(bytes.size());
+  const ObjectRef block = host().memoryBlock(size);
+  std::memcpy(host().memoryBlockBytes(block), bytes.data(), bytes.size());
+  const PointerDataRefRecord record{host().memoryBlockBytes(block), size};
+  const std::string pointer(reinterpret_cast<const char*>(&record), sizeof record);
+  const auto extension = [](const char* type, const std::string& text) {
+    const auto atomSize = static_cast<uint32_t>(8 + 1 + text.size());
+    std::string atom;
+    for (int shift = 24; shift >= 0; shift -= 8) atom += static_cast<char>(atomSize >> shift);
+    return atom + type + static_cast<char>(text.size()) + text;
+  };
+  struct Case {
+    const char* what;
+    Value name, mime;
+    std::string extensions;
+  };
+  const Case cases[] = {
+      {"both", Text("simple.mov"), Text("video/quicktime"),
+       extension("mime", "video/quicktime") + extension("fnam", "simple.mov")},
+      {"a name", Text("simple.mov"), Value(), extension("fnam", "simple.mov")},
+      {"a type", Value(), Text("video/quicktime"), extension("mime", "video/quicktime")},
+      {"empty ones, which the host passes as nil", Text(""), Text(""), ""},
+      {"neither", Value(), Value(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(Global("OpenMovieFromMemoryBlockKZV", {Value(block), 0, size, c.name, c.mime}).isNil());
+    EXPECT_EQ(qttest::lastMovieDataReference(), pointer + c.extensions);
+  }
 }
 
 TEST_F(OpeningTest, MemoryBlockOutsideItsBytes) {
@@ -172,6 +223,57 @@ TEST_F(OpeningTest, MovieReferencesBecomeObjects) {
       Global("OpenEditableMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(qttest::makeMovie(spec)))});
   EXPECT_EQ(host().classOf(editable.object()).name, "EditableMovie");
   EXPECT_TRUE(Global("OpenMovieHandleKZV", {0}).isNil());
+}
+
+// A host without "getMovieMovie" cannot say whether an object took its movie; it did, so
+// the movie is the object's and is disposed of once, when the object goes.
+TEST_F(OpeningTest, AHostWithoutGetMovieMovie) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("getMovieMovie"); });
+  const std::string path = qtfixtures::Simple();
+  const std::string bytes = qtfixtures::ReadFile(path);
+  qttest::MovieSpec spec;
+  spec.tracks.resize(1);
+  const auto handle = [&spec] { return static_cast<int32_t>(reinterpret_cast<intptr_t>(qttest::makeMovie(spec))); };
+  struct Case {
+    const char* what;
+    std::function<Value()> open;
+  };
+  const Case cases[] = {
+      {"OpenMovieHandleKZV", [&] { return Global("OpenMovieHandleKZV", {handle()}); }},
+      {"OpenEditableMovieHandleKZV", [&] { return Global("OpenEditableMovieHandleKZV", {handle()}); }},
+      {"OpenAsMovieKZV", [&] { return Call(Item(path), "OpenAsMovieKZV"); }},
+      {"OpenAsEditableMovieWithFlagsKZV", [&] { return Call(Item(path), "OpenAsEditableMovieWithFlagsKZV", {0}); }},
+      {"OpenMovieFromStringKZV", [&] { return Global("OpenMovieFromStringKZV", {Text(bytes), Value(), Value()}); }},
+      {"OpenMovieURLKZV", [&] { return Global("OpenMovieURLKZV", {Text(path), 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t movies = qttest::liveMovies();
+    const unsigned disposals = qttest::callsOf("DisposeMovie");
+    {
+      const Value movie = c.open();
+      ASSERT_FALSE(movie.isNil());
+      EXPECT_NE(QuickTimeMovieOf(movie), nullptr);
+      EXPECT_EQ(qttest::liveMovies(), movies + 1);
+      EXPECT_EQ(qttest::callsOf("DisposeMovie"), disposals);
+    }
+    EXPECT_EQ(qttest::callsOf("DisposeMovie"), disposals + 1) << "disposed of once, by its object";
+    EXPECT_EQ(qttest::liveMovies(), movies);
+  }
+}
+
+// A host that cannot take a movie gives no movie objects: a movie the deliverable made is
+// disposed of, one it was handed stays its caller's.
+TEST_F(OpeningTest, AHostWithoutREALSetMovieMovie) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALSetMovieMovie"); });
+  qttest::MovieSpec spec;
+  spec.tracks.resize(1);
+  Movie made = qttest::makeMovie(spec);
+  EXPECT_TRUE(Global("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))}).isNil());
+  EXPECT_EQ(qttest::movieTrackCount(made), 1) << "the caller's movie is left alone";
+  DisposeMovie(made);
+  EXPECT_TRUE(Call(Item(qtfixtures::Simple()), "OpenAsMovieKZV").isNil());
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies) << "the movie made for it is disposed of";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "quicktime_plugin_test.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace kzvqt {
@@ -51,6 +53,26 @@ OSType Code(const std::string& text) {
   return code;
 }
 
+namespace {
+
+// The format of the media's first sample description, 0 for none.
+OSType FormatOf(Media media) {
+  Handle description = NewHandle(0);
+  GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
+  const OSType format =
+      GetHandleSize(description) >= 16 ? reinterpret_cast<SampleDescription*>(*description)->dataFormat : 0;
+  DisposeHandle(description);
+  return format;
+}
+
+// ffprobe writes a tag of four printable characters as they are ("raw ", "tmcd"); it writes
+// a numeric one, as imported files have, as numbers in brackets.
+bool IsFourCharacters(const std::string& tag) {
+  return tag.size() == 4 && std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return std::isprint(c); });
+}
+
+}  // namespace
+
 void ExpectAsProbed(Movie movie, const std::string& path) {
   ASSERT_NE(movie, nullptr);
   const qtfixtures::Probe probe = qtfixtures::ProbeFile(path);
@@ -58,14 +80,21 @@ void ExpectAsProbed(Movie movie, const std::string& path) {
   const double scale = GetMovieTimeScale(movie);
   EXPECT_NEAR(GetMovieDuration(movie) / scale, probe.duration, 1.0 / scale);
   for (size_t i = 0; i < probe.streams.size(); ++i) {
+    SCOPED_TRACE("track " + std::to_string(i + 1));
+    const qtfixtures::Stream& stream = probe.streams[i];
+    const Media media = GetTrackMedia(GetMovieIndTrack(movie, static_cast<long>(i + 1)));
     OSType type = 0;
-    GetMediaHandlerDescription(GetTrackMedia(GetMovieIndTrack(movie, static_cast<long>(i + 1))), &type, nullptr,
-                               nullptr);
-    const std::string expected = probe.streams[i].type == "video"   ? "vide"
-                                 : probe.streams[i].type == "audio" ? "soun"
-                                                                    : "";
+    GetMediaHandlerDescription(media, &type, nullptr, nullptr);
+    // A data stream's tag is its media type too: time code and text tracks.
+    const std::string expected = stream.type == "video"                       ? "vide"
+                                 : stream.type == "audio"                     ? "soun"
+                                 : stream.tag == "tmcd" || stream.tag == "text" ? stream.tag
+                                                                                : "";
     if (!expected.empty()) {
-      EXPECT_EQ(type, Code(expected)) << "track " << i + 1;
+      EXPECT_EQ(type, Code(expected));
+    }
+    if (IsFourCharacters(stream.tag)) {
+      EXPECT_EQ(FormatOf(media), Code(stream.tag)) << "the sample description's format is ffprobe's tag";
     }
   }
 }

@@ -1,7 +1,8 @@
 // The deliverable's main operations with every failure point failed in turn: host entries,
-// host allocations (our QuickTime's among them) and QuickTime's own operations. Each
-// answers its result or its failure value, never a half-made one, and nothing of the
-// host's or of QuickTime's is left alive after any run.
+// host allocations (our QuickTime's among them), GlobalAlloc, failable Win32 calls, short
+// writes and QuickTime's own operations. Each call answers its full, correct result unless
+// the run's point was met during it, and then its failure value or the full result, never
+// a half-made one; nothing of the host's or of QuickTime's is left alive after any run.
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -13,28 +14,53 @@ namespace {
 
 using rbhost::testing::SweepPoint;
 
+// Whether the run's failure point has been met so far.
+using Hit = std::function<bool()>;
+
+// A call's answer and whether it must be the full one: the failure value is sound only when
+// the run's point was met during the call (one met before it leaves it whole).
+struct Answer {
+  Value value;
+  bool mustBeFull;
+};
+
+template <typename Call>
+Answer Called(const Hit& hit, const Call& call) {
+  const bool before = hit();
+  Value value = call();
+  return {value, before || !hit()};
+}
+
 class QuickTimeSweepTest : public QuickTimePluginTest {
  protected:
-  using Operation = std::function<void(rbhost::Host&)>;
+  using Operation = std::function<void(rbhost::Host&, const Hit&)>;
 
   // Both sweeps: the harness's, and the n-th failable QuickTime operation failed in turn.
+  // Every run starts from QuickTime's defaults, with preferences of its own.
   void SweepAll(const std::string& name, const Operation& operation) {
+    unsigned runs = 0;
+    const auto freshQuickTime = [&] {
+      qttest::reset();
+      qttest::setPreferencesFolder(qtfixtures::Scratch(name + " preferences " + std::to_string(++runs)));
+    };
     std::string previous = "none";
     Sweep(name, [&](rbhost::Host& host, const SweepPoint& point) {
       SCOPED_TRACE("after the run of " + previous);
       ExpectQuickTimeAsAtStart();  // the run before left nothing behind
       previous = std::string(rbhost::testing::FaultKindName(point.kind())) + " point " + std::to_string(point.n());
-      operation(host);
+      freshQuickTime();
+      operation(host, [&point] { return point.hit(); });
     });
     unsigned reached = 0;
     for (unsigned n = 1; n < 100000; ++n) {
       Restart(5.9);
       ExpectQuickTimeAsAtStart();
+      freshQuickTime();
+      SCOPED_TRACE(name + ": QuickTime operation " + std::to_string(n));
       qttest::failAnyOperation(n, memFullErr);
-      operation(host());
+      operation(host(), [] { return qttest::operationFailed(); });
       const bool hit = qttest::operationFailed();
       qttest::failAnyOperation(0, 0);
-      SCOPED_TRACE(name + ": QuickTime operation " + std::to_string(n));
       ExpectNothingLeaked();
       if (::testing::Test::HasFailure() || !hit) break;
       ++reached;
@@ -44,70 +70,169 @@ class QuickTimeSweepTest : public QuickTimePluginTest {
     std::cout << "[ sweep    ] " << name << ": " << reached << " QuickTime operation\n";
     EXPECT_GT(reached, 0u);
   }
-
-  Value Opened(rbhost::Host& host, const Value& movie, long tracks) {
-    if (!movie.isNil()) {
-      EXPECT_EQ(qttest::movieTrackCount(static_cast<Movie>(host.quickTimeMovie(movie.object()))), tracks);
-    }
-    return movie;
-  }
 };
+
+// A movie of the class asked for with the file's two tracks, or nil where nil is sound.
+void ExpectMovie(rbhost::Host& host, const Answer& answer, const char* what, const char* className = "Movie") {
+  if (answer.value.isNil()) {
+    EXPECT_FALSE(answer.mustBeFull) << what << " gave nil without a failure";
+    return;
+  }
+  EXPECT_EQ(host.classOf(answer.value.object()).name, className) << what;
+  EXPECT_EQ(qttest::movieTrackCount(static_cast<Movie>(host.quickTimeMovie(answer.value.object()))), 2) << what;
+}
+
+// A boolean whose full answer is `expected`: false where a failure makes it false.
+void ExpectTruth(const Answer& answer, bool expected, const std::string& what) {
+  if (answer.mustBeFull || answer.value.boolean()) {
+    EXPECT_EQ(answer.value.boolean(), expected) << what;
+  }
+}
 
 TEST_F(QuickTimeSweepTest, OpeningMovies) {
   const std::string path = qtfixtures::Simple();
   const std::string bytes = qtfixtures::ReadFile(path);
-  SweepAll("opening movies", [&](rbhost::Host& host) {
+  SweepAll("opening movies", [&](rbhost::Host& host, const Hit& hit) {
     const Value item(host.folderItem(path));
-    std::vector<Value> none;
-    for (const char* method : {"OpenAsMovieKZV", "OpenAsEditableMovieKZV"}) Opened(host, host.call(item, method, none), 2);
-    std::vector<Value> properties = {true, false};
-    Opened(host, host.call(item, "OpenAsMovieWithPropertiesKZV", properties), 2);
-    std::vector<Value> fromString = {Value(host.string(bytes)), Value(host.string("simple.mov")),
-                                     Value(host.string("video/quicktime"))};
-    const Value movie = Opened(host, host.callGlobal("OpenMovieFromStringKZV", fromString), 2);
-    std::vector<Value> url = {Value(host.string("file://" + path)), 0};
-    Opened(host, host.callGlobal("OpenMovieURLKZV", url), 2);
-    if (!movie.isNil()) {
-      for (const char* test : {"IsQTVRmovieKZV", "IsAutoPlayMovieKZV", "MovieHasTimeCodeTrackKZV"}) {
-        EXPECT_FALSE(host.call(movie, test, none).boolean()) << test;
-      }
-      host.call(movie, "MovieHasSoundTrackKZV", none);
-      host.callGlobal("QuickTimePollKZV", none);
+    const auto call = [&](const char* method, std::vector<Value> args = {}) {
+      return Called(hit, [&] { return host.call(item, method, args); });
+    };
+    const auto global = [&](const char* method, std::vector<Value> args) {
+      return Called(hit, [&] { return host.callGlobal(method, args); });
+    };
+    ExpectMovie(host, call("OpenAsMovieKZV"), "OpenAsMovieKZV");
+    ExpectMovie(host, call("OpenAsEditableMovieKZV"), "OpenAsEditableMovieKZV", "EditableMovie");
+    ExpectMovie(host, call("OpenAsMovieWithFlagsKZV", {0x10000}), "OpenAsMovieWithFlagsKZV");
+    ExpectMovie(host, call("OpenAsEditableMovieWithFlagsKZV", {0}), "OpenAsEditableMovieWithFlagsKZV",
+                "EditableMovie");
+    ExpectMovie(host, call("OpenAsMovieWithPropertiesKZV", {true, false}), "OpenAsMovieWithPropertiesKZV");
+    const Value name(host.string("simple.mov"));
+    const Value mime(host.string("video/quicktime"));
+    ExpectMovie(host, global("OpenMovieFromStringKZV", {Value(host.string(bytes)), name, mime}),
+                "OpenMovieFromStringKZV");
+    const auto size = static_cast<int32_t>(bytes.size());
+    const rbhost::ObjectRef block = host.memoryBlock(size + 20);
+    std::memcpy(host.memoryBlockBytes(block) + 10, bytes.data(), bytes.size());
+    ExpectMovie(host, global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, size, name, mime}),
+                "OpenMovieFromMemoryBlockKZV");
+    ExpectMovie(host, global("OpenMovieURLKZV", {Value(host.string("file://" + path)), 0}), "OpenMovieURLKZV");
+
+    // A movie handed over stays its caller's when no object takes it.
+    qttest::MovieSpec spec;
+    spec.tracks.resize(2);
+    Movie made = qttest::makeMovie(spec);
+    const Answer handed = global("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+    ExpectMovie(host, handed, "OpenMovieHandleKZV");
+    if (handed.value.isNil()) {
+      EXPECT_EQ(qttest::movieTrackCount(made), 2) << "the caller's movie is left alone";
+      DisposeMovie(made);
+    } else {
+      EXPECT_EQ(host.quickTimeMovie(handed.value.object()), static_cast<void*>(made));
     }
+
+    std::vector<Value> query = {Value(host.string("qtim")), 0};
+    const Answer version = Called(hit, [&] { return host.callGlobal("GestaltKZV", query); });
+    ExpectTruth(version, true, "GestaltKZV");
+    if (version.value.boolean()) {
+      EXPECT_EQ(query[1].integer(), qttest::defaultGestaltVersion());
+    }
+  });
+}
+
+TEST_F(QuickTimeSweepTest, MovieContents) {
+  SweepAll("movie contents", [&](rbhost::Host& host, const Hit& hit) {
+    qttest::MovieSpec spec;
+    spec.tracks.resize(3);
+    spec.tracks[0].enabled = false;  // video, not enabled
+    spec.tracks[1].mediaType = Code("soun");
+    spec.tracks[2].mediaType = Code("tmcd");
+    spec.tracks[2].enabled = false;
+    spec.userData = {{Code("ctyp"), "qtvr"}, {Code("play"), std::string(1, '\1')}};
+    Movie made = qttest::makeMovie(spec);
+    const Value movie = host.callGlobal("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+    if (movie.isNil()) {
+      EXPECT_TRUE(hit()) << "OpenMovieHandleKZV gave nil without a failure";
+      DisposeMovie(made);
+      return;
+    }
+    struct Case {
+      const char* method;
+      std::vector<Value> args;
+      bool expected;
+    };
+    const Case cases[] = {
+        {"IsQTVRmovieKZV", {}, true},
+        {"IsAutoPlayMovieKZV", {}, true},
+        {"IsStreamedMovieKZV", {}, false},
+        {"IsMediaTypeInMovieKZV", {Value(host.string("soun"))}, true},
+        {"IsMediaTypeInMovieKZV", {Value(host.string("vide"))}, false},
+        {"MovieHasTimeCodeTrackKZV", {}, true},
+        {"MovieHasSoundTrackKZV", {}, true},
+    };
+    for (const Case& c : cases) {
+      std::vector<Value> args = c.args;
+      ExpectTruth(Called(hit, [&] { return host.call(movie, c.method, args); }), c.expected, c.method);
+    }
+    host.call(movie, "MoviePollKZV", {});
+    host.callGlobal("QuickTimePollKZV", {});
   });
 }
 
 TEST_F(QuickTimeSweepTest, FilesAndThumbnails) {
   const std::string picture = qtfixtures::Picture("png");
   const std::string wave = qtfixtures::Wave();
-  SweepAll("files and thumbnails", [&](rbhost::Host& host) {
-    std::vector<Value> none;
+  SweepAll("files and thumbnails", [&](rbhost::Host& host, const Hit& hit) {
     const Value pictureItem(host.folderItem(picture));
-    host.call(Value(host.folderItem(wave)), "IsMovieFileKZV", none);
-    EXPECT_FALSE(host.call(pictureItem, "IsMovieFileKZV", none).boolean());
-    host.call(pictureItem, "IsPictureFileKZV", none);
-    const Value thumbnail = host.call(pictureItem, "MakeThumbnailPictureKZV", none);
-    if (!thumbnail.isNil()) {
-      EXPECT_EQ(host.pictureWidth(thumbnail.object()), 80);
-      const Value again = host.call(thumbnail, "MakeThumbnailPictureKZV", none);
-      if (!again.isNil()) {
-        EXPECT_EQ(host.pictureHeight(again.object()), 60);
+    const Value waveItem(host.folderItem(wave));
+    const auto call = [&](const Value& target, const char* method) {
+      return Called(hit, [&] { return host.call(target, method, {}); });
+    };
+    ExpectTruth(call(waveItem, "IsMovieFileKZV"), true, "IsMovieFileKZV of a WAV file");
+    ExpectTruth(call(pictureItem, "IsMovieFileKZV"), false, "IsMovieFileKZV of a picture file");
+    ExpectTruth(call(pictureItem, "IsPictureFileKZV"), true, "IsPictureFileKZV of a picture file");
+    ExpectTruth(call(waveItem, "IsPictureFileKZV"), false, "IsPictureFileKZV of a WAV file");
+    // Thumbnails fit within 80 × 80 and keep their proportions: 160 × 120 gives 80 × 60.
+    const auto expectThumbnail = [&](const Answer& answer, const char* what) {
+      if (answer.value.isNil()) {
+        EXPECT_FALSE(answer.mustBeFull) << what << " gave nil without a failure";
+        return;
       }
+      EXPECT_EQ(host.pictureWidth(answer.value.object()), 80) << what;
+      EXPECT_EQ(host.pictureHeight(answer.value.object()), 60) << what;
+    };
+    const Answer thumbnail = call(pictureItem, "MakeThumbnailPictureKZV");
+    expectThumbnail(thumbnail, "the picture file's thumbnail");
+    if (!thumbnail.value.isNil()) {
+      expectThumbnail(call(thumbnail.value, "MakeThumbnailPictureKZV"), "the thumbnail's thumbnail");
     }
   });
 }
 
 TEST_F(QuickTimeSweepTest, PreferencesAndAccessKeys) {
-  SweepAll("preferences and access keys", [&](rbhost::Host& host) {
-    std::vector<Value> speed = {33600};
-    std::vector<Value> none;
-    const bool stored = host.callGlobal("QuickTimeSetUsersConnectionSpeedKZV", speed).boolean();
-    const int32_t read = host.callGlobal("QuickTimeGetUsersConnectionSpeedKZV", none).integer();
-    if (stored) {
-      EXPECT_TRUE(read == 33600 || read == 2800) << read;
+  SweepAll("preferences and access keys", [&](rbhost::Host& host, const Hit& hit) {
+    const auto global = [&](const char* method, std::vector<Value> args) {
+      return Called(hit, [&] { return host.callGlobal(method, args); });
+    };
+    const Answer stored = global("QuickTimeSetUsersConnectionSpeedKZV", {33600});
+    ExpectTruth(stored, true, "QuickTimeSetUsersConnectionSpeedKZV");
+    // 2800 stands for a speed that could not be read, and for one never stored.
+    const Answer read = global("QuickTimeGetUsersConnectionSpeedKZV", {});
+    const int32_t expected = stored.value.boolean() ? 33600 : 2800;
+    if (read.mustBeFull || read.value.integer() != 2800) {
+      EXPECT_EQ(read.value.integer(), expected);
     }
-    std::vector<Value> key = {Value(host.string("Type")), 0, Value(host.string("Key"))};
-    if (host.callGlobal("QTRegisterAccessKeyKZV", key).integer() == noErr) host.callGlobal("QTUnregisterAccessKeyKZV", key);
+
+    const std::vector<Value> key = {Value(host.string("Type")), 0, Value(host.string("Key"))};
+    const Answer registered = global("QTRegisterAccessKeyKZV", key);
+    if (registered.mustBeFull) {
+      EXPECT_EQ(registered.value.integer(), noErr);
+    }
+    if (registered.value.integer() == noErr) {
+      const Answer unregistered = global("QTUnregisterAccessKeyKZV", key);
+      if (unregistered.mustBeFull) {
+        EXPECT_EQ(unregistered.value.integer(), noErr);
+      }
+    }
   });
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conformance.h"
+#include "probe_module.h"
 #include "versioned_module.h"
 
 namespace {
@@ -80,6 +81,31 @@ TEST(VersionConformanceFiles, MissingFileHasNoVersion) {
   SetLastError(0);
   EXPECT_EQ(GetFileVersionInfoSizeA("C:\\no such folder here\\no such file.dll", &handle), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// No version information in the file: 0 and the error from both calls, the handle 0.
+void ExpectNoVersion(const std::string& path, DWORD error) {
+  DWORD handle = 77;
+  SetLastError(0);
+  EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), &handle), 0u);
+  EXPECT_EQ(GetLastError(), error);
+  EXPECT_EQ(handle, 0u);
+  unsigned char block[64] = {};
+  SetLastError(0);
+  EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, sizeof block, block));
+  EXPECT_EQ(GetLastError(), error);
+}
+
+// A file that is no module has no resources at all.
+TEST(VersionConformanceFiles, TextFileHasNoResources) {
+  TempFolder folder;
+  ExpectNoVersion(folder.file("notes.txt", "words, no module"), ERROR_RESOURCE_DATA_NOT_FOUND);
+}
+
+// A module without version information has no version resource. Wine answers
+// ERROR_RESOURCE_DATA_NOT_FOUND here, where Windows passes on FindResource's error.
+TEST(VersionConformanceFiles, LINUX_ONLY(ModuleWithoutVersionHasNoVersionResource)) {
+  ExpectNoVersion(probeModule(), ERROR_RESOURCE_TYPE_NOT_FOUND);
 }
 
 }  // namespace
