@@ -59,4 +59,18 @@ TEST_F(ScreenDeviceContext, ADeletedDeviceContextHasNoCapabilities) {
   for (int index : {HORZRES, VERTRES, BITSPIXEL, VREFRESH}) EXPECT_EQ(GetDeviceCaps(memory, index), 0) << index;
 }
 
+// A memory device context made compatible with the screen tells the screen's capabilities,
+// whatever bitmap is selected into it.
+TEST_F(ScreenDeviceContext, AMemoryDeviceContextTellsTheScreensCapabilities) {
+  ScreenDC screen;
+  ASSERT_NE(screen.get(), nullptr);
+  HDC memory = CreateCompatibleDC(screen.get());
+  ASSERT_NE(memory, nullptr);
+  for (int index : {HORZRES, VERTRES, BITSPIXEL, PLANES}) {
+    EXPECT_GT(GetDeviceCaps(screen.get(), index), 0) << index;
+    EXPECT_EQ(GetDeviceCaps(memory, index), GetDeviceCaps(screen.get(), index)) << index;
+  }
+  DeleteDC(memory);
+}
+
 }  // namespace
