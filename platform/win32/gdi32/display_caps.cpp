@@ -1,18 +1,32 @@
-// Device capabilities of the screen's device context, which follow the display's
-// current mode, and its dots per inch.
+// Device capabilities of the screen's device contexts, which follow the display's
+// current mode, and its dots per inch. A window's device context and a memory device
+// context (made compatible with the screen) answer as the screen does.
 #include <windows.h>
 
 #include "common/display.h"
 #include "common/errors.h"
+#include "common/gdi_objects.h"
 #include "common/system_library.h"
+
+namespace {
+
+bool isGdiDeviceContext(HDC hdc) {
+  win32::gdi::Objects& objects = win32::gdi::objects();
+  std::lock_guard lock(objects.mutex);
+  return objects.deviceContext(hdc) != nullptr;
+}
+
+}  // namespace
 
 extern "C" {
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   return win32::guarded(0, [&]() -> int {
+    const bool ofTheScreen = isGdiDeviceContext(hdc);
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(win32::DisplayCall::GetDeviceCaps) || !win32::isScreenDeviceContext(state, hdc)) return 0;
+    if (state.failures.fails(win32::DisplayCall::GetDeviceCaps)) return 0;
+    if (!ofTheScreen && !win32::isScreenDeviceContext(state, hdc)) return 0;
     if (state.modes.empty()) return 0;
     const win32test::DisplayMode& mode = state.modes[state.current];
     switch (index) {

@@ -81,7 +81,8 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
     if (lpDevMode == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(win32::DisplayCall::EnumDisplaySettings) || !isPrimaryDisplay(lpszDeviceName)) return FALSE;
+    if (state.failures.fails(win32::DisplayCall::EnumDisplaySettings)) return FALSE;
+    if (!isPrimaryDisplay(lpszDeviceName)) return FALSE;
     std::size_t index = iModeNum;
     if (iModeNum == ENUM_CURRENT_SETTINGS) index = state.current;
     if (iModeNum == ENUM_REGISTRY_SETTINGS) index = state.registry;

@@ -1,8 +1,15 @@
-// A program's use of displays, resolutions and gamma, run with the first, second, ...
-// failure point failed until none is left: host entries and host allocations through the
-// sweep harness, GlobalAlloc and every display call of the substitute here. At every
-// point: no crash, nothing leaked, the cursor shown, and the screen's ramp restored when
+// A program's use of displays, resolutions and gamma, run with each failure point failed
+// in turn: the sweep harness's kinds (host entries, host allocations, GlobalAlloc,
+// failable Win32 calls, short writes), and every display call of the substitute through
+// the display's own failure control. Every answer is checked against the point: while the
+// failure has not shown, the full correct answer; once it has, the declared failure value,
+// what a display that could not read the system shows, or the correct answer. At every
+// point nothing is leaked, the cursor is shown, and the screen's ramp is restored when
 // the display goes.
+#include <cstring>
+#include <functional>
+#include <iostream>
+
 #include "display_fixture.h"
 
 namespace {
@@ -10,104 +17,248 @@ namespace {
 using rbhost::ObjectRef;
 using rbhost::Value;
 using win32test::DisplayMode;
+using win32test::GammaRamp;
 
 const std::vector<DisplayMode> kModes = {
     {640, 480, 8, 60}, {800, 600, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75},
 };
+constexpr size_t kStart = 2;
+// What a display shows when it cannot read the screen's mode.
+const DisplayMode kUnknown{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
 
-win32test::GammaRamp NativeRamp() {
-  win32test::GammaRamp ramp{};
+GammaRamp NativeRamp() {
+  GammaRamp ramp{};
   for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<WORD>((i % 256) * 250);
   return ramp;
 }
 
+// FadeGamma(500, blue) of the native ramp: every entry halved, blue lifted by a half.
+GammaRamp HalfBlue() {
+  GammaRamp ramp = NativeRamp();
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<WORD>(ramp[i] / 2 + (i >= 512 ? 32768 : 0));
+  return ramp;
+}
+
+// The failure point of a run as the program's checks see it.
+struct Point {
+  std::function<bool()> hit;  // the point has been reached so far
+  // The point can fail the system's calls: the display's own, or any of the substitute's
+  // when the allocation it makes fails. A failed system call leaves its mark on what
+  // follows (a ramp that could not be read, a ladder that fell back), so any failure so
+  // far may show; a failure of the host or of the plug-in's own allocations shows only in
+  // the call it happened in.
+  bool systemCalls;
+
+  // Whether the call that began when hit() answered `before` may show the failure.
+  bool mayShow(bool before) const { return systemCalls ? hit() : hit() && !before; }
+};
+
 class FaultSweep : public DisplayTest {
  protected:
   void Prepare() {
-    win32test::setDisplayModes(kModes, 2);
+    win32test::setDisplayModes(kModes, kStart);
     win32test::setGammaRamp(NativeRamp());
     // Every clock reading moves on a step, so fades end even when a yield is failed.
     win32test::useVirtualClock(0);
     win32test::setClockAutoStep(16);
   }
 
-  // What a program does with a display; nil answers end it as a program would stop.
-  void RunProgram() {
-    ObjectRef display = Display();
-    if (!display) return;
-    Call(display, "ResolutionCount", {false});
-    Value byIndex = Call(display, "GetResolution", {int32_t(1)});
-    Value current = Call(display, "GetCurrentResolution");
-    Value best = Call(display, "GetBestResolution", {int32_t(800), int32_t(600), int32_t(16), false});
-    Call(display, "GetLargestResolution", {false});
-    Call(display, "SwitchTo", {int32_t(1024), int32_t(768), int32_t(32), false});
-    if (!best.isNil()) Call(best, "Switch");
-    if (!current.isNil()) Call(current, "Switch");
-    Call(display, "FadeGamma", {int32_t(500), int32_t(0x0000FF)});
-    Call(display, "FadeGammaTo", {int32_t(0), int32_t(0), int32_t(100)});
-    Value ramp = Call(display, "NativeGamma");
-    if (!ramp.isNil()) host().set(display, "NativeGamma", ramp);
-    Call(display, "Update");
-  }
-
-  void ExpectSound(const std::string& point, bool rampRestored) {
-    SCOPED_TRACE(point);
-    ExpectNothingLeaked();
-    EXPECT_EQ(win32test::openDeviceContexts(), 0u);
-    EXPECT_EQ(win32test::cursorDisplayCount(), 0);
-    if (rampRestored) {
-      EXPECT_EQ(win32test::gammaRamp(), NativeRamp());
+  // A resolution as asked for: nil only when the failure shows, else `expected` (null:
+  // none qualifies, nil is the answer).
+  void ExpectResolution(const Value& resolution, const DisplayMode* expected, bool mayShow, const char* what) {
+    if (expected == nullptr) {
+      EXPECT_TRUE(resolution.isNil()) << what;
+    } else if (resolution.isNil()) {
+      EXPECT_TRUE(mayShow) << what << " is nil without a failure";
+    } else {
+      EXPECT_EQ(ModeOf(resolution), *expected) << what;
     }
   }
 
-  // Runs the program with failure point n = 1, 2, ... armed by `arm` until `reached`
-  // says the armed failure did not happen; answers the number of points. For the kinds
-  // the sweep harness does not arm.
-  template <typename Arm, typename Reached>
-  unsigned SweepOf(const std::string& kind, Arm arm, Reached reached, bool rampRestored = true) {
-    for (unsigned n = 1;; ++n) {
-      Prepare();
-      arm(n);
-      RunProgram();
-      const bool failed = reached(n);
-      win32test::failGlobalAllocCall(0);
-      win32test::failAnyDisplayCall(0);
-      ExpectSound(kind + " point " + std::to_string(n), rampRestored);
-      if (!failed || ::testing::Test::HasFailure()) return n - 1;
+  // The screen's mode as a display reads it: the mode, or unknown when a read failed.
+  void ExpectScreenMode(const DisplayMode& shown, const DisplayMode& expected, const Point& point, const char* what) {
+    if (point.systemCalls && point.hit() && shown == kUnknown) {
+      ++unknownModesShown_;
+      return;
+    }
+    EXPECT_EQ(shown, expected) << what;
+  }
+
+  // What a program does with a display, each answer checked against the point.
+  void RunProgram(const Point& point) {
+    bool before = point.hit();
+    ObjectRef display = Display();
+    if (!display) {
+      EXPECT_TRUE(point.mayShow(before)) << "no display without a failure";
+      return;
+    }
+    // A failed enumeration lists fewer modes; those listed come in order.
+    const int32_t count = Call(display, "ResolutionCount", {false}).integer();
+    if (point.systemCalls && point.hit()) {
+      EXPECT_LE(count, static_cast<int32_t>(kModes.size()));
+      if (count < static_cast<int32_t>(kModes.size())) ++shortListings_;
+    } else {
+      EXPECT_EQ(count, static_cast<int32_t>(kModes.size()));
+    }
+    auto listed = [&](int32_t i) { return i >= 0 && i < count ? &kModes[i] : nullptr; };
+    ExpectScreenMode(ModeOf(display), kModes[kStart], point, "a new display");
+
+    before = point.hit();
+    Value byIndex = Call(display, "GetResolution", {int32_t(1)});
+    ExpectResolution(byIndex, listed(1), point.mayShow(before), "GetResolution(1)");
+
+    before = point.hit();
+    Value current = Call(display, "GetCurrentResolution");
+    if (current.isNil()) {
+      EXPECT_TRUE(point.mayShow(before)) << "GetCurrentResolution is nil without a failure";
+    } else {
+      ExpectScreenMode(ModeOf(current), kModes[kStart], point, "GetCurrentResolution");
+    }
+
+    before = point.hit();
+    Value best = Call(display, "GetBestResolution", {int32_t(800), int32_t(600), int32_t(16), false});
+    ExpectResolution(best, listed(1), point.mayShow(before), "GetBestResolution(800, 600, 16)");
+
+    before = point.hit();
+    Value largest = Call(display, "GetLargestResolution", {false});
+    ExpectResolution(largest, listed(count - 1), point.mayShow(before), "GetLargestResolution");
+
+    // 1024 x 768 x 32 at its highest listed rate.
+    const DisplayMode* chosen = count == 4 ? &kModes[3] : listed(2);
+    before = point.hit();
+    const bool switched = Call(display, "SwitchTo", {int32_t(1024), int32_t(768), int32_t(32), false}).boolean();
+    if (chosen == nullptr) {
+      EXPECT_FALSE(switched) << "SwitchTo with no mode to choose";
+    } else if (!switched) {
+      EXPECT_TRUE(point.mayShow(before)) << "SwitchTo failed without a failure";
+    } else {
+      EXPECT_EQ(ModeOf(display), *chosen) << "SwitchTo shows the chosen mode";
+      ExpectTaken("SwitchTo");
+      if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), *chosen) << "SwitchTo";
+    }
+
+    if (!best.isNil()) {
+      before = point.hit();
+      if (Call(best, "Switch").boolean()) {
+        EXPECT_EQ(ModeOf(display), kModes[1]) << "Switch shows its mode";
+        ExpectTaken("Switch");
+        if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]) << "Switch";
+      } else {
+        EXPECT_TRUE(point.mayShow(before)) << "Switch failed without a failure";
+      }
+    }
+    if (!current.isNil()) {
+      before = point.hit();
+      if (Call(current, "Switch").boolean()) {
+        if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "back";
+        ExpectScreenMode(ModeOf(display), win32test::currentDisplayMode(), point, "back in the registry mode");
+      } else {
+        EXPECT_TRUE(point.mayShow(before)) << "the way back failed without a failure";
+      }
+    }
+
+    // A failed ramp write is ignored: the fields follow whatever the screen did.
+    before = point.hit();
+    Call(display, "FadeGamma", {int32_t(500), int32_t(0x0000FF)});
+    EXPECT_EQ(Int(display, "GammaIntensity"), 500);
+    EXPECT_EQ(Int(display, "GammaColor"), 0x0000FF);
+    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), HalfBlue()) << "FadeGamma";
+
+    before = point.hit();
+    Value block = Call(display, "NativeGamma");
+    const GammaRamp read = win32test::gammaRamp();
+    if (block.isNil()) {
+      EXPECT_TRUE(point.mayShow(before)) << "NativeGamma is nil without a failure";
+    } else {
+      ExpectRampBlock(block.object(), read);
+    }
+
+    before = point.hit();
+    Call(display, "FadeGammaTo", {int32_t(0), int32_t(0), int32_t(100)});
+    EXPECT_EQ(Int(display, "GammaIntensity"), 0);
+    EXPECT_EQ(Int(display, "GammaColor"), 0);
+    EXPECT_EQ(win32test::cursorDisplayCount(), 0);
+    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), GammaRamp{}) << "FadeGammaTo";
+
+    if (!block.isNil()) {
+      before = point.hit();
+      host().set(display, "NativeGamma", block);
+      if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), read) << "the ramp written back";
+    }
+    Call(display, "Update");
+
+    // The display goes last, fading the screen back.
+    block = byIndex = current = best = largest = Value::nil();
+    before = point.hit();
+    display.reset();
+    EXPECT_EQ(host().liveObjects(), 0u);
+    EXPECT_EQ(win32test::openDeviceContexts(), 0u);
+    EXPECT_EQ(win32test::cursorDisplayCount(), 0);
+    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "faded back";
+  }
+
+  // A switch reported as made: the display took what its last change asked for, be it
+  // the mode itself or a fallback of the ladder.
+  void ExpectTaken(const char* what) {
+    const std::vector<win32test::DisplayChange> changes = win32test::displayChanges();
+    ASSERT_FALSE(changes.empty()) << what;
+    EXPECT_EQ(changes.back().flags, 0u) << what;
+    EXPECT_EQ(changes.back().result, DISP_CHANGE_SUCCESSFUL) << what;
+  }
+
+  // Runs in which a failed system call showed as the display reports it.
+  unsigned unknownModesShown_ = 0;
+  unsigned shortListings_ = 0;
+
+  // A ramp block: 3072 bytes, the screen's entries as fractions of full intensity.
+  void ExpectRampBlock(const ObjectRef& block, const GammaRamp& ramp) {
+    ASSERT_EQ(host().memoryBlockSize(block), 3072);
+    const uint8_t* bytes = host().memoryBlockBytes(block);
+    for (size_t i = 0; i < ramp.size(); ++i) {
+      float entry;
+      std::memcpy(&entry, bytes + 4 * i, 4);
+      ASSERT_EQ(entry, ramp[i] / 65536.0f) << "entry " << i;
     }
   }
 };
 
 TEST_F(FaultSweep, WithoutFailuresTheProgramRunsThrough) {
   Prepare();
-  RunProgram();
-  ExpectSound("no failure", true);
-  EXPECT_EQ(win32test::currentDisplayMode(), kModes[2]) << "the index -1 resolution switched back";
+  RunProgram({[] { return false; }, false});
+  EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "the index -1 resolution switched back";
   EXPECT_GT(win32test::gammaRampWrites(), 10u);
 }
 
-TEST_F(FaultSweep, HostEntriesAndAllocations) {
-  Sweep("displays, resolutions and gamma", [&](rbhost::Host&, const rbhost::testing::SweepPoint&) {
-    Prepare();
-    RunProgram();
-    EXPECT_EQ(win32test::cursorDisplayCount(), 0);
-  });
-  EXPECT_EQ(win32test::openDeviceContexts(), 0u);
+TEST_F(FaultSweep, EveryKindOfTheHarness) {
+  const rbhost::testing::SweepCounts counts =
+      Sweep("displays, resolutions and gamma", [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
+        Prepare();
+        using rbhost::testing::FaultKind;
+        const bool systemCalls = point.kind() == FaultKind::HostAllocation || point.kind() == FaultKind::Win32Call;
+        RunProgram({[&point] { return point.hit(); }, systemCalls});
+      });
+  EXPECT_GE(counts.points.at(rbhost::testing::FaultKind::GlobalAlloc), 4u)
+      << "the device, its modes, resolutions and ramp buffers";
 }
 
-TEST_F(FaultSweep, GlobalAlloc) {
-  const unsigned points = SweepOf(
-      "GlobalAlloc", [](unsigned n) { win32test::failGlobalAllocCall(n); },
-      [](unsigned) { return !win32test::globalAllocFailurePending(); });
-  EXPECT_GE(points, 4u) << "the device, its modes, resolutions and ramp buffers";
-}
-
-// A failed ramp write is ignored by design, so the screen may keep a dimmed ramp then.
 TEST_F(FaultSweep, DisplayCalls) {
-  const unsigned points = SweepOf(
-      "display call", [](unsigned n) { win32test::failAnyDisplayCall(n); },
-      [](unsigned) { return win32test::anyDisplayCallFailed(); }, false);
+  unsigned points = 0;
+  for (unsigned n = 1;; ++n) {
+    Restart(5.9);
+    SCOPED_TRACE("display call point " + std::to_string(n));
+    Prepare();
+    win32test::failAnyDisplayCall(n);
+    RunProgram({[] { return win32test::anyDisplayCallFailed(); }, true});
+    const bool reached = win32test::anyDisplayCallFailed();
+    win32test::failAnyDisplayCall(0);
+    ExpectNothingLeaked();
+    if (!reached || ::testing::Test::HasFailure()) break;
+    ++points;
+  }
+  std::cout << "[ sweep    ] displays, resolutions and gamma: " << points << " display call\n";
   EXPECT_GT(points, 100u);
+  EXPECT_GT(shortListings_, 0u) << "a failed enumeration lists fewer modes";
+  EXPECT_GT(unknownModesShown_, 0u) << "a failed GetDC or GetDeviceCaps shows -1 for the mode";
 }
 
 }  // namespace

@@ -193,6 +193,21 @@ TEST_F(Gamma, AProgramDroppingItsDisplayDuringAFadeLetsTheFadeFinish) {
   EXPECT_EQ(host().liveObjects(), 0u);
 }
 
+TEST_F(Gamma, AFailedRampWriteIsIgnoredAndTheFieldsFollowAsIfItHadGoneThrough) {
+  win32test::failDisplayCall("SetDeviceGammaRamp", 1);
+  FadeGamma(500, 0x0000FF);
+  EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "the screen kept its ramp";
+  EXPECT_EQ(Int(display_, "GammaIntensity"), 500);
+  EXPECT_EQ(Int(display_, "GammaColor"), 0x0000FF);
+  // A fade starts from the level and colour the failed write left in the fields.
+  std::vector<std::pair<int32_t, int32_t>> steps;
+  StepClockAtYields([&] { steps.emplace_back(Int(display_, "GammaIntensity"), Int(display_, "GammaColor")); });
+  FadeGammaTo(1000, 0, 500);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps[0], std::make_pair(500, 0x0000FF));
+  EXPECT_EQ(win32test::gammaRamp(), NativeRamp());
+}
+
 TEST_F(Gamma, NativeGammaReadsTheScreenAsItIsNow) {
   FadeGamma(500, 0);
   Value block = Call(display_, "NativeGamma");
@@ -230,6 +245,31 @@ TEST_F(Gamma, NativeGammaSetterWritesSoundValuesOnly) {
     host().set(display_, "NativeGamma", block);
     EXPECT_EQ(win32test::gammaRamp(), Filled(c.written, c.written, c.written)) << c.what;
   }
+}
+
+TEST_F(Gamma, NativeGammaSetterLeavesTheRampFadesBlendFrom) {
+  ObjectRef block = host().memoryBlock(3072);
+  const float half = 0.5f;
+  for (int i = 0; i < 768; ++i) std::memcpy(host().memoryBlockBytes(block) + 4 * i, &half, 4);
+  host().set(display_, "NativeGamma", block);
+  ASSERT_EQ(win32test::gammaRamp(), Filled(32768, 32768, 32768));
+  EXPECT_EQ(Int(display_, "GammaIntensity"), 1000);
+  FadeGamma(1000, 0);
+  EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "the ramp read when the display was made";
+}
+
+// A host that cannot tell a block's size: the block is taken to hold a whole ramp, as
+// the program means it to.
+TEST_F(Gamma, NativeGammaSetterTakesABlockOfUnknownSizeAsAWholeRamp) {
+  display_.reset();
+  Restart(5.9, [](rbhost::Host& h) { h.removeEntry("memoryBlockGetSize"); });
+  win32test::setGammaRamp(NativeRamp());
+  display_ = Display();
+  ObjectRef block = host().memoryBlock(3072);
+  const float quarter = 0.25f;
+  for (int i = 0; i < 768; ++i) std::memcpy(host().memoryBlockBytes(block) + 4 * i, &quarter, 4);
+  host().set(display_, "NativeGamma", block);
+  EXPECT_EQ(win32test::gammaRamp(), Filled(16384, 16384, 16384));
 }
 
 TEST_F(Gamma, NativeGammaSetterIgnoresWhatIsNoRamp) {

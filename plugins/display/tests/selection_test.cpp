@@ -71,6 +71,12 @@ const Case kCases[] = {
     {"no mode is safe for depth", Rule::LargestForDepth, kUsual, 0, 0, 32, true, -1},
     {"no mode is safe at all", Rule::Largest, kUsual, 0, 0, 0, true, -1},
     {"an empty list", Rule::Largest, {}, 0, 0, 0, false, -1},
+    {"best: of two admitted depths of a size, only the rate decides", Rule::BestForSizeAndDepth,
+     {{640, 480, 8, 75}, {640, 480, 16, 60}}, 640, 480, 24, false, 0},
+    {"largest: of two admitted depths of a size, only the rate decides", Rule::LargestForDepth,
+     {{640, 480, 8, 75}, {640, 480, 16, 60}}, 0, 0, 24, false, 0},
+    {"best: wider but lower does not replace the smallest", Rule::BestForSizeAndDepth,
+     {{800, 600, 32, 60}, {1024, 500, 32, 60}}, 640, 480, 32, false, 0},
 };
 
 class Selection : public DisplayTest, public ::testing::WithParamInterface<Case> {

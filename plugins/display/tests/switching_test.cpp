@@ -65,14 +65,15 @@ class Switching : public DisplayTest {
   void ExpectSteps(const std::vector<Step>& expected, size_t skip, const char* label) {
     const std::vector<win32test::DisplayChange> changes = win32test::displayChanges();
     ASSERT_EQ(changes.size(), expected.size() - skip) << label;
-    for (size_t i = 0; i < changes.size(); ++i) {
-      const Step& step = expected[i + skip];
-      EXPECT_EQ(changes[i].withRecord, step.withRecord) << label << ", change " << i;
-      EXPECT_EQ(changes[i].flags, step.flags) << label << ", change " << i;
-      if (!step.withRecord) continue;
-      EXPECT_EQ(changes[i].fields, step.fields) << label << ", change " << i;
-      EXPECT_EQ(changes[i].asked, step.asked) << label << ", change " << i;
-    }
+    for (size_t i = 0; i < changes.size(); ++i) ExpectStep(changes[i], expected[i + skip], label, i);
+  }
+
+  void ExpectStep(const win32test::DisplayChange& change, const Step& step, const char* label, size_t i) {
+    EXPECT_EQ(change.withRecord, step.withRecord) << label << ", change " << i;
+    EXPECT_EQ(change.flags, step.flags) << label << ", change " << i;
+    if (!step.withRecord) return;
+    EXPECT_EQ(change.fields, step.fields) << label << ", change " << i;
+    EXPECT_EQ(change.asked, step.asked) << label << ", change " << i;
   }
 };
 
@@ -102,8 +103,14 @@ TEST_F(Switching, ResolutionSwitchUsesTheLadderWithoutATest) {
     EXPECT_EQ(Call(resolution, "Switch").boolean(), c.switched) << c.reached;
     EXPECT_EQ(win32test::currentDisplayMode(), c.after) << c.reached;
     ExpectSteps(c.steps, 1, c.reached);
-    EXPECT_EQ(ModeOf(resolution), kModes[2]) << "the record is kept whatever the ladder did";
     EXPECT_EQ(ModeOf(display), c.switched ? kModes[2] : kModes[kRegistry]) << c.reached;
+    // The armed failures are used up. The record is kept whatever the ladder did, so
+    // switching again applies the resolution's own mode, not a fallback the ladder left.
+    const size_t changes = win32test::displayChanges().size();
+    EXPECT_TRUE(Call(resolution, "Switch").boolean()) << c.reached;
+    ASSERT_EQ(win32test::displayChanges().size(), changes + 1) << c.reached;
+    ExpectStep(win32test::displayChanges().back(), kRung1, c.reached, changes);
+    EXPECT_EQ(win32test::currentDisplayMode(), kModes[2]) << c.reached;
   }
 }
 

@@ -517,4 +517,48 @@ SIGNATURE(WSACleanup, int(WINAPI*)());
 SIGNATURE(gethostbyname, hostent*(WINAPI*)(const char*));
 SIGNATURE(gethostbyaddr, hostent*(WINAPI*)(const char*, int, int));
 
+// The display: its modes and settings, the screen's capabilities, the gamma ramp and the
+// cursor.
+TEST(Declarations, DisplayConstantsHaveWindowsValues) {
+  const Constant constants[] = {
+      CONSTANT(DM_BITSPERPEL, 0x40000),
+      CONSTANT(DM_PELSWIDTH, 0x80000),
+      CONSTANT(DM_PELSHEIGHT, 0x100000),
+      CONSTANT(DM_DISPLAYFLAGS, 0x200000),
+      CONSTANT(DM_DISPLAYFREQUENCY, 0x400000),
+      CONSTANT(ENUM_CURRENT_SETTINGS, 0xFFFFFFFF),
+      CONSTANT(ENUM_REGISTRY_SETTINGS, 0xFFFFFFFE),
+      CONSTANT(CDS_UPDATEREGISTRY, 0x1),
+      CONSTANT(CDS_TEST, 0x2),
+      CONSTANT(CDS_FULLSCREEN, 0x4),
+      CONSTANT(DISP_CHANGE_SUCCESSFUL, 0),
+      CONSTANT(DISP_CHANGE_RESTART, 1),
+      CONSTANT(DISP_CHANGE_FAILED, static_cast<unsigned long long>(-1)),
+      CONSTANT(DISP_CHANGE_BADMODE, static_cast<unsigned long long>(-2)),
+      CONSTANT(DISP_CHANGE_NOTUPDATED, static_cast<unsigned long long>(-3)),
+      CONSTANT(DISP_CHANGE_BADFLAGS, static_cast<unsigned long long>(-4)),
+      CONSTANT(DISP_CHANGE_BADPARAM, static_cast<unsigned long long>(-5)),
+      CONSTANT(HORZRES, 8),
+      CONSTANT(VERTRES, 10),
+      CONSTANT(BITSPIXEL, 12),
+      CONSTANT(PLANES, 14),
+      CONSTANT(VREFRESH, 116),
+  };
+  for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
+}
+
+static_assert(sizeof(DEVMODEA) == 156 && offsetof(DEVMODEA, dmSize) == 36 && offsetof(DEVMODEA, dmFields) == 40);
+static_assert(offsetof(DEVMODEA, dmBitsPerPel) == 104 && offsetof(DEVMODEA, dmPelsWidth) == 108);
+static_assert(offsetof(DEVMODEA, dmPelsHeight) == 112 && offsetof(DEVMODEA, dmDisplayFlags) == 116);
+static_assert(offsetof(DEVMODEA, dmDisplayFrequency) == 120 && offsetof(DEVMODEA, dmPanningWidth) == 148);
+
+SIGNATURE(EnumDisplaySettingsA, BOOL(WINAPI*)(LPCSTR, DWORD, DEVMODEA*));
+SIGNATURE(ChangeDisplaySettingsA, LONG(WINAPI*)(DEVMODEA*, DWORD));
+SIGNATURE(GetDC, HDC(WINAPI*)(HWND));
+SIGNATURE(ReleaseDC, int(WINAPI*)(HWND, HDC));
+SIGNATURE(GetDeviceCaps, int(WINAPI*)(HDC, int));
+SIGNATURE(GetDeviceGammaRamp, BOOL(WINAPI*)(HDC, LPVOID));
+SIGNATURE(SetDeviceGammaRamp, BOOL(WINAPI*)(HDC, LPVOID));
+SIGNATURE(ShowCursor, int(WINAPI*)(BOOL));
+
 }  // namespace

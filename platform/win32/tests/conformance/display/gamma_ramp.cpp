@@ -34,4 +34,17 @@ TEST(GammaRamp, ALinearRampIsAcceptedAndReadBack) {
   SetDeviceGammaRamp(screen.get(), saved);
 }
 
+// What every display driver refuses, so that Wine answers as Windows does: a ramp of no
+// device context.
+TEST(GammaRamp, ADeletedDeviceContextHasNone) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  ASSERT_NE(memory, nullptr) << "error " << GetLastError();
+  ASSERT_TRUE(DeleteDC(memory));
+  WORD ramp[3][256] = {};
+  EXPECT_FALSE(GetDeviceGammaRamp(memory, ramp));
+  EXPECT_FALSE(SetDeviceGammaRamp(memory, ramp));
+  EXPECT_FALSE(GetDeviceGammaRamp(nullptr, ramp));
+  EXPECT_FALSE(SetDeviceGammaRamp(nullptr, ramp));
+}
+
 }  // namespace

@@ -26,4 +26,19 @@ TEST_F(WindowDeviceContexts, NoDeviceContextOfNoWindow) {
   EXPECT_EQ(GetDC(window), nullptr);
 }
 
+TEST_F(WindowDeviceContexts, TellTheScreensCapabilities) {
+  HWND window = make(WS_POPUP);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr) << "error " << GetLastError();
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  for (int index : {HORZRES, VERTRES, BITSPIXEL, PLANES}) {
+    EXPECT_GT(GetDeviceCaps(screen, index), 0) << index;
+    EXPECT_EQ(GetDeviceCaps(dc, index), GetDeviceCaps(screen, index)) << index;
+  }
+  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, dc);
+}
+
 }  // namespace
