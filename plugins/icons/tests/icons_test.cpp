@@ -97,7 +97,10 @@ TEST_F(IconTest, StoredIconsDrawAtTheSystemIconSizeByIndex) {
     SCOPED_TRACE(c.path + " icon " + std::to_string(c.index));
     ObjectRef canvas = host().newPicture(40, 40, 32);
     ObjectRef graphics = host().pictureGraphics(canvas);
+    const unsigned extractions = win32test::callsOf("ExtractIconA");
     host().call(Value(item(c.path)), "DrawWideIconKZV", {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
+    // Index -1 would ask how many icons the file holds: an answer, not an icon.
+    EXPECT_EQ(win32test::callsOf("ExtractIconA") - extractions, c.index == -1 ? 0u : 1u);
     const std::vector<uint32_t> expected =
         c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite, kWhite}
                 : std::vector<uint32_t>(6, kWhite);
