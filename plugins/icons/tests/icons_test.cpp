@@ -37,6 +37,12 @@ TEST_F(IconTest, RenderedPicturesShowTheShellIconAtTheSizeAsked) {
       {"IconMaskKZV", 16, textFile(), kBlack, kWhite},
       // An image with alpha values is blended over the picture, its mask unused.
       {"IconImageKZV", 32, folder(), kLargeFolder, kWhite},
+      // Without alpha values the three forms differ: the white background ANDed with the
+      // mask (all white) and XORed with the image; the image alone; the mask alone.
+      {"IconKZV", 32, outlineFile(), kWhite ^ kOutline, kWhite ^ kOutline},
+      {"IconImageKZV", 32, outlineFile(), kOutline, kOutline},
+      {"IconMaskKZV", 32, outlineFile(), kWhite, kWhite},
+      {"IconImageKZV", 16, outlineFile(), kOutline, kOutline},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + "(" + std::to_string(c.width) + ") of " + c.path);
