@@ -93,6 +93,13 @@ void restore(const char* name, const std::string& value) {
 
 }  // namespace
 
+std::vector<uint32_t> Row(rbhost::Host& host, const rbhost::ObjectRef& picture, int32_t y,
+                          const std::vector<int32_t>& columns) {
+  std::vector<uint32_t> colours;
+  for (int32_t x : columns) colours.push_back(host.picturePixel(picture, x, y));
+  return colours;
+}
+
 void IconTest::SetUp() {
   tree_ = std::make_unique<rbhost::testing::TempTree>();
   rbhost::testing::TempTree& tree = *tree_;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "temp_tree.h"
 
@@ -27,6 +28,10 @@ constexpr uint32_t kStoredIcon = 0x808080;   // the .ico file's 32 x 32 image, a
 constexpr uint32_t kStoredIconOverWhite = kWhite ^ kStoredIcon;
 // The widest icon the deliverable renders or draws.
 constexpr int32_t kWidestIcon = 1024;
+
+// The colours of a picture's row y at the given columns.
+std::vector<uint32_t> Row(rbhost::Host& host, const rbhost::ObjectRef& picture, int32_t y,
+                          const std::vector<int32_t>& columns);
 
 class IconTest : public rbhost::testing::PluginTest {
  protected:

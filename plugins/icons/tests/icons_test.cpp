@@ -14,13 +14,6 @@ namespace {
 using rbhost::ObjectRef;
 using rbhost::Value;
 
-// The colours of a picture's row y at the given columns.
-std::vector<uint32_t> Row(rbhost::Host& host, const ObjectRef& picture, int32_t y, std::vector<int32_t> columns) {
-  std::vector<uint32_t> colours;
-  for (int32_t x : columns) colours.push_back(host.picturePixel(picture, x, y));
-  return colours;
-}
-
 TEST_F(IconTest, RenderedPicturesShowTheShellIconAtTheSizeAsked) {
   const struct {
     const char* method;
