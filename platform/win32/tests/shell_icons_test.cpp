@@ -3,8 +3,11 @@
 // hicolor last; ~/.icons before the data folders, XDG_DATA_HOME before XDG_DATA_DIRS),
 // and which type a file is (globs by name, ties settled by content, magic rules).
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +32,8 @@ constexpr DWORD kAlpha = 0x8090A0;
 constexpr DWORD kBeta = 0x90A0B0;
 constexpr DWORD kGamma = 0xA0B0C0;
 constexpr DWORD kDelta = 0xB0C0D0;
+constexpr DWORD kBaseAlpha = 0xC0D0E0;
+constexpr DWORD kBaseBeta = 0xD0E0F0;
 
 class ShellIcons : public Win32Test {
  protected:
@@ -160,6 +165,24 @@ TEST_F(ShellIcons, FileTypesByNameThenByContent) {
   for (const auto& c : cases) {
     writeFile(temp / c.name, c.bytes);
     EXPECT_EQ(shellIcon(temp / c.name), c.icon) << c.name;
+  }
+}
+
+TEST_F(ShellIcons, AnIconFileThatCannotBeOneIsPassedOver) {
+  icon("system/icons/Base/32x32/mimetypes/application-x-alpha.png", 32, kBaseAlpha);
+  icon("system/icons/Base/32x32/mimetypes/application-x-beta.png", 32, kBaseBeta);
+  writeFile(temp / "other.dat", "alpha by name");
+  writeFile(temp / "beta", "BETA");
+  // A pipe no one writes to, where Adwaita's alpha icon was: reading it would wait for ever.
+  const std::string alpha = temp / "system/icons/Adwaita/32x32/mimetypes/application-x-alpha.png";
+  ASSERT_EQ(std::remove(alpha.c_str()), 0);
+  ASSERT_EQ(mkfifo(alpha.c_str(), 0600), 0);
+  EXPECT_EQ(shellIcon(temp / "other.dat"), kBaseAlpha);
+  // Adwaita's beta icon, padded to the largest PNG read and past it.
+  const std::string beta = temp / "system/icons/Adwaita/32x32/mimetypes/application-x-beta.png";
+  for (const auto& [length, icon] : {std::pair{off_t{4} << 20, kBeta}, std::pair{(off_t{4} << 20) + 1, kBaseBeta}}) {
+    ASSERT_EQ(truncate(beta.c_str(), length), 0);
+    EXPECT_EQ(shellIcon(temp / "beta"), icon) << length << " bytes";
   }
 }
 
