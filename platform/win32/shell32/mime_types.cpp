@@ -94,6 +94,17 @@ size_t readNumber(const std::string& text, size_t& at) {
   return value;
 }
 
+// A value of words of `wordSize` bytes, stored big-endian, in this machine's order: the
+// rule matches words as the machine writes them.
+void toHostOrder(std::string& value, size_t wordSize) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (size_t word = 0; word + wordSize <= value.size(); word += wordSize) {
+    std::reverse(value.begin() + static_cast<std::ptrdiff_t>(word),
+                 value.begin() + static_cast<std::ptrdiff_t>(word + wordSize));
+  }
+#endif
+}
+
 // The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rules
 // "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length, big-endian.
 void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
@@ -126,7 +137,12 @@ void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
       rule.mask = text.substr(at + 1, length);
       at += 1 + length;
     }
-    if (at < text.size() && text[at] == '~') readNumber(text, ++at);  // the word size changes no byte here
+    if (at < text.size() && text[at] == '~') {
+      const size_t wordSize = readNumber(text, ++at);
+      if (wordSize == 0 || rule.value.size() % wordSize != 0) return;
+      toHostOrder(rule.value, wordSize);
+      toHostOrder(rule.mask, wordSize);
+    }
     if (at < text.size() && text[at] == '+') rule.range = readNumber(text, ++at);
     if (at >= text.size() || text[at++] != '\n') return;
     // Each level of indent nests the rule in the last rule one level up.

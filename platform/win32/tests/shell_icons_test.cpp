@@ -32,6 +32,7 @@ constexpr DWORD kAlpha = 0x8090A0;
 constexpr DWORD kBeta = 0x90A0B0;
 constexpr DWORD kGamma = 0xA0B0C0;
 constexpr DWORD kDelta = 0xB0C0D0;
+constexpr DWORD kWord = 0xE0F000;
 constexpr DWORD kBaseAlpha = 0xC0D0E0;
 constexpr DWORD kBaseBeta = 0xD0E0F0;
 
@@ -60,15 +61,18 @@ class ShellIcons : public Win32Test {
     icon("system/icons/Adwaita/32x32/mimetypes/application-x-beta.png", 32, kBeta);
     icon("system/icons/Adwaita/32x32/mimetypes/application-x-gamma.png", 32, kGamma);
     icon("system/icons/Adwaita/32x32/mimetypes/application-x-delta.png", 32, kDelta);
+    icon("system/icons/Adwaita/32x32/mimetypes/application-x-word.png", 32, kWord);
     writeFile(temp / "system/mime/globs2",
               "# weight:type:pattern\n50:text/plain:*.txt\n50:text/html:*.html\n"
               "50:application/x-alpha:*.dat\n50:application/x-beta:*.dat\n");
     writeFile(temp / "data/mime/globs2", "50:text/x-notes:*.notes\n");
     // beta: "BETA" at 0; gamma: "GA" anywhere from 4 to 11; delta: "DL" at 0 and, under
-    // it, a byte at 2 whose high half is F.
+    // it, a byte at 2 whose high half is F; word: the 16-bit word 0x1234 and the 32-bit
+    // word 0x0A0B0C0D under mask 0xFFFF00FF, as this machine writes them, at 0 and 2.
     static const char kMagic[] =
         "MIME-Magic\0\n[60:application/x-beta]\n>0=\0\4BETA\n[50:application/x-gamma]\n>4=\0\2GA+8\n"
-        "[40:application/x-delta]\n>0=\0\2DL\n1>2=\0\1\xF0&\xF0\n";
+        "[40:application/x-delta]\n>0=\0\2DL\n1>2=\0\1\xF0&\xF0\n"
+        "[30:application/x-word]\n>0=\0\2\x12\x34~2\n1>2=\0\4\x0A\x0B\x0C\x0D&\xFF\xFF\x00\xFF~4\n";
     writeFile(temp / "system/mime/magic", std::string(kMagic, sizeof kMagic - 1));
   }
 
@@ -161,6 +165,8 @@ TEST_F(ShellIcons, FileTypesByNameThenByContent) {
       {"gamma-at-12", std::string("123456789012GA"), kAdwaitaText},  // past it: text
       {"delta", "DL\xF3", kDelta},                      // a child rule matching under a mask
       {"delta-child-fails", "DL\x73", kAdwaitaText},    // the parent alone is not enough
+      {"word", "\x34\x12\x0D\x99\x0B\x0A", kWord},       // words in this machine's order
+      {"word-stored-order", "\x12\x34\x0A\x0B\x99\x0D", kHicolorGeneric},  // unknown bytes
   };
   for (const auto& c : cases) {
     writeFile(temp / c.name, c.bytes);
