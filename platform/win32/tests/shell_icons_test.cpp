@@ -1,13 +1,16 @@
 // The desktop-shell look-up behind SHGetFileInfoA, over small trees of this machine's
 // data folders: which theme's icon a name takes (the default theme, what it inherits,
 // hicolor last; ~/.icons before the data folders, XDG_DATA_HOME before XDG_DATA_DIRS),
-// and which type a file is (globs by name, ties settled by content, magic rules).
+// and which type a file is (globs by name, ties settled by content, magic rules); the
+// names it gives, and the record it fills.
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -103,9 +106,15 @@ class ShellIcons : public Win32Test {
   // shell has no icon for it.
   static std::optional<DWORD> shellIcon(const std::string& path) {
     SHFILEINFOA info{};
-    if (SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0 || info.hIcon == nullptr) {
-      return std::nullopt;
-    }
+    if (SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0) return std::nullopt;
+    const std::optional<DWORD> colour = colourOf(info.hIcon);
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    return colour;
+  }
+
+  // The colour at the middle of the icon drawn 32 x 32 over white; nothing for no icon.
+  static std::optional<DWORD> colourOf(HICON icon) {
+    if (icon == nullptr) return std::nullopt;
     BITMAPINFO format{};
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
@@ -114,12 +123,11 @@ class ShellIcons : public Win32Test {
     for (int i = 0; i < 32 * 32; ++i) pixels[i] = 0xFFFFFF;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ stock = SelectObject(dc, target);
-    EXPECT_TRUE(DrawIconEx(dc, 0, 0, info.hIcon, 32, 32, 0, nullptr, DI_NORMAL));
+    EXPECT_TRUE(DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL));
     const DWORD colour = pixels[16 * 32 + 16] & 0xFFFFFF;
     SelectObject(dc, stock);
     DeleteDC(dc);
     DeleteObject(target);
-    DestroyIcon(info.hIcon);
     return colour;
   }
 
@@ -189,6 +197,91 @@ TEST_F(ShellIcons, AnIconFileThatCannotBeOneIsPassedOver) {
   for (const auto& [length, icon] : {std::pair{off_t{4} << 20, kBeta}, std::pair{(off_t{4} << 20) + 1, kBaseBeta}}) {
     ASSERT_EQ(truncate(beta.c_str(), length), 0);
     EXPECT_EQ(shellIcon(temp / "beta"), icon) << length << " bytes";
+  }
+}
+
+TEST_F(ShellIcons, AnOpenFolderHasTheOpenFolderIconWhereTheThemeHasOne) {
+  constexpr DWORD kOpenFolder = 0x11AA22;
+  makeFolder(temp / "folder");
+  const auto iconOf = [](const std::string& path, UINT flags) -> std::optional<DWORD> {
+    SHFILEINFOA info{};
+    if (SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | flags) == 0) return std::nullopt;
+    const std::optional<DWORD> colour = colourOf(info.hIcon);
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    return colour;
+  };
+  EXPECT_EQ(iconOf(temp / "folder", SHGFI_OPENICON), kBaseFolder) << "no open icon: the folder's";
+  icon("system/icons/Base/32x32/places/folder-open.png", 32, kOpenFolder);
+  EXPECT_EQ(iconOf(temp / "folder", SHGFI_OPENICON), kOpenFolder);
+  EXPECT_EQ(iconOf(temp / "folder", 0), kBaseFolder);
+  EXPECT_EQ(iconOf(temp / "folder", SHGFI_SHELLICONSIZE), kBaseFolder);
+}
+
+TEST_F(ShellIcons, NamesAndTypeNames) {
+  makeFolder(temp / "folder");
+  const struct {
+    std::string path;
+    const char* name;
+    const char* type;  // as Windows names a type no program registered
+  } cases[] = {
+      {temp / "folder", "folder", "File folder"},
+      {temp / "notes.txt", "notes.txt", "TXT File"},
+      {temp / "archive.tar.gz", "archive.tar.gz", "GZ File"},
+      {temp / "README", "README", "File"},
+      {temp / ".profile", ".profile", "File"},
+      {temp / "dot.", "dot.", "File"},
+      {temp / "folder/../notes.txt", "notes.txt", "TXT File"},
+      {"/", "/", "File folder"},
+  };
+  for (const auto& c : cases) {
+    if (c.path != "/" && c.path != temp / "folder") writeFile(c.path, "x");
+    SHFILEINFOA info{};
+    ASSERT_EQ(SHGetFileInfoA(c.path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_TYPENAME), 1u) << c.path;
+    EXPECT_STREQ(info.szDisplayName, c.name) << c.path;
+    EXPECT_STREQ(info.szTypeName, c.type) << c.path;
+  }
+  // A type name that does not fit is cut short.
+  const std::string longName = temp / ("x." + std::string(100, 'e'));
+  writeFile(longName, "x");
+  SHFILEINFOA info{};
+  ASSERT_EQ(SHGetFileInfoA(longName.c_str(), 0, &info, sizeof info, SHGFI_TYPENAME), 1u);
+  EXPECT_EQ(std::string(info.szTypeName), std::string(79, 'E'));
+}
+
+// The record gets no more bytes than the caller says it has, and no icon is made that
+// would not fit in it.
+TEST_F(ShellIcons, TheRecordGetsNoMoreThanItsSize) {
+  writeFile(temp / "notes.txt", "text");
+  const std::string path = temp / "notes.txt";
+  for (UINT size : {0u, 3u, 4u, 12u, 100u, 352u, 400u}) {
+    unsigned char record[400];
+    std::memset(record, 0xCC, sizeof record);
+    auto* info = reinterpret_cast<SHFILEINFOA*>(record);
+    ASSERT_EQ(SHGetFileInfoA(path.c_str(), 0, info, size, SHGFI_ICON | SHGFI_DISPLAYNAME), 1u) << size;
+    const size_t written = std::min<size_t>(size, sizeof(SHFILEINFOA));
+    EXPECT_EQ(std::count(record + written, record + sizeof record, 0xCC), static_cast<long>(sizeof record - written))
+        << size << " bytes said";
+    if (size >= 4) {
+      EXPECT_EQ(colourOf(info->hIcon), kAdwaitaText) << size;
+      DestroyIcon(info->hIcon);
+    }
+    if (size >= sizeof(SHFILEINFOA)) {
+      EXPECT_STREQ(info->szDisplayName, "notes.txt");
+    }
+    EXPECT_EQ(win32test::liveIcons(), 0u) << size;
+  }
+}
+
+TEST_F(ShellIcons, FlagsThisShellCannotAnswerFail) {
+  writeFile(temp / "notes.txt", "text");
+  const std::string path = temp / "notes.txt";
+  // The attributes, the icon's location, the system image list's index, a PIDL for a path.
+  for (UINT flags : {0x800u, 0x1000u, 0x4000u, 0x8u | SHGFI_ICON}) {
+    SHFILEINFOA info{};
+    SetLastError(0);
+    EXPECT_EQ(SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags), 0u) << flags;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED)) << flags;
+    EXPECT_EQ(info.hIcon, nullptr);
   }
 }
 
