@@ -203,6 +203,34 @@ TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
   std::remove(text.c_str());
 }
 
+// How many icons a file holds and its first one, for files that hold none or are cut short.
+TEST(ShellIcons, FilesWithoutIconsAndIconFilesCutShort) {
+  TempFolder folder;
+  const std::string entry("\x10\x10\0\0\1\0\x20\0\x28\x04\0\0\x16\0\0\0", 16);  // one 16 x 16 image at 22
+  const struct {
+    std::string path;
+    bool counted;  // index -1 answers 1: an icon file
+  } cases[] = {
+      {folder / "missing.ico", false},
+      {folder.folder("folder.ico"), false},
+      {folder.file("empty.ico"), false},
+      {folder.file("short.ico", std::string("\0\0\1", 3)), false},
+      {folder.file("no images.ico", std::string("\0\0\1\0\0\0", 6)), false},
+      {folder.file("cursor.cur", std::string("\0\0\2\0\1\0", 6) + entry), false},
+      {folder.file("header only.ico", std::string("\0\0\1\0\1\0", 6)), true},
+      {folder.file("two, header only.ico", std::string("\0\0\1\0\2\0", 6)), true},
+      {folder.file("image missing.ico", std::string("\0\0\1\0\1\0", 6) + entry), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractIconA(nullptr, c.path.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(c.counted ? 1 : 0)) << c.path;
+    for (UINT index : {0u, 1u}) {
+      HICON icon = ExtractIconA(nullptr, c.path.c_str(), index);
+      EXPECT_EQ(icon, nullptr) << c.path << ", icon " << index;
+      if (reinterpret_cast<UINT_PTR>(icon) > 1) DestroyIcon(icon);
+    }
+  }
+}
+
 TEST(ShellIcons, AnIconFileImageIsDrawnWithItsOwnMask) {
   TempFolder folder;
   const std::string path = maskedIconFile(folder);
