@@ -53,18 +53,25 @@ class ShellIcons : public Win32Test {
     theme("system/icons/Adwaita", "Inherits=Base\n", {{"32x32/mimetypes", 32}});
     theme("system/icons/Base", "", {{"32x32/places", 32}, {"32x32/mimetypes", 32}});
     theme("system/icons/hicolor", "", {{"48x48/mimetypes", 48}});
-    icon("system/icons/Adwaita/32x32/mimetypes/text-plain.png", 32, kAdwaitaText);
-    icon("system/icons/Base/32x32/mimetypes/text-plain.png", 32, kBaseText);
-    icon("system/icons/Base/32x32/places/folder.png", 32, kBaseFolder);
-    icon("system/icons/hicolor/48x48/mimetypes/application-x-generic.png", 48, kHicolorGeneric);
-    icon("home/.icons/Adwaita/32x32/mimetypes/text-html.png", 32, kHomeIconsHtml);
-    icon("system/icons/Adwaita/32x32/mimetypes/text-html.png", 32, kDataDirsHtml);
-    icon("data/icons/Adwaita/32x32/mimetypes/text-x-notes.png", 32, kDataHomeNotes);
-    icon("system/icons/Adwaita/32x32/mimetypes/application-x-alpha.png", 32, kAlpha);
-    icon("system/icons/Adwaita/32x32/mimetypes/application-x-beta.png", 32, kBeta);
-    icon("system/icons/Adwaita/32x32/mimetypes/application-x-gamma.png", 32, kGamma);
-    icon("system/icons/Adwaita/32x32/mimetypes/application-x-delta.png", 32, kDelta);
-    icon("system/icons/Adwaita/32x32/mimetypes/application-x-word.png", 32, kWord);
+    const struct {
+      const char* file;
+      int size;
+      DWORD colour;
+    } icons[] = {
+        {"system/icons/Adwaita/32x32/mimetypes/text-plain.png", 32, kAdwaitaText},
+        {"system/icons/Base/32x32/mimetypes/text-plain.png", 32, kBaseText},
+        {"system/icons/Base/32x32/places/folder.png", 32, kBaseFolder},
+        {"system/icons/hicolor/48x48/mimetypes/application-x-generic.png", 48, kHicolorGeneric},
+        {"home/.icons/Adwaita/32x32/mimetypes/text-html.png", 32, kHomeIconsHtml},
+        {"system/icons/Adwaita/32x32/mimetypes/text-html.png", 32, kDataDirsHtml},
+        {"data/icons/Adwaita/32x32/mimetypes/text-x-notes.png", 32, kDataHomeNotes},
+        {"system/icons/Adwaita/32x32/mimetypes/application-x-alpha.png", 32, kAlpha},
+        {"system/icons/Adwaita/32x32/mimetypes/application-x-beta.png", 32, kBeta},
+        {"system/icons/Adwaita/32x32/mimetypes/application-x-gamma.png", 32, kGamma},
+        {"system/icons/Adwaita/32x32/mimetypes/application-x-delta.png", 32, kDelta},
+        {"system/icons/Adwaita/32x32/mimetypes/application-x-word.png", 32, kWord},
+    };
+    for (const auto& i : icons) icon(i.file, i.size, i.colour);
     writeFile(temp / "system/mime/globs2",
               "# weight:type:pattern\n50:text/plain:*.txt\n50:text/html:*.html\n"
               "50:application/x-alpha:*.dat\n50:application/x-beta:*.dat\n");
