@@ -12,6 +12,7 @@ using rbhost::ObjectRef;
 using rbhost::Value;
 using rbhost::testing::SweepPoint;
 
+// The pixels of a drawing: the whole icon, or once a failure point was met also nothing.
 void ExpectWholeOrNothing(const SweepPoint& point, const std::vector<uint32_t>& seen,
                           const std::vector<uint32_t>& whole, const std::string& what) {
   if (seen == whole) return;
