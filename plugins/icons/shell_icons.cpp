@@ -16,8 +16,10 @@ bool SensibleWidth(int32_t width) { return width > 0 && width <= kWidestIcon; }
 HICON ShellIcon(const char* path, int32_t width) {
   SHFILEINFOA info{};
   const UINT size = width <= 16 ? SHGFI_SMALLICON : SHGFI_LARGEICON;
-  if (SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | size) == 0) return nullptr;
-  return info.hIcon;
+  if (SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | size) != 0) return info.hIcon;
+  // Some shells leave an icon in the record even when they do not know the path.
+  if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+  return nullptr;
 }
 
 // Draws the shell's icon of the item at (x, y), width x width; false when nothing was drawn.

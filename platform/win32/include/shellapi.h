@@ -17,10 +17,15 @@ typedef struct _SHFILEINFOA {
 
 static_assert(sizeof(SHFILEINFOA) == 352, "SHFILEINFOA is 352 bytes");
 
-// SHGetFileInfoA: the icon, at the shell's large (32 x 32) or small (16 x 16) size.
+// SHGetFileInfoA: the icon, at the shell's large (32 x 32) or small (16 x 16) size, a
+// folder's open, the shell's size; the name shown and the type's name.
 #define SHGFI_LARGEICON 0x00000000
 #define SHGFI_SMALLICON 0x00000001
+#define SHGFI_OPENICON 0x00000002
+#define SHGFI_SHELLICONSIZE 0x00000004
 #define SHGFI_ICON 0x00000100
+#define SHGFI_DISPLAYNAME 0x00000200
+#define SHGFI_TYPENAME 0x00000400
 
 extern "C" {
 WINBASEAPI DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi,

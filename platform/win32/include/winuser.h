@@ -237,6 +237,7 @@ static_assert(sizeof(ICONINFO) == 20, "ICONINFO is 20 bytes");
 #define DI_NORMAL 0x0003
 #define DI_COMPAT 0x0004
 #define DI_DEFAULTSIZE 0x0008
+#define DI_NOMIRROR 0x0010
 
 extern "C" {
 

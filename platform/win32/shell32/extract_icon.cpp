@@ -1,13 +1,10 @@
 // ExtractIconA: the icon stored in an icon (.ico) file, at the system's icon size, with
 // the image's own mask. An icon file holds one icon, drawn from the image nearest that
-// size; index -1 asks how many icons the file holds. Other files hold none here.
-#include <sys/stat.h>
-
+// size; index -1 asks how many icons the file holds, which its header tells. Other files
+// hold none here.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <shellapi.h>
@@ -16,6 +13,7 @@
 #include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/system_library.h"
+#include "shell32/data_files.h"
 #include "shell32/icon_theme.h"
 #include "shell32/shell_icons.h"
 
@@ -41,11 +39,17 @@ struct Entry {
   size_t length;
 };
 
-// The entries of an icon file, each inside the file; none when it is no icon file.
+// Whether the data start as an icon file does: reserved 0, type 1 (icons), some images.
+bool isIconFile(const std::string& data) {
+  return data.size() >= kDirectorySize && read16(data, 0) == 0 && read16(data, 2) == 1 && read16(data, 4) != 0;
+}
+
+// The entries of an icon file, each inside the file; none when it is no icon file or one
+// cut short.
 std::vector<Entry> entriesOf(const std::string& data) {
-  if (data.size() < kDirectorySize || read16(data, 0) != 0 || read16(data, 2) != 1) return {};
+  if (!isIconFile(data)) return {};
   const size_t count = read16(data, 4);
-  if (count == 0 || data.size() < kDirectorySize + count * kEntrySize) return {};
+  if (data.size() < kDirectorySize + count * kEntrySize) return {};
   std::vector<Entry> entries;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = kDirectorySize + i * kEntrySize;
@@ -117,20 +121,6 @@ std::optional<IconPixels> decodeBestImage(const std::string& data, const std::ve
   return decodeDib(data, best->offset, best->length);
 }
 
-// The bytes of a regular file of icon size; empty for anything else (a folder, a pipe that
-// would wait for a writer, a file too large to be an icon file).
-std::string readIconFile(const std::string& path) {
-  struct stat entry;
-  if (stat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_size > static_cast<off_t>(kLargestIconFile)) {
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string data(static_cast<size_t>(entry.st_size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<size_t>(in.gcount()));
-  return data;
-}
-
 }  // namespace
 
 extern "C" {
@@ -139,11 +129,17 @@ HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR pszExeFileName, UINT nIconIndex) {
   return win32::guarded(HICON(nullptr), [&]() -> HICON {
     if (pszExeFileName == nullptr || *pszExeFileName == 0) return win32::fail(ERROR_INVALID_PARAMETER, HICON(nullptr));
     if (win32::failsNow("ExtractIconA")) return nullptr;
-    const std::string data = readIconFile(win32::nativePath(pszExeFileName));
+    const std::string path = win32::nativePath(pszExeFileName);
+    // The header tells: an icon file holds one icon, however its images read.
+    if (nIconIndex == kCountIcons) {
+      return isIconFile(win32::shell::fileStart(path, kDirectorySize)) ? reinterpret_cast<HICON>(1) : nullptr;
+    }
+    if (nIconIndex != 0) return nullptr;
+    // Anything but a regular file of icon size (a folder, a pipe that would wait for a
+    // writer, a file too large to be an icon file) holds no icon.
+    const std::string data = win32::shell::wholeFile(path, kLargestIconFile).value_or("");
     const std::vector<Entry> entries = entriesOf(data);
     if (entries.empty()) return nullptr;
-    if (nIconIndex == kCountIcons) return reinterpret_cast<HICON>(1);
-    if (nIconIndex != 0) return nullptr;
     std::optional<IconPixels> image = decodeBestImage(data, entries);
     return image ? win32::shell::iconFromPixels(win32::shell::scaled(*image, kSystemIconSize)) : nullptr;
   });

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
+#include "shell32/data_files.h"
 #include "shell32/mime_types.h"
 
 namespace win32::shell {
@@ -20,7 +18,9 @@ namespace {
 constexpr const char* kDefaultTheme = "Adwaita";
 constexpr const char* kFallbackTheme = "hicolor";
 // PNG files larger than this are not read.
-constexpr std::streamsize kLargestPng = 4 << 20;
+constexpr size_t kLargestPng = 4 << 20;
+// Nor index.theme files larger than this (the system's are some KiB).
+constexpr size_t kLargestIndex = 1 << 20;
 
 struct ThemeFolder {
   std::string path;  // relative to the theme's folder
@@ -66,33 +66,22 @@ std::vector<std::string> iconFolders() {
   return folders;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
 // The theme of that name from its index.theme files (the first one found describes it).
 std::optional<Theme> loadTheme(const std::string& name) {
   Theme theme;
   for (const std::string& folder : iconFolders()) {
     if (exists(folder + "/" + name)) theme.roots.push_back(folder + "/" + name);
   }
-  std::ifstream index;
+  std::optional<std::string> index;
   for (const std::string& root : theme.roots) {
-    index.open(root + "/index.theme");
+    index = wholeFile(root + "/index.theme", kLargestIndex);
     if (index) break;
-    index.clear();
   }
   if (!index) return std::nullopt;
   std::map<std::string, ThemeFolder> sections;
-  std::string section, line, folderList;
-  while (std::getline(index, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string section, folderList;
+  for (std::string line : splitText(*index, '\n')) {
+    if (line.back() == '\r') line.pop_back();
     if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
       section = line.substr(1, line.size() - 2);
       continue;
@@ -102,7 +91,7 @@ std::optional<Theme> loadTheme(const std::string& name) {
     const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
     if (section == "Icon Theme") {
       if (key == "Directories") folderList = value;
-      if (key == "Inherits") theme.inherits = split(value, ',');
+      if (key == "Inherits") theme.inherits = splitText(value, ',');
       continue;
     }
     ThemeFolder& folder = sections[section];
@@ -112,7 +101,7 @@ std::optional<Theme> loadTheme(const std::string& name) {
     if (key == "Threshold") folder.threshold = std::atoi(value.c_str());
     if (key == "Type") folder.type = value;
   }
-  for (const std::string& path : split(folderList, ',')) {
+  for (const std::string& path : splitText(folderList, ',')) {
     ThemeFolder folder = sections[path];
     folder.path = path;
     if (folder.minSize == 0) folder.minSize = folder.size;
@@ -158,11 +147,10 @@ std::optional<std::string> findInTheme(const Theme& theme, const std::string& na
   return closest;
 }
 
+// Nothing for a file that is no PNG, too large to be an icon's, or no regular file.
 std::optional<IconPixels> decodePngFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (static_cast<std::streamsize>(data.size()) > kLargestPng) return std::nullopt;
-  return decodePng(data.data(), data.size());
+  const std::optional<std::string> data = wholeFile(path, kLargestPng);
+  return data ? decodePng(data->data(), data->size()) : std::nullopt;
 }
 
 // The average of the pixels in [left, right) x [top, bottom), each weighed by its alpha.

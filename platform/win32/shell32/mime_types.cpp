@@ -5,15 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "common/process_wide.h"
+#include "shell32/data_files.h"
 
 namespace win32::shell {
 
@@ -21,6 +19,8 @@ namespace {
 
 // How much of a file the content rules see.
 constexpr size_t kSniffedBytes = 4096;
+// Database files larger than this are no database (the system's are some hundred KiB).
+constexpr size_t kLargestDatabaseFile = 64 << 20;
 
 struct Glob {
   int weight;
@@ -72,25 +72,12 @@ struct Database {
   std::map<std::string, std::string> genericIcons;
 };
 
-std::string readFile(const std::string& path, size_t most = std::string::npos) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string data;
-  if (most == std::string::npos) {
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } else {
-    data.resize(most);
-    in.read(data.data(), static_cast<std::streamsize>(most));
-    data.resize(static_cast<size_t>(in.gcount()));
-  }
-  return data;
-}
+// A database file; empty when the folder has none.
+std::string readDatabaseFile(const std::string& path) { return wholeFile(path, kLargestDatabaseFile).value_or(""); }
 
 void readGlobs(const std::string& text, std::vector<Glob>& globs) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : splitText(text, '\n')) {
+    if (line[0] == '#') continue;
     const size_t first = line.find(':'), second = line.find(':', first + 1);
     if (first == std::string::npos || second == std::string::npos) continue;
     const size_t third = line.find(':', second + 1);
@@ -105,6 +92,17 @@ size_t readNumber(const std::string& text, size_t& at) {
   size_t value = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') value = value * 10 + static_cast<size_t>(text[at++] - '0');
   return value;
+}
+
+// A value of words of `wordSize` bytes, stored big-endian, in this machine's order: the
+// rule matches words as the machine writes them.
+void toHostOrder(std::string& value, size_t wordSize) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (size_t word = 0; word + wordSize <= value.size(); word += wordSize) {
+    std::reverse(value.begin() + static_cast<std::ptrdiff_t>(word),
+                 value.begin() + static_cast<std::ptrdiff_t>(word + wordSize));
+  }
+#endif
 }
 
 // The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rules
@@ -139,7 +137,12 @@ void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
       rule.mask = text.substr(at + 1, length);
       at += 1 + length;
     }
-    if (at < text.size() && text[at] == '~') readNumber(text, ++at);  // the word size changes no byte here
+    if (at < text.size() && text[at] == '~') {
+      const size_t wordSize = readNumber(text, ++at);
+      if (wordSize == 0 || rule.value.size() % wordSize != 0) return;
+      toHostOrder(rule.value, wordSize);
+      toHostOrder(rule.mask, wordSize);
+    }
     if (at < text.size() && text[at] == '+') rule.range = readNumber(text, ++at);
     if (at >= text.size() || text[at++] != '\n') return;
     // Each level of indent nests the rule in the last rule one level up.
@@ -150,9 +153,7 @@ void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
 }
 
 void readPairs(const std::string& text, std::map<std::string, std::string>& pairs) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : splitText(text, '\n')) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos && line[0] != '#') pairs.emplace(line.substr(0, colon), line.substr(colon + 1));
   }
@@ -172,10 +173,10 @@ std::shared_ptr<const Database> database() {
   if (!cache.database || cache.folders != folders) {
     auto made = std::make_shared<Database>();
     for (const std::string& folder : folders) {
-      readGlobs(readFile(folder + "/mime/globs2"), made->globs);
-      readMagic(readFile(folder + "/mime/magic"), made->magic);
-      readPairs(readFile(folder + "/mime/icons"), made->icons);
-      readPairs(readFile(folder + "/mime/generic-icons"), made->genericIcons);
+      readGlobs(readDatabaseFile(folder + "/mime/globs2"), made->globs);
+      readMagic(readDatabaseFile(folder + "/mime/magic"), made->magic);
+      readPairs(readDatabaseFile(folder + "/mime/icons"), made->icons);
+      readPairs(readDatabaseFile(folder + "/mime/generic-icons"), made->genericIcons);
     }
     std::stable_sort(made->magic.begin(), made->magic.end(),
                      [](const MagicSection& a, const MagicSection& b) { return a.priority > b.priority; });
@@ -241,11 +242,7 @@ std::vector<std::string> dataFolders() {
   if (!home.empty()) folders.push_back(home);
   std::string dirs = environment("XDG_DATA_DIRS");
   if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
-  std::istringstream parts(dirs);
-  std::string part;
-  while (std::getline(parts, part, ':')) {
-    if (!part.empty()) folders.push_back(part);
-  }
+  for (std::string& part : splitText(dirs, ':')) folders.push_back(std::move(part));
   return folders;
 }
 
@@ -255,7 +252,7 @@ std::string mimeTypeOfFile(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::vector<std::string> byName = typesByName(db, slash == std::string::npos ? path : path.substr(slash + 1));
   if (byName.size() == 1) return byName.front();
-  const std::string data = readFile(path, kSniffedBytes);
+  const std::string data = fileStart(path, kSniffedBytes);
   if (std::optional<std::string> byContent = typeByContent(db, data, byName)) return *byContent;
   if (!byName.empty()) return byName.front();
   if (std::optional<std::string> byContent = typeByContent(db, data, {})) return *byContent;

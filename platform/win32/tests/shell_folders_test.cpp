@@ -14,32 +14,6 @@
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back afterwards.
-class Environment {
- public:
-  ~Environment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void set(const std::string& name, const char* value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    if (value != nullptr) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 class ShellFolders : public Win32Test {
  protected:
   void SetUp() override {
@@ -179,6 +153,19 @@ TEST_F(ShellFolders, TheWideFunctionCanBeTakenFromShell32) {
   EXPECT_NE(GetProcAddress(LoadLibraryA("SHFOLDER"), "SHGetFolderPathW"), nullptr);
   win32test::reset();
   EXPECT_NE(GetProcAddress(shell32, "SHGetFolderPathW"), nullptr);
+}
+
+// The folder cases set HOME in SetUp and again in a case: afterwards it must be what it was.
+TEST(TestEnvironment, AVariableSetTwiceGetsItsFirstValueBack) {
+  const char* home = std::getenv("HOME");
+  const std::optional<std::string> before = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+  {
+    Environment environment;
+    environment.set("HOME", "/first");
+    environment.set("HOME", "/second");
+  }
+  home = std::getenv("HOME");
+  EXPECT_EQ(home != nullptr ? std::optional<std::string>(home) : std::nullopt, before);
 }
 
 }  // namespace

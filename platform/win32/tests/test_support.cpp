@@ -30,6 +30,30 @@ std::string readFile(const std::string& path) {
 
 void makeFolder(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
 
+namespace {
+
+void setOrUnset(const std::string& name, const char* value) {
+  if (value != nullptr) {
+    setenv(name.c_str(), value, 1);
+  } else {
+    unsetenv(name.c_str());
+  }
+}
+
+}  // namespace
+
+Environment::~Environment() {
+  for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+    setOrUnset(saved->first, saved->second ? saved->second->c_str() : nullptr);
+  }
+}
+
+void Environment::set(const std::string& name, const char* value) {
+  const char* old = std::getenv(name.c_str());
+  saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+  setOrUnset(name, value);
+}
+
 void Win32Test::SetUp() {
   win32test::reset();
   blocksBefore_ = win32test::liveGlobalBlocks();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 #include <win32_test_control.h>
@@ -28,6 +31,20 @@ class TempFolder {
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
 void makeFolder(const std::string& path);
+
+// Sets environment variables for one test and puts the old values back afterwards, the
+// last one set first, so that a variable set twice gets its first value back.
+class Environment {
+ public:
+  Environment() = default;
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+  ~Environment();
+  void set(const std::string& name, const char* value);  // null unsets it
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class Win32Test : public ::testing::Test {
  protected:

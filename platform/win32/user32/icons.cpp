@@ -1,14 +1,15 @@
 // Icons: a mask and an image, copied out of the bitmaps they are made from. DrawIconEx
 // draws the mask (DI_MASK), the image (DI_IMAGE) or both (DI_NORMAL: the background ANDed
 // with the mask, then XORed with the image) into the bitmap of a device context, scaled to
-// the size asked for, at the device context's viewport origin; an image with alpha values
-// is blended over the background instead, its mask unused. DrawIcon draws at the system's
-// icon size, 32 x 32.
+// the size asked for (mirrored for a negative one), at the device context's viewport
+// origin; an image with alpha values is blended over the background instead, its mask
+// unused. DrawIcon draws at the system's icon size, 32 x 32.
 #include <windows.h>
 
 #include <win32_test_graphics.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,7 +43,6 @@ using win32::user32::Icon;
 
 constexpr LONG kSystemIconSize = 32;
 constexpr DWORD kWhite = 0x00FFFFFF;
-constexpr UINT kKnownDrawFlags = DI_NORMAL | DI_COMPAT | DI_DEFAULTSIZE;
 
 DWORD blend(DWORD source, DWORD background) {
   const DWORD a = source >> 24;
@@ -78,16 +78,26 @@ bool copyBitmaps(win32::gdi::Objects& objects, const ICONINFO& info, Icon& icon)
   return true;
 }
 
-// Draws with the icon's top left at (left, top) of the target's pixels.
-void draw(const Icon& icon, Bitmap& target, int64_t left, int64_t top, int width, int height, UINT flags) {
+// The icon's pixel for pixel `d` of `extent` drawn ones along one side: a negative extent
+// mirrors it.
+LONG sourceOf(int64_t d, int64_t extent, LONG size) {
+  const int64_t length = extent < 0 ? -extent : extent;
+  return static_cast<LONG>((extent < 0 ? length - 1 - d : d) * size / length);
+}
+
+// Draws the icon width x height at (x, y) of the target's pixels. A negative width or
+// height mirrors it, as a stretched bitmap is mirrored: it then covers x + width + 1 to x.
+void draw(const Icon& icon, Bitmap& target, int64_t x, int64_t y, int width, int height, UINT flags) {
   const bool blended = icon.alpha && (flags & DI_IMAGE) != 0;
+  const int64_t left = width < 0 ? x + width + 1 : x, top = height < 0 ? y + height + 1 : y;
+  const int64_t across = std::abs(int64_t{width}), down = std::abs(int64_t{height});
   // Only the part inside the target is drawn.
-  const int64_t firstY = top < 0 ? -top : 0, lastY = std::min<int64_t>(height, int64_t{target.height} - top);
-  const int64_t firstX = left < 0 ? -left : 0, lastX = std::min<int64_t>(width, int64_t{target.width} - left);
+  const int64_t firstY = top < 0 ? -top : 0, lastY = std::min<int64_t>(down, int64_t{target.height} - top);
+  const int64_t firstX = left < 0 ? -left : 0, lastX = std::min<int64_t>(across, int64_t{target.width} - left);
   for (int64_t dy = firstY; dy < lastY; ++dy) {
-    const LONG sy = static_cast<LONG>(dy * icon.height / height);
+    const LONG sy = sourceOf(dy, height, icon.height);
     for (int64_t dx = firstX; dx < lastX; ++dx) {
-      const LONG sx = static_cast<LONG>(dx * icon.width / width);
+      const LONG sx = sourceOf(dx, width, icon.width);
       const size_t at = static_cast<size_t>(sy) * icon.width + sx;
       const LONG x = static_cast<LONG>(left + dx), y = static_cast<LONG>(top + dy);
       const DWORD background = target.pixel(x, y);
@@ -187,12 +197,11 @@ BOOL WINAPI DestroyIcon(HICON hIcon) {
 }
 
 // A width or height of 0 is the icon's own, or the system's icon size with DI_DEFAULTSIZE.
+// Without DI_MASK or DI_IMAGE nothing is drawn; flags that change nothing on a device
+// context over a bitmap (DI_COMPAT, DI_NOMIRROR) or that Windows does not know are let be.
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT,
                        HBRUSH, UINT diFlags) {
   return win32::guarded(FALSE, [&]() -> BOOL {
-    if ((diFlags & DI_NORMAL) == 0 || (diFlags & ~kKnownDrawFlags) != 0 || cxWidth < 0 || cyWidth < 0) {
-      return fail(ERROR_INVALID_PARAMETER, FALSE);
-    }
     if (win32::failsNow("DrawIconEx")) return FALSE;
     auto& users = win32::user32::userObjects();
     std::lock_guard userLock(users.mutex);
@@ -205,6 +214,7 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
     std::lock_guard gdiLock(objects.mutex);
     Bitmap* target = objects.target(hdc);
     if (target == nullptr) return fail(ERROR_INVALID_HANDLE, FALSE);
+    if ((diFlags & DI_NORMAL) == 0) return TRUE;
     const POINT origin = objects.deviceContext(hdc)->viewportOrigin;
     draw(*icon, *target, int64_t{xLeft} + origin.x, int64_t{yTop} + origin.y, width, height, diFlags & DI_NORMAL);
     return TRUE;

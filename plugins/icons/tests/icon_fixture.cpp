@@ -15,18 +15,22 @@ void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A size x size PNG of `color`, opaque on the left half, transparent on the right.
-void writeHalfIcon(const std::string& path, int size, uint32_t color) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) pixels[static_cast<size_t>(y) * size + x] = x < size / 2 ? 0xFF000000 | color : 0;
-  }
+void writePng(const std::string& path, int size, const std::vector<uint32_t>& pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(size);
   image.height = static_cast<png_uint_32>(size);
   image.format = PNG_FORMAT_BGRA;
   if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) ADD_FAILURE() << "cannot write " << path;
+}
+
+// A size x size PNG of `color`, opaque on the left half, transparent on the right.
+void writeHalfIcon(const std::string& path, int size, uint32_t color) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) pixels[static_cast<size_t>(y) * size + x] = x < size / 2 ? 0xFF000000 | color : 0;
+  }
+  writePng(path, size, pixels);
 }
 
 void put16(std::string& out, uint32_t v) { out.append({static_cast<char>(v), static_cast<char>(v >> 8)}); }
@@ -89,12 +93,19 @@ void restore(const char* name, const std::string& value) {
 
 }  // namespace
 
+std::vector<uint32_t> Row(rbhost::Host& host, const rbhost::ObjectRef& picture, int32_t y,
+                          const std::vector<int32_t>& columns) {
+  std::vector<uint32_t> colours;
+  for (int32_t x : columns) colours.push_back(host.picturePixel(picture, x, y));
+  return colours;
+}
+
 void IconTest::SetUp() {
   tree_ = std::make_unique<rbhost::testing::TempTree>();
   rbhost::testing::TempTree& tree = *tree_;
   tree.folder("data/mime").folder("data/icons/Adwaita/16x16/places").folder("data/icons/Adwaita/32x32/places");
   tree.folder("data/icons/Adwaita/16x16/mimetypes").folder("data/icons/Adwaita/32x32/mimetypes").folder("folder");
-  writeText(tree.path("data/mime/globs2"), "50:text/plain:*.txt\n50:image/png:*.png\n");
+  writeText(tree.path("data/mime/globs2"), "50:text/plain:*.txt\n50:image/png:*.png\n50:image/x-outline:*.outline\n");
   static const char kMagic[] = "MIME-Magic\0\n[50:image/png]\n>0=\0\4\x89PNG\n";
   writeText(tree.path("data/mime/magic"), std::string(kMagic, sizeof kMagic - 1));
   writeText(tree.path("data/mime/generic-icons"), "text/plain:text-x-generic\n");
@@ -107,6 +118,10 @@ void IconTest::SetUp() {
   writeHalfIcon(tree.path("data/icons/Adwaita/16x16/mimetypes/text-x-generic.png"), 16, kSmallText);
   writeHalfIcon(tree.path("data/icons/Adwaita/32x32/mimetypes/text-x-generic.png"), 32, kLargeText);
   writeHalfIcon(tree.path("data/icons/Adwaita/32x32/mimetypes/image-png.png"), 32, kLargePng);
+  // Colour everywhere, alpha nowhere: the icon is its image and a mask showing all the background.
+  writePng(tree.path("data/icons/Adwaita/32x32/mimetypes/image-x-outline.png"), 32,
+           std::vector<uint32_t>(32 * 32, kOutline));
+  writeText(outlineFile(), "an outline\n");
   writeText(textFile(), "some notes\n");
   writeText(pngWithoutExtension(), "\x89PNG\r\n\x1a\n not really a picture");
   writeIconFile(iconFile());

@@ -14,13 +14,6 @@ namespace {
 using rbhost::ObjectRef;
 using rbhost::Value;
 
-// The colours of a picture's row y at the given columns.
-std::vector<uint32_t> Row(rbhost::Host& host, const ObjectRef& picture, int32_t y, std::vector<int32_t> columns) {
-  std::vector<uint32_t> colours;
-  for (int32_t x : columns) colours.push_back(host.picturePixel(picture, x, y));
-  return colours;
-}
-
 TEST_F(IconTest, RenderedPicturesShowTheShellIconAtTheSizeAsked) {
   const struct {
     const char* method;
@@ -37,6 +30,12 @@ TEST_F(IconTest, RenderedPicturesShowTheShellIconAtTheSizeAsked) {
       {"IconMaskKZV", 16, textFile(), kBlack, kWhite},
       // An image with alpha values is blended over the picture, its mask unused.
       {"IconImageKZV", 32, folder(), kLargeFolder, kWhite},
+      // Without alpha values the three forms differ: the white background ANDed with the
+      // mask (all white) and XORed with the image; the image alone; the mask alone.
+      {"IconKZV", 32, outlineFile(), kWhite ^ kOutline, kWhite ^ kOutline},
+      {"IconImageKZV", 32, outlineFile(), kOutline, kOutline},
+      {"IconMaskKZV", 32, outlineFile(), kWhite, kWhite},
+      {"IconImageKZV", 16, outlineFile(), kOutline, kOutline},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + "(" + std::to_string(c.width) + ") of " + c.path);
@@ -97,7 +96,10 @@ TEST_F(IconTest, StoredIconsDrawAtTheSystemIconSizeByIndex) {
     SCOPED_TRACE(c.path + " icon " + std::to_string(c.index));
     ObjectRef canvas = host().newPicture(40, 40, 32);
     ObjectRef graphics = host().pictureGraphics(canvas);
+    const unsigned extractions = win32test::callsOf("ExtractIconA");
     host().call(Value(item(c.path)), "DrawWideIconKZV", {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
+    // Index -1 would ask how many icons the file holds: an answer, not an icon.
+    EXPECT_EQ(win32test::callsOf("ExtractIconA") - extractions, c.index == -1 ? 0u : 1u);
     const std::vector<uint32_t> expected =
         c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite, kWhite}
                 : std::vector<uint32_t>(6, kWhite);

@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 #include <winsock.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -560,5 +561,52 @@ SIGNATURE(GetDeviceCaps, int(WINAPI*)(HDC, int));
 SIGNATURE(GetDeviceGammaRamp, BOOL(WINAPI*)(HDC, LPVOID));
 SIGNATURE(SetDeviceGammaRamp, BOOL(WINAPI*)(HDC, LPVOID));
 SIGNATURE(ShowCursor, int(WINAPI*)(BOOL));
+
+// Icons, the shell's file information and the bitmaps icons are made of.
+TEST(Declarations, IconConstantsHaveWindowsValues) {
+  const Constant constants[] = {
+      CONSTANT(SHGFI_LARGEICON, 0x0),
+      CONSTANT(SHGFI_SMALLICON, 0x1),
+      CONSTANT(SHGFI_OPENICON, 0x2),
+      CONSTANT(SHGFI_SHELLICONSIZE, 0x4),
+      CONSTANT(SHGFI_ICON, 0x100),
+      CONSTANT(SHGFI_DISPLAYNAME, 0x200),
+      CONSTANT(SHGFI_TYPENAME, 0x400),
+      CONSTANT(DI_MASK, 0x1),
+      CONSTANT(DI_IMAGE, 0x2),
+      CONSTANT(DI_NORMAL, 0x3),
+      CONSTANT(DI_COMPAT, 0x4),
+      CONSTANT(DI_DEFAULTSIZE, 0x8),
+      CONSTANT(DI_NOMIRROR, 0x10),
+      CONSTANT(BI_RGB, 0),
+      CONSTANT(DIB_RGB_COLORS, 0),
+      CONSTANT(ERROR_INVALID_CURSOR_HANDLE, 1402),
+  };
+  for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
+}
+
+static_assert(sizeof(SHFILEINFOA) == 352 && offsetof(SHFILEINFOA, iIcon) == 4);
+static_assert(offsetof(SHFILEINFOA, dwAttributes) == 8 && offsetof(SHFILEINFOA, szDisplayName) == 12);
+static_assert(offsetof(SHFILEINFOA, szTypeName) == 272);
+static_assert(sizeof(ICONINFO) == 20 && offsetof(ICONINFO, xHotspot) == 4 && offsetof(ICONINFO, yHotspot) == 8);
+static_assert(offsetof(ICONINFO, hbmMask) == 12 && offsetof(ICONINFO, hbmColor) == 16);
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && offsetof(BITMAPINFOHEADER, biWidth) == 4);
+static_assert(offsetof(BITMAPINFOHEADER, biPlanes) == 12 && offsetof(BITMAPINFOHEADER, biBitCount) == 14);
+static_assert(offsetof(BITMAPINFOHEADER, biCompression) == 16 && offsetof(BITMAPINFOHEADER, biClrImportant) == 36);
+static_assert(sizeof(BITMAPINFO) == 44 && offsetof(BITMAPINFO, bmiColors) == 40);
+static_assert(sizeof(BITMAP) == 24 && offsetof(BITMAP, bmWidthBytes) == 12 && offsetof(BITMAP, bmPlanes) == 16);
+static_assert(offsetof(BITMAP, bmBitsPixel) == 18 && offsetof(BITMAP, bmBits) == 20);
+static_assert(sizeof(DIBSECTION) == 84 && offsetof(DIBSECTION, dsBmih) == 24);
+static_assert(offsetof(DIBSECTION, dsBitfields) == 64 && offsetof(DIBSECTION, dshSection) == 76);
+static_assert(offsetof(DIBSECTION, dsOffset) == 80);
+
+SIGNATURE(SHGetFileInfoA, DWORD_PTR(WINAPI*)(LPCSTR, DWORD, SHFILEINFOA*, UINT, UINT));
+SIGNATURE(ExtractIconA, HICON(WINAPI*)(HINSTANCE, LPCSTR, UINT));
+SIGNATURE(DrawIconEx, BOOL(WINAPI*)(HDC, int, int, HICON, int, int, UINT, HBRUSH, UINT));
+SIGNATURE(DrawIcon, BOOL(WINAPI*)(HDC, int, int, HICON));
+SIGNATURE(DestroyIcon, BOOL(WINAPI*)(HICON));
+SIGNATURE(CreateIconIndirect, HICON(WINAPI*)(PICONINFO));
+SIGNATURE(GetIconInfo, BOOL(WINAPI*)(HICON, PICONINFO));
+SIGNATURE(CreateDIBSection, HBITMAP(WINAPI*)(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD));
 
 }  // namespace

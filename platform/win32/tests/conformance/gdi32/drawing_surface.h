@@ -48,6 +48,14 @@ class DrawingSurface {
   }
   LONG width() const { return width_; }
   LONG height() const { return height_; }
+  void fill(DWORD colour) {
+    for (LONG i = 0; i < width_ * height_; ++i) pixels_[i] = colour;
+  }
+  // The whole pixel, its top byte (alpha) included.
+  DWORD word(LONG x, LONG y) const {
+    GdiFlush();
+    return pixels_[y * width_ + x];
+  }
 
  private:
   LONG width_, height_;

@@ -1,6 +1,6 @@
-// The shell's icons: SHGetFileInfoA's small and large icons of a file and a folder, none
-// for a missing path; ExtractIconA's one icon of an .ico file, at the system icon size,
-// drawn with its image's own mask.
+// The shell's icons: SHGetFileInfoA's small and large icons of a file and a folder, with
+// their names when asked, none for a missing path, the current folder's for ""; ExtractIconA's
+// one icon of an .ico file, at the system icon size, drawn with its image's own mask.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -118,9 +118,75 @@ TEST(ShellIcons, SmallAndLargeIconsOfAFileAndAFolder) {
 }
 
 TEST(ShellIcons, AMissingPathHasNoFileInformation) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "kzv-no-such-file.txt").string();
+  TempFolder folder;
+  const struct {
+    std::string path;
+    UINT flags;
+  } cases[] = {
+      {folder / "no such file.txt", SHGFI_ICON},
+      {folder / "no such file.txt", SHGFI_ICON | SHGFI_SMALLICON},
+      {folder / "no such file.txt", 0},
+      {folder / "no such folder" + "\\notes.txt", SHGFI_ICON},
+  };
+  for (const auto& c : cases) {
+    SHFILEINFOA info{};
+    EXPECT_EQ(SHGetFileInfoA(c.path.c_str(), 0, &info, sizeof info, c.flags), 0u) << c.path << ", flags " << c.flags;
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+  }
+}
+
+// Wine leaves an icon handle in the record of a path it does not find.
+TEST(ShellIcons, LINUX_ONLY(AMissingPathGetsNoIcon)) {
+  TempFolder folder;
+  const std::string missing = folder / "no such file.txt";
   SHFILEINFOA info{};
   EXPECT_EQ(SHGetFileInfoA(missing.c_str(), 0, &info, sizeof info, SHGFI_ICON), 0u);
+  EXPECT_EQ(info.hIcon, nullptr);
+}
+
+TEST(ShellIcons, TheNameAndTypeNameComeWithTheIconWhenAsked) {
+  TempFolder folder;
+  const std::string text = folder.file("notes.txt", "some text\n");
+  const std::string sub = folder.folder("sub");
+  SHFILEINFOA info{};
+  ASSERT_NE(SHGetFileInfoA(text.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME), 0u)
+      << "error " << GetLastError();
+  EXPECT_EQ(std::string(info.szDisplayName).rfind("notes", 0), 0u) << info.szDisplayName;
+  EXPECT_EQ(iconWidth(info.hIcon), 32);
+  if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+  // The name shown may hide a known extension, as Windows does by default.
+  for (const auto& [path, shown] : {std::pair{text, "notes"}, std::pair{sub, "sub"}}) {
+    info = SHFILEINFOA{};
+    EXPECT_NE(SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_TYPENAME), 0u) << path;
+    EXPECT_EQ(std::string(info.szDisplayName).rfind(shown, 0), 0u) << info.szDisplayName;
+    EXPECT_NE(info.szTypeName[0], '\0') << path;
+    EXPECT_EQ(info.hIcon, nullptr) << "no icon unless asked for";
+    EXPECT_NE(SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, 0), 0u) << path << ": nothing asked, but known";
+  }
+  for (UINT modifier : {UINT{SHGFI_OPENICON}, UINT{SHGFI_SHELLICONSIZE}}) {
+    info = SHFILEINFOA{};
+    EXPECT_NE(SHGetFileInfoA(sub.c_str(), 0, &info, sizeof info, SHGFI_ICON | modifier), 0u) << modifier;
+    EXPECT_EQ(iconWidth(info.hIcon), 32) << modifier;
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+  }
+}
+
+TEST(ShellIcons, TheEmptyPathIsTheCurrentFolder) {
+  SHFILEINFOA info{};
+  ASSERT_NE(SHGetFileInfoA("", 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME), 0u)
+      << "error " << GetLastError();
+  EXPECT_EQ(std::string(info.szDisplayName), std::filesystem::current_path().filename().string());
+  EXPECT_EQ(iconWidth(info.hIcon), 32);
+  if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+}
+
+// The record's size is not what the answer depends on.
+TEST(ShellIcons, ANamedPathIsKnownWhateverTheRecordSize) {
+  TempFolder folder;
+  const std::string text = folder.file("notes.txt", "some text\n");
+  SHFILEINFOA info{};
+  EXPECT_NE(SHGetFileInfoA(text.c_str(), 0, &info, 0, SHGFI_ICON), 0u) << "error " << GetLastError();
+  if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
 }
 
 TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
@@ -135,6 +201,34 @@ TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
   EXPECT_EQ(ExtractIconA(nullptr, text.c_str(), 0xFFFFFFFF), nullptr);
   std::remove(icon.c_str());
   std::remove(text.c_str());
+}
+
+// How many icons a file holds and its first one, for files that hold none or are cut short.
+TEST(ShellIcons, FilesWithoutIconsAndIconFilesCutShort) {
+  TempFolder folder;
+  const std::string entry("\x10\x10\0\0\1\0\x20\0\x28\x04\0\0\x16\0\0\0", 16);  // one 16 x 16 image at 22
+  const struct {
+    std::string path;
+    bool counted;  // index -1 answers 1: an icon file
+  } cases[] = {
+      {folder / "missing.ico", false},
+      {folder.folder("folder.ico"), false},
+      {folder.file("empty.ico"), false},
+      {folder.file("short.ico", std::string("\0\0\1", 3)), false},
+      {folder.file("no images.ico", std::string("\0\0\1\0\0\0", 6)), false},
+      {folder.file("cursor.cur", std::string("\0\0\2\0\1\0", 6) + entry), false},
+      {folder.file("header only.ico", std::string("\0\0\1\0\1\0", 6)), true},
+      {folder.file("two, header only.ico", std::string("\0\0\1\0\2\0", 6)), true},
+      {folder.file("image missing.ico", std::string("\0\0\1\0\1\0", 6) + entry), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractIconA(nullptr, c.path.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(c.counted ? 1 : 0)) << c.path;
+    for (UINT index : {0u, 1u}) {
+      HICON icon = ExtractIconA(nullptr, c.path.c_str(), index);
+      EXPECT_EQ(icon, nullptr) << c.path << ", icon " << index;
+      if (reinterpret_cast<UINT_PTR>(icon) > 1) DestroyIcon(icon);
+    }
+  }
 }
 
 TEST(ShellIcons, AnIconFileImageIsDrawnWithItsOwnMask) {
