@@ -18,7 +18,7 @@ struct EntryInfo {
 };
 
 // Describes the entry at `path` itself (a symbolic link is described, not followed) under
-// the name `name`. Returns 0, or the errno of the failed look-up.
+// the name `name`, as the program sees it. Returns 0, or the errno of the failed look-up.
 //   READONLY      the owner has no write permission
 //   HIDDEN        the name starts with "." (other than "." and ".."), or the hidden bit of a
 //                 Samba "user.DOSATTRIB" attribute

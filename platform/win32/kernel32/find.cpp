@@ -94,6 +94,14 @@ class Search : public win32::HandleObject {
   std::size_t next_ = 0;
 };
 
+// The longest start of `name` that fits in `room` bytes without cutting a UTF-8 sequence.
+std::size_t wholeCharactersWithin(const std::string& name, std::size_t room) {
+  if (name.size() <= room) return name.size();
+  std::size_t length = room;
+  while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
+
 void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
   std::memset(&data, 0, sizeof data);
   data.dwFileAttributes = entry.attributes;
@@ -103,15 +111,21 @@ void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
   data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
   data.nFileSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
   data.dwReserved0 = entry.reparseTag;
-  const std::size_t length = std::min(entry.name.size(), sizeof data.cFileName - 1);
-  std::memcpy(data.cFileName, entry.name.data(), length);
+  std::memcpy(data.cFileName, entry.name.data(), wholeCharactersWithin(entry.name, sizeof data.cFileName - 1));
 }
 
 bool hasWildcards(const std::string& part) { return part.find_first_of("*?") != std::string::npos; }
 
 char foldCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-// '*' matches any run of characters, '?' any one; letters match regardless of case.
+// The character after the one at `text` (a UTF-8 sequence, or one stray byte).
+const char* nextCharacter(const char* text) {
+  ++text;
+  while ((static_cast<unsigned char>(*text) & 0xC0) == 0x80) ++text;
+  return text;
+}
+
+// '*' matches any run of characters, '?' any one character; letters match regardless of case.
 bool matchesWildcards(const char* name, const char* pattern) {
   const char* starPattern = nullptr;
   const char* starName = nullptr;
@@ -119,12 +133,15 @@ bool matchesWildcards(const char* name, const char* pattern) {
     if (*pattern == '*') {
       starPattern = ++pattern;
       starName = name;
-    } else if (*pattern == '?' || (*pattern != '\0' && foldCase(*pattern) == foldCase(*name))) {
+    } else if (*pattern == '?') {
+      ++pattern;
+      name = nextCharacter(name);
+    } else if (*pattern != '\0' && foldCase(*pattern) == foldCase(*name)) {
       ++pattern;
       ++name;
     } else if (starPattern != nullptr) {
       pattern = starPattern;
-      name = ++starName;
+      name = starName = nextCharacter(starName);
     } else {
       return false;
     }
@@ -143,7 +160,10 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
 }
 
 bool byFoldedName(const std::string& left, const std::string& right) {
-  const auto folded = [](unsigned char a, unsigned char b) { return foldCase(a) < foldCase(b); };
+  // Bytes compare unsigned, so that names sort in the order of their characters.
+  const auto folded = [](char a, char b) {
+    return static_cast<unsigned char>(foldCase(a)) < static_cast<unsigned char>(foldCase(b));
+  };
   if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), folded)) return true;
   if (std::lexicographical_compare(right.begin(), right.end(), left.begin(), left.end(), folded)) return false;
   return left < right;
@@ -166,7 +186,8 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
   const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
   if (!directory) return folderOpenError(errno, folder);
 
-  std::vector<std::string> names;
+  // Each name as Linux has it and as the program sees it.
+  std::vector<std::pair<std::string, std::string>> names;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
@@ -175,17 +196,19 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
       break;
     }
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      names.emplace_back(entry->d_name);
+      names.emplace_back(entry->d_name, win32::windowsName(entry->d_name));
     }
   }
-  std::sort(names.begin(), names.end(), byFoldedName);
-  names.insert(names.begin(), {".", ".."});
+  std::sort(names.begin(), names.end(), [](const auto& left, const auto& right) {
+    return byFoldedName(left.second, right.second);
+  });
+  names.insert(names.begin(), {{".", "."}, {"..", ".."}});
 
-  for (const std::string& name : names) {
+  for (const auto& [native, name] : names) {
     if (!matchesPattern(name, pattern)) continue;
     EntryInfo info;
     // An entry removed since the folder was read is left out.
-    if (win32::describeEntryAt(dirfd(directory.get()), name, childPath(folder, name), name, info) == 0) {
+    if (win32::describeEntryAt(dirfd(directory.get()), native, childPath(folder, native), name, info) == 0) {
       entries.push_back(std::move(info));
     }
   }
@@ -196,7 +219,7 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
 DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWORD& endError) {
   endError = ERROR_NO_MORE_FILES;
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
-  const win32::PathParts parts = win32::splitLastPart(path);
+  const win32::PathParts parts = win32::splitWindowsPath(path);
   if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
   if (hasWildcards(parts.last)) {
@@ -210,8 +233,11 @@ DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWOR
     return ERROR_SUCCESS;
   }
 
+  const std::string native = win32::nativePath(path);
   EntryInfo info;
-  if (const int error = win32::describeEntry(path, parts.last, info)) return win32::lookupError(error, path);
+  if (const int error = win32::describeEntry(native, win32::windowsName(win32::entryName(native)), info)) {
+    return win32::lookupError(error, native);
+  }
   entries.push_back(std::move(info));
   return ERROR_SUCCESS;
 }
@@ -251,7 +277,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     if (win32::failsNow("FindFirstFileA")) return INVALID_HANDLE_VALUE;
     std::vector<EntryInfo> entries;
     DWORD endError = ERROR_NO_MORE_FILES;
-    if (const DWORD error = findEntries(win32::nativePath(lpFileName), entries, endError)) {
+    if (const DWORD error = findEntries(lpFileName, entries, endError)) {
       return win32::fail(error, INVALID_HANDLE_VALUE);
     }
     auto search = std::make_shared<Search>(std::move(entries), endError);
