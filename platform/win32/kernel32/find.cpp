@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -116,7 +115,15 @@ void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
 
 bool hasWildcards(const std::string& part) { return part.find_first_of("*?") != std::string::npos; }
 
-char foldCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Letters in upper case, ASCII only: NTFS orders and matches names by upper case, and the
+// locale of the process must change neither.
+std::string foldedCase(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
 
 // The character after the one at `text` (a UTF-8 sequence, or one stray byte).
 const char* nextCharacter(const char* text) {
@@ -125,7 +132,7 @@ const char* nextCharacter(const char* text) {
   return text;
 }
 
-// '*' matches any run of characters, '?' any one character; letters match regardless of case.
+// '*' matches any run of characters, '?' any one character; both texts are case-folded.
 bool matchesWildcards(const char* name, const char* pattern) {
   const char* starPattern = nullptr;
   const char* starName = nullptr;
@@ -136,7 +143,7 @@ bool matchesWildcards(const char* name, const char* pattern) {
     } else if (*pattern == '?') {
       ++pattern;
       name = nextCharacter(name);
-    } else if (*pattern != '\0' && foldCase(*pattern) == foldCase(*name)) {
+    } else if (*pattern != '\0' && *pattern == *name) {
       ++pattern;
       ++name;
     } else if (starPattern != nullptr) {
@@ -150,28 +157,43 @@ bool matchesWildcards(const char* name, const char* pattern) {
   return *pattern == '\0';
 }
 
-// As on Windows, a pattern ending in ".*" also matches names without an extension, so
-// "*.*" lists every entry.
-bool matchesPattern(const std::string& name, const std::string& pattern) {
-  if (matchesWildcards(name.c_str(), pattern.c_str())) return true;
-  const std::size_t size = pattern.size();
-  return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 &&
-         matchesWildcards(name.c_str(), pattern.substr(0, size - 2).c_str());
-}
+// A search pattern prepared once for a listing. As on Windows, a pattern ending in ".*"
+// also matches names without an extension, so "*.*" lists every entry, as "*" does.
+class Pattern {
+ public:
+  explicit Pattern(const std::string& text) : everything_(text == "*" || text == "*.*"), folded_(foldedCase(text)) {
+    if (folded_.size() >= 2 && folded_.compare(folded_.size() - 2, 2, ".*") == 0) {
+      withoutDotStar_ = folded_.substr(0, folded_.size() - 2);
+    }
+  }
 
-bool byFoldedName(const std::string& left, const std::string& right) {
-  // Bytes compare unsigned, so that names sort in the order of their characters.
-  const auto folded = [](char a, char b) {
-    return static_cast<unsigned char>(foldCase(a)) < static_cast<unsigned char>(foldCase(b));
-  };
-  if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), folded)) return true;
-  if (std::lexicographical_compare(right.begin(), right.end(), left.begin(), left.end(), folded)) return false;
-  return left < right;
-}
+  // `key`: the name, case-folded.
+  bool matches(const std::string& key) const {
+    return everything_ || matchesWildcards(key.c_str(), folded_.c_str()) ||
+           (withoutDotStar_ && matchesWildcards(key.c_str(), withoutDotStar_->c_str()));
+  }
 
-std::string childPath(const std::string& folder, const std::string& name) {
-  return folder.back() == '/' ? folder + name : folder + '/' + name;
-}
+ private:
+  bool everything_;
+  std::string folded_;
+  std::optional<std::string> withoutDotStar_;
+};
+
+// An entry of a folder being listed: its name on Linux and as the program sees it, and the
+// key that orders the listing.
+struct ListedName {
+  explicit ListedName(const char* nativeName)
+      : native(nativeName), name(win32::windowsName(native)), key(foldedCase(name)) {}
+
+  bool operator<(const ListedName& other) const {
+    const int byKey = key.compare(other.key);
+    return byKey != 0 ? byKey < 0 : name < other.name;
+  }
+
+  std::string native;
+  std::string name;
+  std::string key;
+};
 
 DWORD folderOpenError(int error, const std::string& folder) {
   struct stat status;
@@ -182,12 +204,11 @@ DWORD folderOpenError(int error, const std::string& folder) {
 
 // The entries of `folder` whose names match `pattern`: "." and ".." first, then the
 // others in name order, as NTFS lists them.
-DWORD listFolder(const std::string& folder, const std::string& pattern, std::vector<EntryInfo>& entries) {
+DWORD listFolder(const std::string& folder, const Pattern& pattern, std::vector<EntryInfo>& entries) {
   const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
   if (!directory) return folderOpenError(errno, folder);
 
-  // Each name as Linux has it and as the program sees it.
-  std::vector<std::pair<std::string, std::string>> names;
+  std::vector<ListedName> names;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
@@ -196,22 +217,22 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
       break;
     }
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      names.emplace_back(entry->d_name, win32::windowsName(entry->d_name));
+      names.emplace_back(entry->d_name);
     }
   }
-  std::sort(names.begin(), names.end(), [](const auto& left, const auto& right) {
-    return byFoldedName(left.second, right.second);
-  });
-  names.insert(names.begin(), {{".", "."}, {"..", ".."}});
+  std::sort(names.begin(), names.end());
 
-  for (const auto& [native, name] : names) {
-    if (!matchesPattern(name, pattern)) continue;
+  const auto describe = [&](const std::string& native, std::string name, const std::string& key) {
+    if (!pattern.matches(key)) return;
     EntryInfo info;
     // An entry removed since the folder was read is left out.
-    if (win32::describeEntryAt(dirfd(directory.get()), native, childPath(folder, native), name, info) == 0) {
+    if (win32::describeEntryAt(dirfd(directory.get()), folder, native, std::move(name), info) == 0) {
       entries.push_back(std::move(info));
     }
-  }
+  };
+  entries.reserve(names.size() + 2);
+  for (const std::string dots : {".", ".."}) describe(dots, dots, dots);
+  for (ListedName& listed : names) describe(listed.native, std::move(listed.name), listed.key);
   return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
@@ -223,7 +244,7 @@ DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWOR
   if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
   if (hasWildcards(parts.last)) {
-    const DWORD error = listFolder(parts.folder, parts.last, entries);
+    const DWORD error = listFolder(parts.folder, Pattern(parts.last), entries);
     if (error != ERROR_SUCCESS) return error;
     if (const std::optional<BrokenListing> broken = injectedBreak(parts.folder)) {
       if (broken->entries == 0) return broken->error;
