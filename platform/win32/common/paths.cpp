@@ -10,22 +10,77 @@
 
 #include "common/errors.h"
 
+namespace {
+
+constexpr std::string_view kUnholdable = "\\:*?\"<>|";
+
+bool unholdable(char c) { return c != '\0' && kUnholdable.find(c) != std::string_view::npos; }
+
+// U+F000 plus an ASCII character is, in UTF-8, EF, then 80 or 81, then a continuation byte.
+constexpr unsigned char kPrivateLead = 0xEF;
+
+// The character that the private-use character at `at` stands for, or '\0' when none starts there.
+char mappedCharacter(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != kPrivateLead) return '\0';
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  if ((second & 0xFE) != 0x80 || (third & 0xC0) != 0x80) return '\0';
+  const char character = static_cast<char>(((second & 0x01) << 6) | (third & 0x3F));
+  return unholdable(character) ? character : '\0';
+}
+
+// The folder part of a native path: "." when it has none.
+std::string folderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 namespace win32 {
 
-std::string nativePath(LPCSTR path) {
-  std::string native(path);
-  std::replace(native.begin(), native.end(), '\\', '/');
+std::string nativePath(std::string_view path) {
+  std::string native;
+  native.reserve(path.size());
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (const char mapped = mappedCharacter(path, at)) {
+      native += mapped;
+      at += 2;
+    } else {
+      native += path[at] == '\\' ? '/' : path[at];
+    }
+  }
   return native;
+}
+
+std::string windowsName(std::string_view native) {
+  if (std::find_if(native.begin(), native.end(), unholdable) == native.end()) return std::string(native);
+  std::string name;
+  name.reserve(native.size() + 8);
+  for (const char c : native) {
+    if (!unholdable(c)) {
+      name += c;
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(c);
+    name += static_cast<char>(kPrivateLead);
+    name += static_cast<char>(0x80 | (code >> 6));
+    name += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return name;
 }
 
 std::optional<std::string> utf8FromUtf16(LPCWSTR text) {
   return kzv::Utf8FromUtf16(std::u16string_view(text));
 }
 
-PathParts splitLastPart(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+PathParts splitWindowsPath(std::string_view path) {
+  // No byte of a private-use character is a separator.
+  const std::string_view::size_type separator = path.find_last_of("/\\");
+  if (separator == std::string_view::npos) return {".", std::string(path)};
+  const std::string folder = separator == 0 ? std::string("/") : nativePath(path.substr(0, separator));
+  return {folder, std::string(path.substr(separator + 1))};
 }
 
 std::string entryName(const std::string& path) {
@@ -50,7 +105,7 @@ DWORD lookupError(int error, const std::string& path) {
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
   struct stat folder;
   const bool folderExists =
-      stat(splitLastPart(path).folder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+      stat(folderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
   return folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 

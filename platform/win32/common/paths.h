@@ -3,13 +3,22 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
 namespace win32 {
 
-// The native path of an ANSI (UTF-8) Windows path: "\" separates parts as "/" does.
-std::string nativePath(LPCSTR path);
+// Linux names may hold characters that Windows names cannot: \ : * ? " < > |. The program sees each of them as
+// the private-use character U+F000 plus it, encoded in the ANSI code page (UTF-8 here), and such a character in
+// a path it hands over stands for that character again. No other code converts names.
+
+// The native path of an ANSI (UTF-8) Windows path: "\" separates parts as "/" does, and U+F000 plus one of the
+// characters above is that character.
+std::string nativePath(std::string_view path);
+
+// A native name or path as the program sees it: each character above becomes U+F000 plus it; "/" stays.
+std::string windowsName(std::string_view native);
 
 // UTF-16LE to UTF-8; nothing when the text holds an unpaired surrogate.
 std::optional<std::string> utf8FromUtf16(LPCWSTR text);
@@ -18,7 +27,9 @@ struct PathParts {
   std::string folder;  // "." when the path has no folder part
   std::string last;    // empty when the path ends with a separator
 };
-PathParts splitLastPart(const std::string& path);
+// A Windows path's folder part as a native path, and its last part as the program wrote it (a name or a
+// pattern, where "*" and "?" are wildcards and U+F02A and U+F03F the characters).
+PathParts splitWindowsPath(std::string_view path);
 
 // The name of the entry a path leads to (its last non-empty part).
 std::string entryName(const std::string& path);

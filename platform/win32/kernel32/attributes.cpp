@@ -3,13 +3,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
+#include "common/process_wide.h"
 
 namespace {
 
@@ -26,33 +33,64 @@ bool hiddenByName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
 
-// Reads an extended attribute of `relative` inside the open folder `folder` without
-// following a link. Linux 6.13 and later do that relative to the folder (getxattrat),
-// which spares a look-up of the whole path; older kernels take the full path.
-ssize_t readAttribute(int folder, const char* relative, const char* path, const char* attribute, char* value,
-                      size_t size) {
+// The devices whose file systems answered that they keep no user attributes: entries there
+// are not asked again, which spares a system call per entry.
+class DevicesWithoutUserAttributes {
+ public:
+  bool contains(dev_t device) {
+    if (!any_.load(std::memory_order_acquire)) return false;
+    std::lock_guard lock(mutex_);
+    return std::find(devices_.begin(), devices_.end(), device) != devices_.end();
+  }
+  void add(dev_t device) {
+    std::lock_guard lock(mutex_);
+    if (std::find(devices_.begin(), devices_.end(), device) == devices_.end()) devices_.push_back(device);
+    any_.store(true, std::memory_order_release);
+  }
+
+ private:
+  std::atomic<bool> any_{false};
+  std::mutex mutex_;
+  std::vector<dev_t> devices_;
+};
+
+DevicesWithoutUserAttributes& devicesWithoutUserAttributes() {
+  return win32::processWide<DevicesWithoutUserAttributes>();
+}
+
+// Reads an extended attribute of `relative` inside the open folder `folder` (named
+// `folderPath`; empty for AT_FDCWD) without following a link. Linux 6.13 and later do
+// that relative to the folder (getxattrat), which spares a look-up of the whole path;
+// older kernels take the full path.
+ssize_t readAttribute(int folder, const std::string& folderPath, const std::string& relative, const char* attribute,
+                      char* value, size_t size) {
   struct XattrArgs {
     uint64_t value;
     uint32_t size;
     uint32_t flags;
   };
   constexpr long kGetXattrAt = 464;  // the same number on every architecture
-  static bool relativeReads = true;
-  if (relativeReads) {
+  static std::atomic<bool> relativeReads{true};
+  if (relativeReads.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
-    const long length = syscall(kGetXattrAt, folder, relative, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args);
+    const long length =
+        syscall(kGetXattrAt, folder, relative.c_str(), AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args);
     if (length >= 0 || errno != ENOSYS) return length;
-    relativeReads = false;
+    relativeReads.store(false, std::memory_order_relaxed);
   }
-  return lgetxattr(path, attribute, value, size);
+  if (folderPath.empty()) return lgetxattr(relative.c_str(), attribute, value, size);
+  const std::string path = folderPath.back() == '/' ? folderPath + relative : folderPath + '/' + relative;
+  return lgetxattr(path.c_str(), attribute, value, size);
 }
 
 // Samba keeps the DOS attributes of a file in "user.DOSATTRIB"; its text form is "0x" and
 // the attribute bits in hexadecimal.
-bool hiddenByDosAttributes(int folder, const std::string& relative, const std::string& path) {
+bool hiddenByDosAttributes(int folder, const std::string& folderPath, const std::string& relative, dev_t device) {
+  DevicesWithoutUserAttributes& unsupported = devicesWithoutUserAttributes();
+  if (unsupported.contains(device)) return false;
   char value[32];
-  const ssize_t length =
-      readAttribute(folder, relative.c_str(), path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  const ssize_t length = readAttribute(folder, folderPath, relative, "user.DOSATTRIB", value, sizeof value - 1);
+  if (length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) unsupported.add(device);
   if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
   value[length] = '\0';
   return (std::strtoul(value + 2, nullptr, 16) & FILE_ATTRIBUTE_HIDDEN) != 0;
@@ -77,11 +115,11 @@ bool isFolder(int folder, const char* name) {
 
 namespace win32 {
 
-int describeEntry(const std::string& path, const std::string& name, EntryInfo& entry) {
-  return describeEntryAt(AT_FDCWD, path, path, name, entry);
+int describeEntry(const std::string& path, std::string name, EntryInfo& entry) {
+  return describeEntryAt(AT_FDCWD, std::string(), path, std::move(name), entry);
 }
 
-int describeEntryAt(int folder, const std::string& relative, const std::string& path, const std::string& name,
+int describeEntryAt(int folder, const std::string& folderPath, const std::string& relative, std::string name,
                     EntryInfo& entry) {
   struct statx status;
   if (statx(folder, relative.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
@@ -99,10 +137,13 @@ int describeEntryAt(int folder, const std::string& relative, const std::string& 
     if (!(status.stx_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
     attributes |= inodeFlagAttributes(status);
   }
-  if (hiddenByName(name) || hiddenByDosAttributes(folder, relative, path)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+  const dev_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
+  if (hiddenByName(name) || hiddenByDosAttributes(folder, folderPath, relative, device)) {
+    attributes |= FILE_ATTRIBUTE_HIDDEN;
+  }
   if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
 
-  entry.name = name;
+  entry.name = std::move(name);
   entry.attributes = attributes;
   entry.creationTime = fileTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime);
   entry.lastAccessTime = fileTime(status.stx_atime);

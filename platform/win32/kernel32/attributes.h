@@ -18,19 +18,19 @@ struct EntryInfo {
 };
 
 // Describes the entry at `path` itself (a symbolic link is described, not followed) under
-// the name `name`. Returns 0, or the errno of the failed look-up.
+// the name `name`, as the program sees it. Returns 0, or the errno of the failed look-up.
 //   READONLY      the owner has no write permission
 //   HIDDEN        the name starts with "." (other than "." and ".."), or the hidden bit of a
-//                 Samba "user.DOSATTRIB" attribute
+//                 Samba "user.DOSATTRIB" attribute, read where the file system keeps user attributes
 //   DIRECTORY     a folder, or a symbolic link to one
 //   REPARSE_POINT a symbolic link: size 0, reparse tag IO_REPARSE_TAG_SYMLINK
 //   COMPRESSED, ENCRYPTED from the inode flags as statx reports them, where the file system has them
 //   NORMAL        when no other attribute is set
-int describeEntry(const std::string& path, const std::string& name, EntryInfo& entry);
+int describeEntry(const std::string& path, std::string name, EntryInfo& entry);
 
-// The same for the entry `relative` inside the open folder `folder` (a descriptor), which
-// spares the look-up of the whole path; `path` is the entry's full path.
-int describeEntryAt(int folder, const std::string& relative, const std::string& path, const std::string& name,
+// The same for the entry `relative` inside the open folder `folder` (a descriptor) whose
+// path is `folderPath`, which spares the look-up of the whole path.
+int describeEntryAt(int folder, const std::string& folderPath, const std::string& relative, std::string name,
                     EntryInfo& entry);
 
 }  // namespace win32

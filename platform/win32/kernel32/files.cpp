@@ -204,7 +204,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
     if (win32::failsNow("CreateFileW")) return INVALID_HANDLE_VALUE;
     const std::optional<std::string> path = win32::utf8FromUtf16(lpFileName);
     if (!path) return fail(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
-    return createFile(win32::nativePath(path->c_str()), dwDesiredAccess, dwShareMode, dwCreationDisposition,
+    return createFile(win32::nativePath(*path), dwDesiredAccess, dwShareMode, dwCreationDisposition,
                       dwFlagsAndAttributes);
   });
 }

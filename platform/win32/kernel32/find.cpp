@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -94,6 +93,14 @@ class Search : public win32::HandleObject {
   std::size_t next_ = 0;
 };
 
+// The longest start of `name` that fits in `room` bytes without cutting a UTF-8 sequence.
+std::size_t wholeCharactersWithin(const std::string& name, std::size_t room) {
+  if (name.size() <= room) return name.size();
+  std::size_t length = room;
+  while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
+
 void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
   std::memset(&data, 0, sizeof data);
   data.dwFileAttributes = entry.attributes;
@@ -103,15 +110,29 @@ void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
   data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
   data.nFileSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
   data.dwReserved0 = entry.reparseTag;
-  const std::size_t length = std::min(entry.name.size(), sizeof data.cFileName - 1);
-  std::memcpy(data.cFileName, entry.name.data(), length);
+  std::memcpy(data.cFileName, entry.name.data(), wholeCharactersWithin(entry.name, sizeof data.cFileName - 1));
 }
 
 bool hasWildcards(const std::string& part) { return part.find_first_of("*?") != std::string::npos; }
 
-char foldCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Letters in upper case, ASCII only: NTFS orders and matches names by upper case, and the
+// locale of the process must change neither.
+std::string foldedCase(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
 
-// '*' matches any run of characters, '?' any one; letters match regardless of case.
+// The character after the one at `text` (a UTF-8 sequence, or one stray byte).
+const char* nextCharacter(const char* text) {
+  ++text;
+  while ((static_cast<unsigned char>(*text) & 0xC0) == 0x80) ++text;
+  return text;
+}
+
+// '*' matches any run of characters, '?' any one character; both texts are case-folded.
 bool matchesWildcards(const char* name, const char* pattern) {
   const char* starPattern = nullptr;
   const char* starName = nullptr;
@@ -119,12 +140,15 @@ bool matchesWildcards(const char* name, const char* pattern) {
     if (*pattern == '*') {
       starPattern = ++pattern;
       starName = name;
-    } else if (*pattern == '?' || (*pattern != '\0' && foldCase(*pattern) == foldCase(*name))) {
+    } else if (*pattern == '?') {
+      ++pattern;
+      name = nextCharacter(name);
+    } else if (*pattern != '\0' && *pattern == *name) {
       ++pattern;
       ++name;
     } else if (starPattern != nullptr) {
       pattern = starPattern;
-      name = ++starName;
+      name = starName = nextCharacter(starName);
     } else {
       return false;
     }
@@ -133,25 +157,43 @@ bool matchesWildcards(const char* name, const char* pattern) {
   return *pattern == '\0';
 }
 
-// As on Windows, a pattern ending in ".*" also matches names without an extension, so
-// "*.*" lists every entry.
-bool matchesPattern(const std::string& name, const std::string& pattern) {
-  if (matchesWildcards(name.c_str(), pattern.c_str())) return true;
-  const std::size_t size = pattern.size();
-  return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 &&
-         matchesWildcards(name.c_str(), pattern.substr(0, size - 2).c_str());
-}
+// A search pattern prepared once for a listing. As on Windows, a pattern ending in ".*"
+// also matches names without an extension, so "*.*" lists every entry, as "*" does.
+class Pattern {
+ public:
+  explicit Pattern(const std::string& text) : everything_(text == "*" || text == "*.*"), folded_(foldedCase(text)) {
+    if (folded_.size() >= 2 && folded_.compare(folded_.size() - 2, 2, ".*") == 0) {
+      withoutDotStar_ = folded_.substr(0, folded_.size() - 2);
+    }
+  }
 
-bool byFoldedName(const std::string& left, const std::string& right) {
-  const auto folded = [](unsigned char a, unsigned char b) { return foldCase(a) < foldCase(b); };
-  if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), folded)) return true;
-  if (std::lexicographical_compare(right.begin(), right.end(), left.begin(), left.end(), folded)) return false;
-  return left < right;
-}
+  // `key`: the name, case-folded.
+  bool matches(const std::string& key) const {
+    return everything_ || matchesWildcards(key.c_str(), folded_.c_str()) ||
+           (withoutDotStar_ && matchesWildcards(key.c_str(), withoutDotStar_->c_str()));
+  }
 
-std::string childPath(const std::string& folder, const std::string& name) {
-  return folder.back() == '/' ? folder + name : folder + '/' + name;
-}
+ private:
+  bool everything_;
+  std::string folded_;
+  std::optional<std::string> withoutDotStar_;
+};
+
+// An entry of a folder being listed: its name on Linux and as the program sees it, and the
+// key that orders the listing.
+struct ListedName {
+  explicit ListedName(const char* nativeName)
+      : native(nativeName), name(win32::windowsName(native)), key(foldedCase(name)) {}
+
+  bool operator<(const ListedName& other) const {
+    const int byKey = key.compare(other.key);
+    return byKey != 0 ? byKey < 0 : name < other.name;
+  }
+
+  std::string native;
+  std::string name;
+  std::string key;
+};
 
 DWORD folderOpenError(int error, const std::string& folder) {
   struct stat status;
@@ -162,11 +204,11 @@ DWORD folderOpenError(int error, const std::string& folder) {
 
 // The entries of `folder` whose names match `pattern`: "." and ".." first, then the
 // others in name order, as NTFS lists them.
-DWORD listFolder(const std::string& folder, const std::string& pattern, std::vector<EntryInfo>& entries) {
+DWORD listFolder(const std::string& folder, const Pattern& pattern, std::vector<EntryInfo>& entries) {
   const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
   if (!directory) return folderOpenError(errno, folder);
 
-  std::vector<std::string> names;
+  std::vector<ListedName> names;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
@@ -178,17 +220,19 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
       names.emplace_back(entry->d_name);
     }
   }
-  std::sort(names.begin(), names.end(), byFoldedName);
-  names.insert(names.begin(), {".", ".."});
+  std::sort(names.begin(), names.end());
 
-  for (const std::string& name : names) {
-    if (!matchesPattern(name, pattern)) continue;
+  const auto describe = [&](const std::string& native, std::string name, const std::string& key) {
+    if (!pattern.matches(key)) return;
     EntryInfo info;
     // An entry removed since the folder was read is left out.
-    if (win32::describeEntryAt(dirfd(directory.get()), name, childPath(folder, name), name, info) == 0) {
+    if (win32::describeEntryAt(dirfd(directory.get()), folder, native, std::move(name), info) == 0) {
       entries.push_back(std::move(info));
     }
-  }
+  };
+  entries.reserve(names.size() + 2);
+  for (const std::string dots : {".", ".."}) describe(dots, dots, dots);
+  for (ListedName& listed : names) describe(listed.native, std::move(listed.name), listed.key);
   return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
@@ -196,11 +240,11 @@ DWORD listFolder(const std::string& folder, const std::string& pattern, std::vec
 DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWORD& endError) {
   endError = ERROR_NO_MORE_FILES;
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
-  const win32::PathParts parts = win32::splitLastPart(path);
+  const win32::PathParts parts = win32::splitWindowsPath(path);
   if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
   if (hasWildcards(parts.last)) {
-    const DWORD error = listFolder(parts.folder, parts.last, entries);
+    const DWORD error = listFolder(parts.folder, Pattern(parts.last), entries);
     if (error != ERROR_SUCCESS) return error;
     if (const std::optional<BrokenListing> broken = injectedBreak(parts.folder)) {
       if (broken->entries == 0) return broken->error;
@@ -210,8 +254,11 @@ DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWOR
     return ERROR_SUCCESS;
   }
 
+  const std::string native = win32::nativePath(path);
   EntryInfo info;
-  if (const int error = win32::describeEntry(path, parts.last, info)) return win32::lookupError(error, path);
+  if (const int error = win32::describeEntry(native, win32::windowsName(win32::entryName(native)), info)) {
+    return win32::lookupError(error, native);
+  }
   entries.push_back(std::move(info));
   return ERROR_SUCCESS;
 }
@@ -251,7 +298,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     if (win32::failsNow("FindFirstFileA")) return INVALID_HANDLE_VALUE;
     std::vector<EntryInfo> entries;
     DWORD endError = ERROR_NO_MORE_FILES;
-    if (const DWORD error = findEntries(win32::nativePath(lpFileName), entries, endError)) {
+    if (const DWORD error = findEntries(lpFileName, entries, endError)) {
       return win32::fail(error, INVALID_HANDLE_VALUE);
     }
     auto search = std::make_shared<Search>(std::move(entries), endError);

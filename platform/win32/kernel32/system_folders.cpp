@@ -8,6 +8,7 @@
 #include <win32_test_folders.h>
 
 #include "common/errors.h"
+#include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
@@ -43,7 +44,7 @@ UINT copyFolder(std::string SystemFolders::*which, LPSTR buffer, UINT size) {
     SystemFolders& folders = systemFolders();
     std::lock_guard lock(folders.mutex);
     if (folders.failure != ERROR_SUCCESS) return fail(folders.failure, UINT(0));
-    const std::string& folder = folders.*which;
+    const std::string folder = win32::windowsName(folders.*which);
     if (buffer == nullptr || size <= folder.size()) return static_cast<UINT>(folder.size() + 1);
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return static_cast<UINT>(folder.size());

@@ -45,7 +45,8 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
 }
 
-// The folder's native path, checked (and made, when asked) as the flags in `csidl` say.
+// The folder's path as the program sees it, checked (and made, when asked) as the flags in
+// `csidl` say.
 HRESULT folderPath(int csidl, std::string& path) {
   std::optional<std::string> folder;
   {
@@ -64,7 +65,7 @@ HRESULT folderPath(int csidl, std::string& path) {
     std::filesystem::create_directories(*folder, error);
     if (error) return HRESULT_FROM_WIN32(win32::errorFromErrno(error.value()));
   }
-  path = *folder;
+  path = win32::windowsName(*folder);
   return S_OK;
 }
 

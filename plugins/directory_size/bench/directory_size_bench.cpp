@@ -1,72 +1,186 @@
-// Walks a generated tree of 100,000 files in 1,000 folders through
-// FolderItem.CalculateDirectorySizeKZV and with a plain walk that stats every entry, and
-// prints how much longer the plug-in takes.
+// Walks a generated tree of 100,000 files in 1,000 folders (--quick: 200 files in 20 folders, one run) three ways:
+// through FolderItem.CalculateDirectorySizeKZV as a program calls it; with a plain C++ walk that does the plug-in's
+// work (a stat of every entry, a look at where a link leads, and the DOS attributes of every entry not hidden by its
+// name, read where the file system keeps user attributes); and with `du -sb`, end to end. Without --quick it walks a
+// system folder (/usr/share) too. Prints times and ratios; fails only when the plug-in's counts differ from the
+// plain walk's on the generated tree.
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <best_seconds.h>
 #include <plugin_test.h>
 #include <temp_tree.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 
-using rbhost::testing::BestSeconds;
+using rbhost::testing::BenchmarkScale;
+using rbhost::testing::BestTime;
+
+extern char** environ;
 
 namespace {
 
 struct Totals {
   int64_t files = 0;
   int64_t folders = 0;
+  int64_t hidden = 0;
   double bytes = 0;
+
+  bool operator==(const Totals& other) const {
+    return files == other.files && folders == other.folders && hidden == other.hidden && bytes == other.bytes;
+  }
 };
 
-void PlainWalk(const std::string& folder, Totals& totals) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = folder + "/" + name;
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) continue;
-    if (S_ISDIR(info.st_mode)) {
-      ++totals.folders;
-      PlainWalk(path, totals);
-    } else {
-      ++totals.files;
-      totals.bytes += static_cast<double>(info.st_size);
-    }
+// The plain walk: what a C++ program computing the same totals by the same rules does.
+class PlainWalk {
+ public:
+  Totals walk(const std::string& folder) {
+    totals_ = Totals{};
+    walkFolder(AT_FDCWD, folder);
+    return totals_;
   }
-  closedir(dir);
+
+ private:
+  void walkFolder(int parent, const std::string& name) {
+    const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+      close(fd);
+      return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+      const char* child = entry->d_name;
+      if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
+      struct stat status;
+      if (fstatat(fd, child, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      const bool link = S_ISLNK(status.st_mode);
+      struct stat target;
+      const bool folder =
+          link ? fstatat(fd, child, &target, 0) == 0 && S_ISDIR(target.st_mode) : S_ISDIR(status.st_mode);
+      if (child[0] == '.' || hiddenByAttributes(fd, child, status.st_dev)) ++totals_.hidden;
+      if (folder) {
+        ++totals_.folders;
+        if (!link) walkFolder(fd, child);
+      } else {
+        ++totals_.files;
+        if (S_ISREG(status.st_mode)) totals_.bytes += static_cast<double>(status.st_size);
+      }
+    }
+    closedir(dir);
+  }
+
+  // The hidden bit of Samba's "user.DOSATTRIB" ("0x" and hexadecimal bits), read relative to the folder with
+  // getxattrat (Linux 6.13 and later; older kernels answer ENOSYS and the plain walk reads none).
+  bool hiddenByAttributes(int folder, const char* name, dev_t device) {
+    constexpr long kGetXattrAt = 464;
+    constexpr unsigned long kHiddenBit = 0x2;  // FILE_ATTRIBUTE_HIDDEN
+    if (devicesWithoutAttributes_.count(device) != 0) return false;
+    char value[32];
+    struct {
+      uint64_t value;
+      uint32_t size;
+      uint32_t flags;
+    } args = {reinterpret_cast<uintptr_t>(value), sizeof value - 1, 0};
+    const long length = syscall(kGetXattrAt, folder, name, AT_SYMLINK_NOFOLLOW, "user.DOSATTRIB", &args, sizeof args);
+    if (length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) devicesWithoutAttributes_.insert(device);
+    if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
+    value[length] = '\0';
+    return (std::strtoul(value + 2, nullptr, 16) & kHiddenBit) != 0;
+  }
+
+  Totals totals_;
+  std::set<dev_t> devicesWithoutAttributes_;
+};
+
+// `du -sb folder`, its output thrown away; false when it could not be run to a clean end.
+bool RunDu(const std::string& folder) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char du[] = "du";
+  char options[] = "-sb";
+  std::string path = folder;
+  char* arguments[] = {du, options, path.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "du", &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Comparison {
+  Totals plugin;
+  Totals plain;
+};
+
+// The three walks of one folder, run in turn so that each sees the same caches; prints the times and ratios.
+Comparison Compare(rbhost::Host& host, const BenchmarkScale& scale, const std::string& label,
+                   const std::string& folder) {
+  Comparison result;
+  PlainWalk plainWalk;
+  BestTime plugin, plain, du;
+  bool duRan = true;
+  for (int run = 0; run < scale.runs; ++run) {
+    plugin.measure([&] {
+      rbhost::Value sizer = host.call(host.folderItem(folder), "CalculateDirectorySizeKZV", {true, 10});
+      if (sizer.isNil()) return;
+      result.plugin.files = host.get(sizer, "FilesCount").integer();
+      result.plugin.folders = host.get(sizer, "FolderCount").integer();
+      result.plugin.hidden = host.get(sizer, "HiddenItemCount").integer();
+      result.plugin.bytes = host.get(sizer, "LogicalTotalSize").number();
+    });
+    plain.measure([&] { result.plain = plainWalk.walk(folder); });
+    du.measure([&] { duRan = RunDu(folder) && duRan; });
+  }
+  std::printf("%s: %lld files, %lld folders (plain walk: %lld, %lld)\n", label.c_str(),
+              static_cast<long long>(result.plugin.files), static_cast<long long>(result.plugin.folders),
+              static_cast<long long>(result.plain.files), static_cast<long long>(result.plain.folders));
+  std::printf("  plug-in walk %.3f s, plain walk %.3f s, ratio %.2f\n", plugin.seconds(), plain.seconds(),
+              plugin.seconds() / plain.seconds());
+  if (duRan) {
+    std::printf("  plug-in walk %.3f s, du -sb %.3f s, ratio %.2f\n", plugin.seconds(), du.seconds(),
+                plugin.seconds() / du.seconds());
+  } else {
+    std::printf("  du -sb could not be run\n");
+  }
+  return result;
 }
 
 }  // namespace
 
-int main() {
-  constexpr int kFolders = 1000;
-  constexpr int kFilesPerFolder = 100;
+int main(int argc, char** argv) {
+  const BenchmarkScale scale = rbhost::testing::ScaleFromArguments(argc, argv, 5);
+  const int folders = scale.pick(1000, 20);
+  constexpr int kFilesPerFolder = 10;
   rbhost::testing::TempTree tree;
-  for (int f = 0; f < kFolders; ++f) {
-    std::string folder = "f" + std::to_string(f / 100) + "/g" + std::to_string(f);
-    for (int i = 0; i < kFilesPerFolder; ++i) tree.file(folder + "/" + std::to_string(i), i % 7);
+  for (int f = 0; f < folders; ++f) {
+    const std::string folder = "f" + std::to_string(f / 100) + "/g" + std::to_string(f);
+    for (int i = 0; i < kFilesPerFolder * scale.pick(10, 1); ++i) {
+      tree.file(folder + "/" + (i % 50 == 0 ? "." : "") + "file " + std::to_string(i) + ".txt", i % 7);
+    }
   }
 
   rbhost::Host host;
   host.load(rbhost::testing::PluginPath("KZVDirectorySizePlugin"));
-  int32_t pluginFiles = 0;
-  double pluginSeconds = BestSeconds(5, [&] {
-    rbhost::Value result = host.call(host.folderItem(tree.path()), "CalculateDirectorySizeKZV", {true, 10});
-    pluginFiles = host.get(result, "FilesCount").integer();
-  });
-  Totals plain;
-  double plainSeconds = BestSeconds(5, [&] {
-    plain = Totals{};
-    PlainWalk(tree.path(), plain);
-  });
+  const Comparison generated = Compare(host, scale, "generated tree", tree.path());
+  if (!scale.quick) Compare(host, scale, "/usr/share", "/usr/share");
 
-  std::printf("files: plug-in %d, plain %lld\n", pluginFiles, static_cast<long long>(plain.files));
-  std::printf("plug-in walk %.3f s, plain walk %.3f s, ratio %.2f (target at most 1.3)\n", pluginSeconds,
-              plainSeconds, pluginSeconds / plainSeconds);
-  return pluginFiles == plain.files ? 0 : 1;
+  const bool same = generated.plugin == generated.plain;
+  if (!same) std::printf("the plug-in's counts differ from the plain walk's on the generated tree\n");
+  return same ? 0 : 1;
 }

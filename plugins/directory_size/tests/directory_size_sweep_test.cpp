@@ -17,12 +17,14 @@ TEST_F(DirectorySizeSweepTest, WalkOfATree) {
   tree.file("a", 10).file(".hidden", 5).file("sub/b", 20).file("sub/deeper/c", 1).folder("empty");
   Sweep("directory walk", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
     const Value sizer = host.call(host.folderItem(tree.path()), "CalculateDirectorySizeKZV", {true, 1});
-    if (sizer.isNil()) return;
+    if (sizer.isNil()) {
+      EXPECT_TRUE(point.hit()) << "nil without a failure";
+      return;
+    }
     // A walk that answered is complete: no failure leaves a partial count behind a success.
     EXPECT_EQ(host.get(sizer, "FilesCount").integer(), 4);
     EXPECT_EQ(host.get(sizer, "FolderCount").integer(), 3);
     EXPECT_EQ(host.get(sizer, "LogicalTotalSize").number(), 36.0);
-    (void)point;
   });
 }
 

@@ -160,6 +160,26 @@ TEST_F(DirectorySizeTest, LinkToParentIsCountedNotEntered) {
   EXPECT_EQ(Size(result, "LogicalTotalSize"), 6);   // a link has no length of its own
 }
 
+// Linux names may hold characters that Windows names cannot, a folder named with a
+// backslash among them: the walk is shown them as private-use characters, enters such
+// folders and counts such files as any other.
+TEST_F(DirectorySizeTest, NamesWindowsCannotHoldAreWalked) {
+  TempTree tree;
+  tree.file("plain", 1).file("back\\slash/inner", 2).file("back\\slash/deeper: \"<>|/x", 4);
+  tree.file("star*", 8).file("star", 16).file("what?/y", 32);
+  Value result = Calculate(tree.path());
+  ASSERT_FALSE(result.isNil());
+  EXPECT_EQ(Int(result, "FilesCount"), 6);
+  EXPECT_EQ(Int(result, "FolderCount"), 3);
+  EXPECT_EQ(Size(result, "LogicalTotalSize"), 63);
+
+  // The folder itself, by the path the program is shown.
+  Value inner = Calculate(tree.path(u8"back\uF05Cslash"));
+  ASSERT_FALSE(inner.isNil());
+  EXPECT_EQ(Int(inner, "FilesCount"), 2);
+  EXPECT_EQ(Size(inner, "LogicalTotalSize"), 6);
+}
+
 TEST_F(DirectorySizeTest, PathEndingInBackslashGetsNoSecondOne) {
   TempTree tree;
   tree.file("a", 1);

@@ -240,6 +240,28 @@ TEST_F(LargeStreamTest, NamesOutsideAsciiOpenByTheirWidePath) {
   EXPECT_EQ(Call(Open(path, false), "Read", {10}).text(), "wide");
 }
 
+// A Linux name holding a character Windows names cannot hold ("a*" beside "a") is the
+// program's with U+F000 plus that character, as a listing shows it, and is opened, written
+// and measured as that file alone, never taken as a pattern.
+TEST_F(LargeStreamTest, NameHoldingAWildcardIsThatFileAlone) {
+  File("a", "1");
+  File("a*", "22");
+  const std::string shown = tree_.path(u8"a\uF02A");
+  EXPECT_EQ(Call(Open(shown, false), "Read", {10}).text(), "22");
+  EXPECT_EQ(Number(Open(shown, false), "Length"), 2.0);
+  const Value item(host().folderItem(shown));
+  for (const char* query : {"LogicalFileDataLengthKZV", "PhysicalFileTotalLengthKZV", "CompressedFileLengthKZV"}) {
+    EXPECT_EQ(Call(item, query).number(), 2.0) << query;
+  }
+  Write(Open(shown, true), "333");
+  host().failEntry("REALConvertString");  // by the path's own characters too
+  EXPECT_EQ(Call(Open(shown, false), "Read", {10}).text(), "333");
+  EXPECT_EQ(FileBytes(tree_.path("a")), "1");
+
+  Write(Create(tree_.path(u8"new\uF03F")), "made");
+  EXPECT_EQ(FileBytes(tree_.path("new?")), "made");
+}
+
 TEST_F(LargeStreamTest, CreateFallsBackWhenKernelLacksTheWideFunctionByName) {
   ASSERT_TRUE(win32test::removeExport("KERNEL32", "CreateFileW"));
   const std::string path = tree_.path("fallback");
