@@ -29,8 +29,11 @@ std::string fontFile(const LOGFONTA& font) {
 class Typeface {
  public:
   explicit Typeface(const LOGFONTA& font) {
+    // The file's name first: once the library is open nothing may throw, since a
+    // constructor that throws runs no destructor to close it.
+    const std::string file = fontFile(font);
     if (FT_Init_FreeType(&library_) != 0) return;
-    if (FT_New_Face(library_, fontFile(font).c_str(), 0, &face_) != 0) return;
+    if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) return;
     // A negative height is the character height, a positive one the whole cell's.
     const LONG height = font.lfHeight != 0 ? font.lfHeight : -13;
     FT_Size_RequestRec request{};
