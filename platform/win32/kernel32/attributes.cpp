@@ -29,6 +29,8 @@ FILETIME fileTime(const statx_timestamp& time) {
   return {static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
 }
 
+constexpr char kDosAttributes[] = "user.DOSATTRIB";
+
 bool hiddenByName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
@@ -89,7 +91,7 @@ bool hiddenByDosAttributes(int folder, const std::string& folderPath, const std:
   DevicesWithoutUserAttributes& unsupported = devicesWithoutUserAttributes();
   if (unsupported.contains(device)) return false;
   char value[32];
-  const ssize_t length = readAttribute(folder, folderPath, relative, "user.DOSATTRIB", value, sizeof value - 1);
+  const ssize_t length = readAttribute(folder, folderPath, relative, kDosAttributes, value, sizeof value - 1);
   if (length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) unsupported.add(device);
   if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
   value[length] = '\0';
@@ -151,6 +153,11 @@ int describeEntryAt(int folder, const std::string& folderPath, const std::string
   entry.size = S_ISREG(status.stx_mode) ? status.stx_size : 0;
   entry.reparseTag = link ? IO_REPARSE_TAG_SYMLINK : 0;
   return 0;
+}
+
+void markHidden(int file) {
+  constexpr char kHiddenAndArchive[] = "0x22";
+  fsetxattr(file, kDosAttributes, kHiddenAndArchive, sizeof kHiddenAndArchive - 1, 0);
 }
 
 }  // namespace win32

@@ -33,4 +33,8 @@ int describeEntry(const std::string& path, std::string name, EntryInfo& entry);
 int describeEntryAt(int folder, const std::string& folderPath, const std::string& relative, std::string name,
                     EntryInfo& entry);
 
+// Marks the open file as hidden, in its "user.DOSATTRIB" attribute as Samba and Wine write
+// it (hidden and archive). A file system that keeps no user attributes keeps no mark.
+void markHidden(int file);
+
 }  // namespace win32

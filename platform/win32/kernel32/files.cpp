@@ -17,6 +17,7 @@
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/unique_fd.h"
+#include "kernel32/attributes.h"
 #include "kernel32/file_objects.h"
 #include "kernel32/pipe_writes.h"
 #include "kernel32/share_modes.h"
@@ -140,6 +141,8 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD shareMode, DWORD 
 
   const bool truncate = opened->existed && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);
   if (truncate && ftruncate(opened->fd.get(), 0) != 0) return win32::failWithErrno(errno, INVALID_HANDLE_VALUE);
+  // A file made here takes the hidden attribute it is made with.
+  if (!opened->existed && (attributes & FILE_ATTRIBUTE_HIDDEN)) win32::markHidden(opened->fd.get());
 
   HANDLE handle = win32::addHandle(std::make_shared<OpenFile>(std::move(opened->fd), access, std::move(*lease)));
   const bool reportExisting = opened->existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);

@@ -71,6 +71,24 @@ TEST(Find, FilesCarryTheirSizeAndAttributes) {
   EXPECT_EQ(locked.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0ul);
 }
 
+// A file made hidden is listed and queried as hidden.
+TEST(Find, AFileMadeHiddenIsHidden) {
+  TempFolder temp;
+  const std::string path = temp / "secret.txt";
+  HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  CloseHandle(made);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+#ifndef _WIN32
+  // Our substitute keeps the mark in a user attribute, which some file systems do not hold.
+  if ((attributes & FILE_ATTRIBUTE_HIDDEN) == 0) GTEST_SKIP() << "the temporary folder keeps no user attributes";
+#endif
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0ul) << std::hex << attributes;
+  const Found found = List(AllIn(temp.path()));
+  EXPECT_NE(found.entries.at("secret.txt").dwFileAttributes & FILE_ATTRIBUTE_HIDDEN, 0ul);
+  EXPECT_EQ(found.entries.at("secret.txt").dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0ul);
+}
+
 // Windows hides a file by its attribute alone; a leading dot hides it on our substitute
 // (and on Wine), not on Windows.
 TEST(Find, LINUX_ONLY(LeadingDotHidesAnEntry)) {
