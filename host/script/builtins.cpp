@@ -148,7 +148,8 @@ Value Ticks(BuiltinContext&, const Args&) {
 Value ArgsOf(BuiltinContext& c, const Args& args) {
   int32_t i = IntegerArgument(args[0], "Args");
   if (i < 0 || i >= static_cast<int32_t>(c.args.size())) {
-    throw ScriptError("Args(" + std::to_string(i) + ") is outside 0 to ArgCount (" + std::to_string(c.args.size() - 1) + ")");
+    throw ScriptError("Args(" + std::to_string(i) + ") is outside 0 to ArgCount (" + std::to_string(c.args.size() - 1) +
+                      ")");
   }
   return Value(c.host.string(c.args[i]));
 }

@@ -115,8 +115,8 @@ Value Interpreter::invokeName(const std::string& name, const ExprList* args, boo
                              : builtin->maxArgs == SIZE_MAX     ? std::to_string(builtin->minArgs) + " or more"
                                                                 : std::to_string(builtin->minArgs) + " to " +
                                                                       std::to_string(builtin->maxArgs);
-      throw ScriptError(std::string(builtin->name) + " takes " + expected + (builtin->maxArgs == 1 ? " argument" : " arguments") +
-                        ", got " + std::to_string(given.size()));
+      throw ScriptError(std::string(builtin->name) + " takes " + expected +
+                        (builtin->maxArgs == 1 ? " argument" : " arguments") + ", got " + std::to_string(given.size()));
     }
     return builtin->run(builtins_, evaluateAll(given));
   }
@@ -154,14 +154,16 @@ Value Interpreter::invokePlugin(const Value* target, const std::string& name, co
   const rbhost::MethodInfo& method =
       target != nullptr ? host_.findMethod(*target, name, values) : host_.findGlobal(name, values);
   const rbhost::Declaration& declaration = method.declaration;
-  if (wantValue && declaration.result.kind == TypeKind::Nothing) throw ScriptError(declaration.name + " gives no value");
+  if (wantValue && declaration.result.kind == TypeKind::Nothing)
+    throw ScriptError(declaration.name + " gives no value");
   std::vector<SlotPtr> byRef(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     if (!declaration.params[i].byRef) continue;
     const auto* variable = std::get_if<NameExpr>(&args[i]->node);
     byRef[i] = variable != nullptr ? findVariable(variable->name) : nullptr;
     if (byRef[i] == nullptr) {
-      throw ScriptError("ByRef parameter " + declaration.params[i].name + " of " + declaration.name + " needs a variable");
+      throw ScriptError("ByRef parameter " + declaration.params[i].name + " of " + declaration.name +
+                        " needs a variable");
     }
   }
   Value result = target != nullptr ? host_.call(*target, name, values) : host_.callGlobal(name, values);
@@ -178,7 +180,8 @@ ObjectRef Interpreter::objectFor(const Expr& e, const std::string& member) {
   if (value.isNil() && (value.kind() == Value::Kind::Object || value.kind() == Value::Kind::Nothing)) {
     throw ScriptError("Nil object: cannot use ." + member + " of Nil");
   }
-  if (value.kind() != Value::Kind::Object) throw ScriptError("." + member + " of " + value.describe() + ", which is not an object");
+  if (value.kind() != Value::Kind::Object)
+    throw ScriptError("." + member + " of " + value.describe() + ", which is not an object");
   return value.object();
 }
 
@@ -224,7 +227,8 @@ Value Interpreter::call(const MethodDef& method, std::vector<Argument> args) {
     TypeRef type = ResolveType(host_, param.type);
     if (param.byRef) {
       if (args[i].variable == nullptr || !SameType(args[i].variable->type, type)) {
-        throw ScriptError("ByRef parameter " + param.name + " of " + method.name + " needs a variable of type " + param.type);
+        throw ScriptError("ByRef parameter " + param.name + " of " + method.name + " needs a variable of type " +
+                          param.type);
       }
       scope[Lower(param.name)] = args[i].variable;
     } else {

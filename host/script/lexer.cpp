@@ -156,13 +156,15 @@ class Lexer {
 
   // &hFFFF (an Integer) and &cRRGGBB (a Color).
   void prefixed() {
-    char kind = pos_ + 1 < src_.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(src_[pos_ + 1]))) : 0;
+    char kind =
+        pos_ + 1 < src_.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(src_[pos_ + 1]))) : 0;
     if (kind != 'h' && kind != 'c') fail("unexpected character '&'");
     pos_ += 2;
     size_t start = pos_;
     while (pos_ < src_.size() && IsHexDigit(src_[pos_])) ++pos_;
     std::string digits(src_.substr(start, pos_ - start));
-    if (pos_ < src_.size() && IsNameChar(src_[pos_])) fail("bad hexadecimal digit '" + std::string(1, src_[pos_]) + "'");
+    if (pos_ < src_.size() && IsNameChar(src_[pos_]))
+      fail("bad hexadecimal digit '" + std::string(1, src_[pos_]) + "'");
     if (kind == 'h' && (digits.empty() || digits.size() > 8)) fail("&h needs 1 to 8 hexadecimal digits");
     if (kind == 'c' && digits.size() != 6) fail("&c needs 6 hexadecimal digits (RRGGBB)");
     add(kind == 'h' ? TokenKind::Integer : TokenKind::Color, "&" + std::string(1, kind) + digits);

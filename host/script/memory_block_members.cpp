@@ -19,8 +19,8 @@ uint8_t* Bytes(Host& host, const ObjectRef& self, int32_t offset, int32_t count,
   int32_t size = host.memoryBlockSize(self);
   if (bytes == nullptr) throw ScriptError(std::string(member) + ": the MemoryBlock has no bytes");
   if (offset < 0 || count < 0 || (size >= 0 && static_cast<int64_t>(offset) + count > size)) {
-    throw ScriptError(std::string(member) + ": " + std::to_string(count) + " bytes at offset " + std::to_string(offset) +
-                      " are outside the MemoryBlock of " + std::to_string(size) + " bytes");
+    throw ScriptError(std::string(member) + ": " + std::to_string(count) + " bytes at offset " +
+                      std::to_string(offset) + " are outside the MemoryBlock of " + std::to_string(size) + " bytes");
   }
   return bytes + offset;
 }

@@ -45,7 +45,8 @@ const char* Symbol(BinaryOp op) {
 }
 
 [[noreturn]] void Mismatch(BinaryOp op, const Value& left, const Value& right) {
-  std::string message = std::string("cannot apply ") + Symbol(op) + " to " + left.describe() + " and " + right.describe();
+  std::string message =
+      std::string("cannot apply ") + Symbol(op) + " to " + left.describe() + " and " + right.describe();
   if ((left.kind() == Kind::String) != (right.kind() == Kind::String) && (IsNumber(left) || IsNumber(right))) {
     message += " (Str turns a number into text)";
   }
@@ -139,7 +140,8 @@ bool SameType(const TypeRef& a, const TypeRef& b) {
 }
 
 bool Condition(const Value& value, const char* where) {
-  if (value.kind() != Kind::Boolean) throw ScriptError(std::string(where) + " needs a Boolean, got " + value.describe());
+  if (value.kind() != Kind::Boolean)
+    throw ScriptError(std::string(where) + " needs a Boolean, got " + value.describe());
   return value.boolean();
 }
 

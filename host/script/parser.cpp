@@ -559,7 +559,8 @@ class Parser {
 
     void deeper() {
       if (parser_.depth_ == kMaxNesting) {
-        parser_.fail("nested too deep: more than " + std::to_string(kMaxNesting) + " levels of brackets, operators, calls and blocks");
+        parser_.fail("nested too deep: more than " + std::to_string(kMaxNesting) +
+                     " levels of brackets, operators, calls and blocks");
       }
       ++parser_.depth_;
       ++levels_;

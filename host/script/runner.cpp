@@ -26,7 +26,9 @@ std::string Survivors(const rbhost::Host& host) {
   std::map<std::string, size_t> classes;
   for (const std::string& name : host.liveObjectClasses()) ++classes[name];
   std::string list;
-  auto add = [&](size_t count, const std::string& what) { list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + what; };
+  auto add = [&](size_t count, const std::string& what) {
+    list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+  };
   for (const auto& [name, count] : classes) add(count, name);
   if (size_t strings = host.liveStrings()) add(strings, strings == 1 ? "string" : "strings");
   return list;

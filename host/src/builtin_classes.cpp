@@ -21,7 +21,9 @@ void ReleaseMemoryBlock(HostState& host, REALobject block) {
   if (fields->ownsBytes) std::free(fields->bytes);
 }
 
-void ReleaseFolderItem(HostState& host, REALobject item) { std::free(host.builtInFields<FolderItemFields>(item)->path); }
+void ReleaseFolderItem(HostState& host, REALobject item) {
+  std::free(host.builtInFields<FolderItemFields>(item)->path);
+}
 
 // The kinds whose objects carry fields of their own.
 const BuiltInClass kBuiltIns[] = {

@@ -101,7 +101,8 @@ std::string PluginName(const std::string& path) {
 void Load(Listing& listing, const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) throw rbhost::HostError("cannot load " + path + ": error " + std::to_string(GetLastError()));
-  auto main = reinterpret_cast<void (*)(REALResolver)>(reinterpret_cast<void (*)()>(GetProcAddress(module, "REALPluginMain")));
+  auto main =
+      reinterpret_cast<void (*)(REALResolver)>(reinterpret_cast<void (*)()>(GetProcAddress(module, "REALPluginMain")));
   if (main == nullptr) throw rbhost::HostError(path + " has no REALPluginMain");
   listing.registering = &listing.registry.plugin(PluginName(path));
   listing.registered = false;

@@ -182,8 +182,9 @@ REALmethodDefinition gWindowMethods[] = {
 };
 
 REALmethodDefinition gGlobalMethods[] = {
-    Method(MakeRect<IntegerRectFields>,
-           "MakeIntegerRectKZV(left as integer, top as integer, width as integer, height as integer) as IntegerRectKZV"),
+    Method(
+        MakeRect<IntegerRectFields>,
+        "MakeIntegerRectKZV(left as integer, top as integer, width as integer, height as integer) as IntegerRectKZV"),
     Method(MakePoint<IntegerPointFields>, "MakeIntegerPointKZV(x as integer, y as integer) as IntegerPointKZV"),
     Method(MakeRect<DoubleRectFields>,
            "MakeDoubleRectKZV(left as double, top as double, width as double, height as double) as DoubleRectKZV"),

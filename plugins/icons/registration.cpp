@@ -129,7 +129,8 @@ REALmethodDefinition gFolderItemMethods[] = {
     FixedMethod<kNoObject, Self>("OpenAsIconFamilyKZV as IconFamilyKZV"),
     FixedMethod<kNoObject, Self>("OpenAsIconsFamilyKZV as IconFamilyKZV"),
     FixedMethod<Int{-1}, Self>("RemoveCustomIconFromFileKZV as integer"),
-    FixedMethod<Int{-1}, Self, REALobject, RBBoolean>("AddCustomIconKZV(icon as IconFamilyKZV, Compat as boolean) as integer"),
+    FixedMethod<Int{-1}, Self, REALobject, RBBoolean>(
+        "AddCustomIconKZV(icon as IconFamilyKZV, Compat as boolean) as integer"),
     FixedMethod<Int{0}, Self>("FinderUpdateKZV as integer"),
 };
 

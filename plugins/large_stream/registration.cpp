@@ -19,9 +19,10 @@ void SetFlag(REALobject stream, int32_t, RBBoolean value) {
 
 REALproperty gProperties[] = {
     FileSystemAccessorProperty("CanWrite", "Boolean", GetFlag<&LargeStreamFields::canWrite>),
-    FileSystemAccessorProperty("NoCache", "Boolean", GetFlag<&LargeStreamFields::noCache>, SetFlag<&LargeStreamFields::noCache>),
+    FileSystemAccessorProperty("NoCache", "Boolean", GetFlag<&LargeStreamFields::noCache>,
+                               SetFlag<&LargeStreamFields::noCache>),
     FileSystemAccessorProperty("LittleEndian", "Boolean", GetFlag<&LargeStreamFields::littleEndian>,
-             SetFlag<&LargeStreamFields::littleEndian>),
+                               SetFlag<&LargeStreamFields::littleEndian>),
     FileSystemAccessorProperty("EOF", "Boolean", LargeStreamEOF),
     FileSystemAccessorProperty("Length", "Double", LargeStreamGetLength, LargeStreamSetLength),
     FileSystemAccessorProperty("Position", "Double", LargeStreamGetPosition, LargeStreamSetPosition),
@@ -42,7 +43,8 @@ REALmethodDefinition gMethods[] = {
     FileSystemMethod(LargeStreamWriteShort, "WriteShort(data as Integer)"),
     FileSystemMethod(LargeStreamReadPString, "ReadPString as string"),
     FileSystemMethod(LargeStreamWritePString, "WritePString(data as string)"),
-    FileSystemMethod(Fixed<double, REALobject, double, int32_t>, "Allocate(count as double, flags as integer) as double"),
+    FileSystemMethod(Fixed<double, REALobject, double, int32_t>,
+                     "Allocate(count as double, flags as integer) as double"),
 };
 
 REALmethodDefinition gFolderItemMethods[] = {
@@ -54,13 +56,14 @@ REALmethodDefinition gFolderItemMethods[] = {
     FileSystemMethod(FileDataLength, "LogicalFileTotalLengthKZV as double"),
     FileSystemMethod(OpenAsLargeBinaryStream, "OpenAsLargeBinaryStreamKZV(write as Boolean) as LargeBinaryStreamKZV"),
     FileSystemMethod(CreateLargeBinaryStream,
-           "CreateLargeBinaryStreamKZV(MacType as string, MacCreator as string) as LargeBinaryStreamKZV"),
+                     "CreateLargeBinaryStreamKZV(MacType as string, MacCreator as string) as LargeBinaryStreamKZV"),
     FileSystemMethod(IsCompressedFile, "IsCompressedFileKZV as boolean"),
     FileSystemMethod(IsEncryptedFile, "IsEncryptedFileKZV as boolean"),
     FileSystemMethod(CompressedFileLength, "CompressedFileLengthKZV as double"),
-    FileSystemMethod(Fixed<REALobject, REALfolderItem, RBBoolean>, "OpenAsResStreamKZV(write as Boolean) as ResStreamKZV"),
+    FileSystemMethod(Fixed<REALobject, REALfolderItem, RBBoolean>,
+                     "OpenAsResStreamKZV(write as Boolean) as ResStreamKZV"),
     FileSystemMethod(Fixed<REALobject, REALfolderItem, REALstring, REALstring>,
-           "CreateResStreamKZV(MacType as string, MacCreator as string) as ResStreamKZV"),
+                     "CreateResStreamKZV(MacType as string, MacCreator as string) as ResStreamKZV"),
     FileSystemMethod(Fixed<void, REALfolderItem>, "DeleteResourceForkKZV"),
     FileSystemMethod(Fixed<void, REALfolderItem>, "DeleteDataForkKZV"),
 };

@@ -27,7 +27,8 @@ REALpicture PictureThumbnail(REALpicture picture) {
   REALpicture result = nullptr;
   PicHandle original = description.pictureType == kREALPictureWin32DIB ? PictureOfBitmap(description) : nullptr;
   if (original != nullptr) {
-    result = Thumbnail([original](PicHandle thumbnail) { return MakeThumbnailFromPicture(original, 0, thumbnail, nullptr); });
+    result = Thumbnail(
+        [original](PicHandle thumbnail) { return MakeThumbnailFromPicture(original, 0, thumbnail, nullptr); });
     KillPicture(original);
   }
   unlockPictureDescription(picture);

@@ -22,7 +22,8 @@ REALmemoryBlock BlockOfBytes(const unsigned char* bytes, int32_t count) { return
 template <typename Result, Result (*Make)(const unsigned char*, int32_t), bool Advance>
 Result TakeBytes(RamStreamFields& stream, int32_t skip, int32_t count) {
   Result result = nullptr;
-  const int32_t taken = Peek(stream, skip, count, [&](const unsigned char* bytes, int32_t n) { result = Make(bytes, n); });
+  const int32_t taken =
+      Peek(stream, skip, count, [&](const unsigned char* bytes, int32_t n) { result = Make(bytes, n); });
   if (Advance && result != nullptr) stream.position += taken;
   return result;
 }
@@ -131,7 +132,9 @@ auto Into(REALobject object) {
 }
 }  // namespace
 
-void RamStreamWriteBlock(REALobject object, REALmemoryBlock data, int32_t count) { PutBlock(data, count, Into(object)); }
+void RamStreamWriteBlock(REALobject object, REALmemoryBlock data, int32_t count) {
+  PutBlock(data, count, Into(object));
+}
 void RamStreamWrite(REALobject object, REALstring data) { PutString(data, Into(object)); }
 void RamStreamWritePString(REALobject object, REALstring data) { PutPString(data, Into(object)); }
 

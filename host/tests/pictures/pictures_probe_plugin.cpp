@@ -34,7 +34,8 @@ REALpicture PictureFromDib(int32_t bits, RBBoolean topDown, RBBoolean takeOver) 
   if (dib == nullptr) return nullptr;
   auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
-  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, topDown ? -2 : 2, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0, colors, 0};
+  *header = BITMAPINFOHEADER{
+      sizeof(BITMAPINFOHEADER), 2, topDown ? -2 : 2, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0, colors, 0};
   BYTE* table = bytes + sizeof(BITMAPINFOHEADER);
   BYTE* rows = table + colors * 4;
   if (colors != 0) {
@@ -82,7 +83,8 @@ REALmethodDefinition gMethods[] = {
     Method(SetPixelThroughDescription,
            "SetPixelThroughDescription(p as picture, x as integer, y as integer, color as integer) as integer"),
     Method(PictureFromDib, "PictureFromDib(bits as integer, topDown as boolean, takeOver as boolean) as picture"),
-    Method(GraphicsDrawsIntoPicture, "GraphicsDrawsIntoPicture(p as picture, width as integer, height as integer) as boolean"),
+    Method(GraphicsDrawsIntoPicture,
+           "GraphicsDrawsIntoPicture(p as picture, width as integer, height as integer) as boolean"),
 };
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_F(PicturesTest, NoPictureOfASizeOrDepthNoPictureHas) {
 
 TEST_F(PicturesTest, WhatIsWrittenThroughTheDescriptionReachesThePicture) {
   ObjectRef picture = host().newPicture(4, 3, 32);
-  Value kind = host().callGlobal("SetPixelThroughDescription", {Value(picture), Value(1), Value(2), Value(int32_t{kRed})});
+  Value kind =
+      host().callGlobal("SetPixelThroughDescription", {Value(picture), Value(1), Value(2), Value(int32_t{kRed})});
   EXPECT_EQ(kind.integer(), 5) << "a Windows DIB";
   EXPECT_EQ(host().picturePixel(picture, 1, 2), kRed);
   EXPECT_EQ(host().picturePixel(picture, 2, 1), kWhite);
@@ -59,7 +60,8 @@ TEST_F(PicturesTest, WhatIsWrittenThroughTheDescriptionReachesThePicture) {
 TEST_F(PicturesTest, APictureThatCannotBeLockedDescribesNothing) {
   ObjectRef picture = host().newPicture(2, 2, 32);
   win32test::failGlobalAllocCall(1);
-  Value kind = host().callGlobal("SetPixelThroughDescription", {Value(picture), Value(0), Value(0), Value(int32_t{kRed})});
+  Value kind =
+      host().callGlobal("SetPixelThroughDescription", {Value(picture), Value(0), Value(0), Value(int32_t{kRed})});
   EXPECT_EQ(kind.integer(), 0);
   EXPECT_EQ(host().picturePixel(picture, 0, 0), kWhite);
 }

@@ -28,7 +28,8 @@ std::string AtomHeader(uint32_t size, QTAtomType type, QTAtomID id, uint16_t chi
 
 }  // namespace
 
-AtomContainer::AtomContainer() : bytes_(std::string(kContainerHeader, '\0') + AtomHeader(kAtomHeader, kRootType, 1, 0)) {}
+AtomContainer::AtomContainer()
+    : bytes_(std::string(kContainerHeader, '\0') + AtomHeader(kAtomHeader, kRootType, 1, 0)) {}
 
 AtomContainer::AtomContainer(std::string bytes) : bytes_(std::move(bytes)) {
   Check(bytes_.size() >= kContainerHeader + kAtomHeader && bytes_.size() <= kLargestContainer &&
@@ -48,7 +49,8 @@ void AtomContainer::setWord(size_t at, uint32_t value) {
 }
 
 uint16_t AtomContainer::childCount(size_t at) const {
-  return static_cast<uint16_t>(static_cast<unsigned char>(bytes_[at + 14]) << 8 | static_cast<unsigned char>(bytes_[at + 15]));
+  return static_cast<uint16_t>(static_cast<unsigned char>(bytes_[at + 14]) << 8 |
+                               static_cast<unsigned char>(bytes_[at + 15]));
 }
 
 // Walks down from the root, each child inside its parent, until it reaches the atom.
@@ -83,7 +85,8 @@ std::vector<AtomContainer::Child> AtomContainer::children(QTAtom parent) const {
   size_t at = at0 + kAtomHeader;
   for (uint16_t i = 0; i < childCount(at0); ++i) {
     Check(end - at >= kAtomHeader && atomSize(at) >= kAtomHeader && atomSize(at) <= end - at, invalidAtomErr);
-    found.push_back({static_cast<QTAtom>(at), static_cast<QTAtomType>(word(at + 4)), static_cast<QTAtomID>(word(at + 8))});
+    found.push_back(
+        {static_cast<QTAtom>(at), static_cast<QTAtomType>(word(at + 4)), static_cast<QTAtomID>(word(at + 8))});
     at += atomSize(at);
   }
   return found;

@@ -250,7 +250,8 @@ std::string MovieAtom(const MovieRecord& movie, const std::vector<std::vector<ui
     const size_t trak = out.begin(FOUR_CHAR_CODE("trak"));
     TrackHeader(out, track);
     EditsAndReferences(out, track);
-    const std::vector<uint64_t>& offsets = chunkOffsets != nullptr ? (*chunkOffsets)[i] : track.media->samples.chunkOffsets;
+    const std::vector<uint64_t>& offsets =
+        chunkOffsets != nullptr ? (*chunkOffsets)[i] : track.media->samples.chunkOffsets;
     MediaAtom(out, *track.media, movie, offsets, chunkOffsets != nullptr);
     UserDataAtom(out, track.userData);
     out.end(trak);

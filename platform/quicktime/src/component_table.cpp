@@ -53,7 +53,8 @@ std::vector<ComponentEntry> AllComponents() {
       {FOUR_CHAR_CODE("JPEG"), "JPEG"}, {FOUR_CHAR_CODE("GIFf"), "GIF"},
   };
   for (const auto& importer : kGraphicsImporters) {
-    all.push_back(Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
+    all.push_back(
+        Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
   }
   return all;
 }

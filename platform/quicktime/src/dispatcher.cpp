@@ -45,7 +45,9 @@ long ToWord(Result result) {
 
 bool IsMemoryManager(long selector) { return (selector >> 8) == 0x01; }
 
-bool IsErrorQuery(const char* name) { return std::strcmp(name, "MemError") == 0 || std::strcmp(name, "GetMoviesError") == 0; }
+bool IsErrorQuery(const char* name) {
+  return std::strcmp(name, "MemError") == 0 || std::strcmp(name, "GetMoviesError") == 0;
+}
 
 void Record(long selector, long code) {
   OSErr& error = IsMemoryManager(selector) ? Errors().memory : Errors().movies;

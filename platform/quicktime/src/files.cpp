@@ -118,7 +118,8 @@ OSType TypeFromContent(const std::string& path) {
                       FOUR_CHAR_CODE("skip"), FOUR_CHAR_CODE("pnot")}) {
     if (type == atom) return FOUR_CHAR_CODE("MooV");
   }
-  if (type == FOUR_CHAR_CODE("ftyp") && got == 12 && std::memcmp(head + 8, "qt  ", 4) == 0) return FOUR_CHAR_CODE("MooV");
+  if (type == FOUR_CHAR_CODE("ftyp") && got == 12 && std::memcmp(head + 8, "qt  ", 4) == 0)
+    return FOUR_CHAR_CODE("MooV");
   return FOUR_CHAR_CODE("????");
 }
 

@@ -54,8 +54,8 @@ struct ScalerDeleter {
 
 Image Converted(const uint8_t* const planes[], const int strides[], AVPixelFormat format, int width, int height,
                 int toWidth, int toHeight) {
-  std::unique_ptr<SwsContext, ScalerDeleter> scaler(
-      sws_getContext(width, height, format, toWidth, toHeight, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+  std::unique_ptr<SwsContext, ScalerDeleter> scaler(sws_getContext(
+      width, height, format, toWidth, toHeight, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
   Check(scaler != nullptr, noCodecErr);
   Image image;
   image.width = toWidth;

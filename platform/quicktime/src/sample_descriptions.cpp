@@ -43,12 +43,14 @@ const Layout kLayouts[] = {
 
 void Reverse(std::string& bytes, const Field& field) {
   if (field.offset + field.width > bytes.size()) return;
-  for (int i = 0; i < field.width / 2; ++i) std::swap(bytes[field.offset + i], bytes[field.offset + field.width - 1 - i]);
+  for (int i = 0; i < field.width / 2; ++i)
+    std::swap(bytes[field.offset + i], bytes[field.offset + field.width - 1 - i]);
 }
 
 const Layout* LayoutFor(OSType mediaType, int16_t soundVersion) {
   for (const Layout& layout : kLayouts) {
-    if (layout.mediaType == mediaType && (layout.soundVersion < 0 || layout.soundVersion == soundVersion)) return &layout;
+    if (layout.mediaType == mediaType && (layout.soundVersion < 0 || layout.soundVersion == soundVersion))
+      return &layout;
   }
   return nullptr;
 }

@@ -41,7 +41,8 @@ std::unique_ptr<TrackRecord> MakeTrack(const qttest::TrackSpec& spec, uint32_t i
     const long count = std::min(perChunk, spec.samples - first + 1);
     media->samples.appendChunk(data.size(), static_cast<uint32_t>(count), static_cast<uint32_t>(spec.sampleSize),
                                static_cast<int32_t>(spec.sampleDuration), 1);
-    for (long n = first; n < first + count; ++n) data.append(static_cast<size_t>(spec.sampleSize), static_cast<char>(n));
+    for (long n = first; n < first + count; ++n)
+      data.append(static_cast<size_t>(spec.sampleSize), static_cast<char>(n));
   }
   media->samples.index();
   media->duration = media->samples.duration();

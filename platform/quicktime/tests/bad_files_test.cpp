@@ -144,7 +144,8 @@ TEST_F(BadFilesTest, ChunksOutsideTheFileFailWhenRead) {
   std::string bytes = qtfixtures::ReadFile(path);
   const size_t stco = FindAtom(bytes, "moov/trak/mdia/minf/stbl/stco");
   PutBigEndian(bytes, stco + 16, 0xFFFFFF00);
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Movie movie = OpenMovie(path);
   ASSERT_NE(movie, nullptr);
   Handle data = NewHandle(0);

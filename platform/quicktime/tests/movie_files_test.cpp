@@ -120,7 +120,8 @@ TEST_F(MovieFilesTest, FfmpegMovieOfManyKindsOfTrack) {
   EXPECT_EQ(GetTrackReferenceCount(video, Code("tmcd")), 1) << "its time code";
   EXPECT_EQ(MediaTypeOf(GetTrackReference(video, Code("tmcd"), 1)), "tmcd");
   Track firstSound = GetMovieIndTrack(movie, 5);
-  EXPECT_EQ(MediaTypeOf(GetTrackReference(firstSound, Code("chap"), 1)), "text") << "ffmpeg gives sound tracks the chapters";
+  EXPECT_EQ(MediaTypeOf(GetTrackReference(firstSound, Code("chap"), 1)), "text")
+      << "ffmpeg gives sound tracks the chapters";
 
   UserData userData = GetMovieUserData(movie);
   Handle title = NewHandle(0);

@@ -131,7 +131,8 @@ TEST_F(PreferencesTest, AccessKeysForTheProcessAndTheSystem) {
       << "it was registered for the process";
   EXPECT_EQ(QTUnregisterAccessKey(keyType, 0, key), noErr);
   qttest::reset();  // a new process, as far as keys go
-  qttest::setPreferencesFolder(qtfixtures::Scratch("preferences of PreferencesTest.AccessKeysForTheProcessAndTheSystem"));
+  qttest::setPreferencesFolder(
+      qtfixtures::Scratch("preferences of PreferencesTest.AccessKeysForTheProcessAndTheSystem"));
   EXPECT_EQ(count(), 1) << "the system-wide key stays";
   EXPECT_EQ(QTUnregisterAccessKey(keyType, kQTAccessKeySystemWide, other), noErr);
   EXPECT_EQ(count(), 0);

@@ -53,10 +53,12 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
                                 DWORD) {
   return win32::guarded(HBITMAP(nullptr), [&]() -> HBITMAP {
     if (ppvBits != nullptr) *ppvBits = nullptr;
-    if (pbmi == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr) return fail(ERROR_INVALID_PARAMETER, HBITMAP(nullptr));
+    if (pbmi == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr)
+      return fail(ERROR_INVALID_PARAMETER, HBITMAP(nullptr));
     const BITMAPINFOHEADER& header = pbmi->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biCompression != BI_RGB ||
-        !supportedDepth(header.biBitCount) || header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG_MIN) {
+        !supportedDepth(header.biBitCount) || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biHeight == LONG_MIN) {
       return fail(ERROR_INVALID_PARAMETER, HBITMAP(nullptr));
     }
     const LONG height = header.biHeight > 0 ? header.biHeight : -header.biHeight;
@@ -87,7 +89,8 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
     }
     // A bitmap without pixels is the stock 1 x 1 bitmap.
     if (nWidth == 0 || nHeight == 0) return win32::gdi::Objects::stockBitmap();
-    std::unique_ptr<Bitmap> bitmap = win32::gdi::newBitmap(nWidth, nHeight, static_cast<WORD>(nBitCount), kDeviceRowAlignment);
+    std::unique_ptr<Bitmap> bitmap =
+        win32::gdi::newBitmap(nWidth, nHeight, static_cast<WORD>(nBitCount), kDeviceRowAlignment);
     if (!bitmap) return fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP(nullptr));
     if (lpBits != nullptr) std::memcpy(bitmap->bits(), lpBits, bitmap->storage.size());
     win32::gdi::Objects& objects = win32::gdi::objects();

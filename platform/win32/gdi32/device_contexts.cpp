@@ -62,7 +62,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
       return previous;
     }
     Bitmap* bitmap = objects.bitmap(h);
-    if (dc == nullptr || bitmap == nullptr || bitmap->deletePending) return fail(ERROR_INVALID_HANDLE, HGDIOBJ(nullptr));
+    if (dc == nullptr || bitmap == nullptr || bitmap->deletePending)
+      return fail(ERROR_INVALID_HANDLE, HGDIOBJ(nullptr));
     HBITMAP handle = static_cast<HBITMAP>(h);
     if (handle == dc->bitmap) return h;
     if (handle != Objects::stockBitmap() && bitmap->selectedInto != nullptr) {

@@ -113,7 +113,8 @@ HGLOBAL reallocMoveable(HGLOBAL handle, Block& block, SIZE_T bytes, UINT flags) 
 // A fixed block moves only when the caller allows it; its handle, the address, moves too.
 HGLOBAL reallocFixed(BlockTable& blocks, BlockTable::iterator found, SIZE_T bytes, UINT flags) {
   Block& block = found->second;
-  const bool resized = (flags & GMEM_MOVEABLE) ? resizeByMoving(block, bytes, flags) : resizeInPlace(block, bytes, flags);
+  const bool resized =
+      (flags & GMEM_MOVEABLE) ? resizeByMoving(block, bytes, flags) : resizeInPlace(block, bytes, flags);
   if (!resized) return fail(ERROR_NOT_ENOUGH_MEMORY, HGLOBAL(nullptr));
   if (key(block.data) != found->first) {
     BlockTable::node_type node = blocks.extract(found);

@@ -54,7 +54,8 @@ std::vector<Entry> entriesOf(const std::string& data) {
   for (size_t i = 0; i < count; ++i) {
     const size_t at = kDirectorySize + i * kEntrySize;
     const uint32_t width = static_cast<unsigned char>(data[at]);
-    Entry entry{width == 0 ? 256 : static_cast<int32_t>(width), read16(data, at + 6), read32(data, at + 12), read32(data, at + 8)};
+    Entry entry{width == 0 ? 256 : static_cast<int32_t>(width), read16(data, at + 6), read32(data, at + 12),
+                read32(data, at + 8)};
     if (entry.offset > data.size() || entry.length > data.size() - entry.offset) return {};
     entries.push_back(entry);
   }

@@ -124,7 +124,8 @@ std::vector<Theme> themeChain() {
       pending.insert(pending.begin(), theme->inherits.begin(), theme->inherits.end());
       chain.push_back(std::move(*theme));
     }
-    if (pending.empty() && std::find(seen.begin(), seen.end(), kFallbackTheme) == seen.end()) pending.push_back(kFallbackTheme);
+    if (pending.empty() && std::find(seen.begin(), seen.end(), kFallbackTheme) == seen.end())
+      pending.push_back(kFallbackTheme);
   }
   return chain;
 }
@@ -199,7 +200,8 @@ std::optional<IconPixels> decodePng(const void* data, size_t size) {
 
 IconPixels scaled(const IconPixels& icon, int32_t size) {
   if (icon.width == size && icon.height == size) return icon;
-  const bool weighByAlpha = std::any_of(icon.pixels.begin(), icon.pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
+  const bool weighByAlpha =
+      std::any_of(icon.pixels.begin(), icon.pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
   const size_t count = static_cast<size_t>(size) * size;
   IconPixels out{size, size, std::vector<uint32_t>(count), std::vector<uint8_t>(icon.mask.empty() ? 0 : count)};
   for (int32_t y = 0; y < size; ++y) {

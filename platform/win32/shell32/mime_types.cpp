@@ -90,7 +90,8 @@ void readGlobs(const std::string& text, std::vector<Glob>& globs) {
 
 size_t readNumber(const std::string& text, size_t& at) {
   size_t value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') value = value * 10 + static_cast<size_t>(text[at++] - '0');
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    value = value * 10 + static_cast<size_t>(text[at++] - '0');
   return value;
 }
 
@@ -116,7 +117,8 @@ void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
     if (text[at] == '[') {
       const size_t colon = text.find(':', at), close = text.find("]\n", at);
       if (colon == std::string::npos || close == std::string::npos || colon > close) return;
-      sections.push_back({std::atoi(text.substr(at + 1, colon - at - 1).c_str()), text.substr(colon + 1, close - colon - 1), {}});
+      sections.push_back(
+          {std::atoi(text.substr(at + 1, colon - at - 1).c_str()), text.substr(colon + 1, close - colon - 1), {}});
       section = &sections.back();
       at = close + 2;
       continue;

@@ -128,8 +128,8 @@ std::vector<Case> Cases() {
        }},
       {"CreateFileA",
        [](World& w) {
-         HANDLE h = CreateFileA(w.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+         HANDLE h = CreateFileA(w.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
          if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
        }},
       {"CreateFileW",

@@ -86,11 +86,10 @@ TEST_F(Find, ReportsAttributesAndSizes) {
     DWORD attributes;
     ULONGLONG size;
   };
-  for (const Expected& expected : {Expected{".", FILE_ATTRIBUTE_DIRECTORY, 0}, Expected{"..", FILE_ATTRIBUTE_DIRECTORY, 0},
-                                   Expected{".hidden", FILE_ATTRIBUTE_HIDDEN, 5},
-                                   Expected{"A.TXT", FILE_ATTRIBUTE_NORMAL, 10},
-                                   Expected{"b.txt", FILE_ATTRIBUTE_NORMAL, 20},
-                                   Expected{"sub", FILE_ATTRIBUTE_DIRECTORY, 0}}) {
+  for (const Expected& expected :
+       {Expected{".", FILE_ATTRIBUTE_DIRECTORY, 0}, Expected{"..", FILE_ATTRIBUTE_DIRECTORY, 0},
+        Expected{".hidden", FILE_ATTRIBUTE_HIDDEN, 5}, Expected{"A.TXT", FILE_ATTRIBUTE_NORMAL, 10},
+        Expected{"b.txt", FILE_ATTRIBUTE_NORMAL, 20}, Expected{"sub", FILE_ATTRIBUTE_DIRECTORY, 0}}) {
     SCOPED_TRACE(expected.name);
     const WIN32_FIND_DATAA* entry = listing.entry(expected.name);
     ASSERT_NE(entry, nullptr);

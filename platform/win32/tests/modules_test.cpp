@@ -94,7 +94,8 @@ TEST_F(Modules, ModuleFilesAreLoadedAndCounted) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(LoadLibraryA(file.c_str()), first);
   EXPECT_EQ(GetModuleHandleA(name.c_str()), first);
-  EXPECT_EQ(GetProcAddress(first, "GetTickCount"), reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetTickCount)));
+  EXPECT_EQ(GetProcAddress(first, "GetTickCount"),
+            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetTickCount)));
 
   EXPECT_TRUE(FreeLibrary(first));
   EXPECT_EQ(GetModuleHandleA(name.c_str()), first);

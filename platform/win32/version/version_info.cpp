@@ -53,9 +53,9 @@ std::optional<std::vector<unsigned char>> readBlock(LPCSTR fileName, DWORD& erro
   error = ERROR_RESOURCE_DATA_NOT_FOUND;
   if (!S_ISREG(status.st_mode)) return std::nullopt;
   Elf32_Ehdr header;
-  if (!readAt(fd.get(), 0, &header, sizeof header, status.st_size) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-      header.e_ident[EI_CLASS] != ELFCLASS32 || header.e_shentsize != sizeof(Elf32_Shdr) ||
-      header.e_shstrndx >= header.e_shnum) {
+  if (!readAt(fd.get(), 0, &header, sizeof header, status.st_size) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS32 ||
+      header.e_shentsize != sizeof(Elf32_Shdr) || header.e_shstrndx >= header.e_shnum) {
     return std::nullopt;
   }
   error = ERROR_RESOURCE_TYPE_NOT_FOUND;
@@ -193,7 +193,8 @@ BOOL WINAPI GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD, DWORD dwLen, LPVOI
 // back in its ANSI form, written into the room GetFileVersionInfoA left for it.
 BOOL WINAPI VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, PUINT puLen) {
   return win32::guarded(BOOL(FALSE), [&]() -> BOOL {
-    if (pBlock == nullptr || lpSubBlock == nullptr || lplpBuffer == nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (pBlock == nullptr || lpSubBlock == nullptr || lplpBuffer == nullptr)
+      return fail(ERROR_INVALID_PARAMETER, FALSE);
     auto* block = static_cast<unsigned char*>(const_cast<void*>(pBlock));
     const size_t length = wordAt(block);
     // Only a full copy, marked as such, is read: its length is then known to be there.
@@ -209,7 +210,8 @@ BOOL WINAPI VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer
       return TRUE;
     }
     std::u16string value;
-    for (size_t i = 0; i + 1 < node->valueLength; ++i) value += static_cast<char16_t>(wordAt(block + node->value + 2 * i));
+    for (size_t i = 0; i + 1 < node->valueLength; ++i)
+      value += static_cast<char16_t>(wordAt(block + node->value + 2 * i));
     std::string ansi = kzv::Utf8FromUtf16(value).value_or(std::string());
     // The ANSI form takes no more room than the text's own: cut at a character boundary.
     const size_t room = node->valueLength * 2 - 1;

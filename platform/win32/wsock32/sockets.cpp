@@ -49,8 +49,8 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 
 bool namedAs(const HostRecord& entry, const std::string& name) {
-  return sameName(entry.name, name) ||
-         std::any_of(entry.aliases.begin(), entry.aliases.end(), [&](const std::string& a) { return sameName(a, name); });
+  return sameName(entry.name, name) || std::any_of(entry.aliases.begin(), entry.aliases.end(),
+                                                   [&](const std::string& a) { return sameName(a, name); });
 }
 
 bool holds(const HostRecord& entry, const Ipv4Address& address) {

@@ -21,7 +21,8 @@ void writePng(const std::string& path, int size, const std::vector<uint32_t>& pi
   image.width = static_cast<png_uint_32>(size);
   image.height = static_cast<png_uint_32>(size);
   image.format = PNG_FORMAT_BGRA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) ADD_FAILURE() << "cannot write " << path;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
+    ADD_FAILURE() << "cannot write " << path;
 }
 
 // A size x size PNG of `color`, opaque on the left half, transparent on the right.
@@ -59,7 +60,8 @@ void writeIconFile(const std::string& path) {
     const uint32_t imageStride = (size * 3 + 3) / 4 * 4, maskStride = (size + 31) / 32 * 4;
     for (uint32_t y = 0; y < size; ++y) {
       std::string row;
-      for (uint32_t x = 0; x < size; ++x) row.append({static_cast<char>(color), static_cast<char>(color >> 8), static_cast<char>(color >> 16)});
+      for (uint32_t x = 0; x < size; ++x)
+        row.append({static_cast<char>(color), static_cast<char>(color >> 8), static_cast<char>(color >> 16)});
       row.resize(imageStride, '\0');
       image += row;
     }

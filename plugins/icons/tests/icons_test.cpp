@@ -54,7 +54,8 @@ TEST_F(IconTest, IconWithoutWidthIsTheLargeIconAt32) {
   Value picture = host().call(Value(item(folder())), "IconKZV");
   ASSERT_FALSE(picture.isNil());
   EXPECT_EQ(host().pictureWidth(picture.object()), 32);
-  EXPECT_EQ(Row(host(), picture.object(), 3, {0, 15, 16, 31}), (std::vector<uint32_t>{kLargeFolder, kLargeFolder, kWhite, kWhite}));
+  EXPECT_EQ(Row(host(), picture.object(), 3, {0, 15, 16, 31}),
+            (std::vector<uint32_t>{kLargeFolder, kLargeFolder, kWhite, kWhite}));
 }
 
 TEST_F(IconTest, NoPictureForAPathTheShellDoesNotKnowOrAWidthNoIconHas) {
@@ -77,7 +78,8 @@ TEST_F(IconTest, DrawingIntoAGraphicsAtAPlace) {
   ObjectRef canvas = host().newPicture(64, 64, 32);
   ObjectRef graphics = host().pictureGraphics(canvas);
   host().call(Value(item(folder())), "DrawIconKZV", {Value(graphics), Value(8), Value(4)});
-  EXPECT_EQ(Row(host(), canvas, 20, {7, 8, 23, 24, 40}), (std::vector<uint32_t>{kWhite, kLargeFolder, kLargeFolder, kWhite, kWhite}));
+  EXPECT_EQ(Row(host(), canvas, 20, {7, 8, 23, 24, 40}),
+            (std::vector<uint32_t>{kWhite, kLargeFolder, kLargeFolder, kWhite, kWhite}));
   host().call(Value(item(textFile())), "DrawWideIconKZV", {Value(graphics), Value(0), Value(40), Value(16)});
   EXPECT_EQ(Row(host(), canvas, 48, {0, 7, 8}), (std::vector<uint32_t>{kSmallText, kSmallText, kWhite}));
   // Past the edges, what is inside is drawn.
@@ -97,13 +99,16 @@ TEST_F(IconTest, StoredIconsDrawAtTheSystemIconSizeByIndex) {
     ObjectRef canvas = host().newPicture(40, 40, 32);
     ObjectRef graphics = host().pictureGraphics(canvas);
     const unsigned extractions = win32test::callsOf("ExtractIconA");
-    host().call(Value(item(c.path)), "DrawWideIconKZV", {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
+    host().call(Value(item(c.path)), "DrawWideIconKZV",
+                {Value(graphics), Value(4), Value(4), Value(16), Value(c.index)});
     // Index -1 would ask how many icons the file holds: an answer, not an icon.
     EXPECT_EQ(win32test::callsOf("ExtractIconA") - extractions, c.index == -1 ? 0u : 1u);
     const std::vector<uint32_t> expected =
-        c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite, kWhite}
+        c.drawn ? std::vector<uint32_t>{kWhite, kStoredIcon, kStoredIcon, kStoredIconOverWhite, kStoredIconOverWhite,
+                                        kWhite}
                 : std::vector<uint32_t>(6, kWhite);
-    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 35, 36}), expected) << "the 32 x 32 image and its mask, its width not used";
+    EXPECT_EQ(Row(host(), canvas, 10, {3, 4, 19, 20, 35, 36}), expected)
+        << "the 32 x 32 image and its mask, its width not used";
     EXPECT_EQ(win32test::liveIcons(), 0u);
   }
 }
@@ -118,7 +123,8 @@ TEST_F(IconTest, NilGraphicsAndUnusableWidthsDrawNothing) {
   for (int32_t width : {0, -16, kWidestIcon + 1}) {
     host().call(Value(item(folder())), "DrawWideIconKZV", {Value(graphics), Value(0), Value(0), Value(width)});
   }
-  for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(Row(host(), canvas, y, {0, 3, 7}), (std::vector<uint32_t>{kWhite, kWhite, kWhite}));
+  for (int32_t y = 0; y < 8; ++y)
+    EXPECT_EQ(Row(host(), canvas, y, {0, 3, 7}), (std::vector<uint32_t>{kWhite, kWhite, kWhite}));
 }
 
 TEST_F(IconTest, OlderHostsAndHostsWithoutAnEntry) {
@@ -230,7 +236,10 @@ TEST_F(IconTest, FolderItemAndGlobalFixedAnswers) {
   EXPECT_EQ(host().call(f, "FinderUpdateKZV").integer(), 0);
   EXPECT_TRUE(host().callGlobal("NewIconFamilyKZVFromScrap").isNil());
   EXPECT_TRUE(host().callGlobal("NewIconFamilyKZV").isNil());
-  EXPECT_TRUE(host().callGlobal("CompositeIconsKZV", {Value(host().newObject("IconKZV")), Value(host().newObject("IconKZV"))}).isNil());
+  EXPECT_TRUE(
+      host()
+          .callGlobal("CompositeIconsKZV", {Value(host().newObject("IconKZV")), Value(host().newObject("IconKZV"))})
+          .isNil());
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ class LargeStreamModelTest : public LargeStreamTest {
         return model_.write(static_cast<char>(length) + bytes.substr(0, length));
       }
       case 10: {
-        const double length = random_.uniform(0, 10) == 0 ? -1.0 : random_.uniform(0, static_cast<int32_t>(model_.size()) + 300);
+        const double length =
+            random_.uniform(0, 10) == 0 ? -1.0 : random_.uniform(0, static_cast<int32_t>(model_.size()) + 300);
         Set(stream_, "Length", length);
         if (length >= 0) model_.bytes.resize(static_cast<size_t>(length), '\0');
         return;
@@ -142,7 +143,9 @@ class LargeStreamModelTest : public LargeStreamTest {
           model_.littleEndian = !model_.littleEndian;
           return Set(stream_, "LittleEndian", model_.littleEndian);
         }
-        const int32_t position = random_.uniform(0, 10) == 0 ? random_.uniform(-3, -1) : random_.uniform(0, static_cast<int32_t>(model_.size()) + 100);
+        const int32_t position = random_.uniform(0, 10) == 0
+                                     ? random_.uniform(-3, -1)
+                                     : random_.uniform(0, static_cast<int32_t>(model_.size()) + 100);
         Set(stream_, "Position", static_cast<double>(position));
         if (position >= 0) model_.position = position;
         return;

@@ -406,10 +406,20 @@ TEST_F(LargeStreamTest, RegistersAsDeclared) {
     EXPECT_EQ(p.flags, 6u);
   }
   const char* methods[] = {
-      "Flush", "Close", "ReadBlock(count as integer) as memoryblock", "WriteBlock(data as memoryblock,count as integer)",
-      "Read(count as integer) as string", "Write(data as string)", "ReadByte as Integer", "WriteByte(data as Integer)",
-      "ReadLong as Integer", "WriteLong(data as Integer)", "ReadShort as Integer", "WriteShort(data as Integer)",
-      "ReadPString as string", "WritePString(data as string)",
+      "Flush",
+      "Close",
+      "ReadBlock(count as integer) as memoryblock",
+      "WriteBlock(data as memoryblock,count as integer)",
+      "Read(count as integer) as string",
+      "Write(data as string)",
+      "ReadByte as Integer",
+      "WriteByte(data as Integer)",
+      "ReadLong as Integer",
+      "WriteLong(data as Integer)",
+      "ReadShort as Integer",
+      "WriteShort(data as Integer)",
+      "ReadPString as string",
+      "WritePString(data as string)",
       "Allocate(count as double, flags as integer) as double",
   };
   ASSERT_EQ(cls->methods.size(), std::size(methods));

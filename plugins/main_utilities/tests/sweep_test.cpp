@@ -49,8 +49,9 @@ TEST_F(MainUtilitiesSweepTest, StyleDecoders) {
   const std::string winStyles = Hex("0F 05 417269616C 09") + Hex("1F 00 010203 FF");
   Sweep("style decoders", [&](rbhost::Host& host, const SweepPoint&) {
     // A run that cannot be made is skipped; the list counts the runs it holds.
-    for (const Value& list : {Global("DecompileMacStyleDataKZV", {Text("abcdef"), Text(macStyles, kREALEncodingUnknown)}),
-                              Global("DecompileWinStyleDataKZV", {Text("ab"), Text(winStyles, kREALEncodingUnknown)})}) {
+    for (const Value& list :
+         {Global("DecompileMacStyleDataKZV", {Text("abcdef"), Text(macStyles, kREALEncodingUnknown)}),
+          Global("DecompileWinStyleDataKZV", {Text("ab"), Text(winStyles, kREALEncodingUnknown)})}) {
       if (list.isNil()) continue;
       const int32_t count = host.get(list, "Count").integer();
       EXPECT_GE(count, 1);

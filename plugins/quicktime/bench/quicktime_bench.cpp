@@ -74,9 +74,10 @@ std::string LongMovie(int seconds) {
   if (std::filesystem::exists(path)) return path;
   std::printf("making %s with ffmpeg (once)...\n", path.c_str());
   const std::string duration = std::to_string(seconds);
-  const std::string command = "ffmpeg -hide_banner -nostdin -v error -y -f lavfi -i color=c=black:size=16x16:rate=25:duration=" +
-                              duration + " -f lavfi -i anullsrc=r=44100:cl=mono -t " + duration +
-                              " -c:v qtrle -c:a aac -b:a 24k -f mov '" + path + ".part' && mv '" + path + ".part' '" + path + "'";
+  const std::string command =
+      "ffmpeg -hide_banner -nostdin -v error -y -f lavfi -i color=c=black:size=16x16:rate=25:duration=" + duration +
+      " -f lavfi -i anullsrc=r=44100:cl=mono -t " + duration + " -c:v qtrle -c:a aac -b:a 24k -f mov '" + path +
+      ".part' && mv '" + path + ".part' '" + path + "'";
   if (std::system(command.c_str()) != 0) std::exit(2);
   return path;
 }

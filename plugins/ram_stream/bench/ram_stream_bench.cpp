@@ -117,7 +117,8 @@ bool Longs(rbhost::Host& host, const BenchmarkScale& scale, const Sizes& sizes) 
   });
 
   // The registered functions themselves, as compiled code calls them.
-  const auto write = reinterpret_cast<void (*)(REALobject, int32_t)>(host.findMethod(sample, "WriteLong", {0}).function);
+  const auto write =
+      reinterpret_cast<void (*)(REALobject, int32_t)>(host.findMethod(sample, "WriteLong", {0}).function);
   const auto read = reinterpret_cast<int32_t (*)(REALobject)>(host.findMethod(sample, "ReadLong", {}).function);
   const double direct = BestSeconds(scale.runs, [&] {
     directSum = StreamLongs(

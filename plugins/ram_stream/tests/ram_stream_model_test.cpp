@@ -186,12 +186,14 @@ class RamStreamModelTest : public RamStreamTest {
         return model_.put(length + bytes.substr(0, static_cast<size_t>(static_cast<unsigned char>(length))));
       }
       case 12: {
-        const int32_t length = random_.uniform(0, 8) == 0 ? random_.uniform(-5, 70000) : random_.uniform(0, model_.length + 500);
+        const int32_t length =
+            random_.uniform(0, 8) == 0 ? random_.uniform(-5, 70000) : random_.uniform(0, model_.length + 500);
         Set(stream_, "Length", length);
         return model_.setLength(length);
       }
       case 13: {
-        const int32_t position = random_.uniform(0, 10) == 0 ? random_.uniform(-3, model_.length + 40000) : random_.uniform(0, model_.length);
+        const int32_t position = random_.uniform(0, 10) == 0 ? random_.uniform(-3, model_.length + 40000)
+                                                             : random_.uniform(0, model_.length);
         Set(stream_, "Position", position);
         model_.position = position;
         return;

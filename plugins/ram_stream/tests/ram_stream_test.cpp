@@ -17,7 +17,8 @@ TEST_F(RamStreamTest, CreateChoosesTheFirstBufferSize) {
     int32_t guess;
     int32_t memoryUsed;
   };
-  for (const Case& c : {Case{0, 32768}, Case{1, 32768}, Case{-7, 32768}, Case{2, 2}, Case{4, 4}, Case{100000, 100000}}) {
+  for (const Case& c :
+       {Case{0, 32768}, Case{1, 32768}, Case{-7, 32768}, Case{2, 2}, Case{4, 4}, Case{100000, 100000}}) {
     ObjectRef stream = Create(c.guess);
     EXPECT_EQ(Int(stream, "MemoryUsed"), c.memoryUsed) << c.guess;
     EXPECT_EQ(Int(stream, "Length"), 0);

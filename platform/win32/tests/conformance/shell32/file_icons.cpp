@@ -37,7 +37,9 @@ std::string writeFile(const std::string& name, const std::string& bytes) {
 std::string iconFile() {
   std::string bytes("\0\0\1\0\1\0", 6);
   const unsigned imageSize = 40 + 16 * 16 * 4 + 16 * 4;
-  const unsigned char entry[16] = {16, 16, 0, 0, 1, 0, 32, 0, static_cast<unsigned char>(imageSize), static_cast<unsigned char>(imageSize >> 8), 0, 0, 22, 0, 0, 0};
+  const unsigned char entry[16] = {
+      16, 16, 0,  0, 1, 0, 32, 0, static_cast<unsigned char>(imageSize), static_cast<unsigned char>(imageSize >> 8),
+      0,  0,  22, 0, 0, 0};
   bytes.append(reinterpret_cast<const char*>(entry), 16);
   BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 16, 32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
@@ -61,7 +63,8 @@ std::string maskedIconFile(const TempFolder& folder) {
   put16(directory, 2);
   for (unsigned size : {16u, 32u}) {
     std::string image;
-    const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), static_cast<LONG>(size), static_cast<LONG>(size * 2), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BITMAPINFOHEADER header{
+        sizeof(BITMAPINFOHEADER), static_cast<LONG>(size), static_cast<LONG>(size * 2), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     image.append(reinterpret_cast<const char*>(&header), sizeof header);
     const unsigned maskStride = (size + 31) / 32 * 4;
     image.append(size * size * 3, '\x80');  // rows of whole 32-bit words already

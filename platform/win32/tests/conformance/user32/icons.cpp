@@ -67,13 +67,16 @@ TEST(Icons, DrawIconExDrawsWhatItsFlagsSay) {
   const std::vector<int> columns{0, 15, 16};
   EXPECT_EQ(drawn(icon, 0, DI_MASK, columns), (std::vector<DWORD>{0, 0x00FFFFFF, kBackground}));
   EXPECT_EQ(drawn(icon, 0, DI_IMAGE, columns), (std::vector<DWORD>{0x00FF0000, 0x00FF0000, kBackground}));
-  EXPECT_EQ(drawn(icon, 0, DI_NORMAL, columns), (std::vector<DWORD>{0x00FF0000, kBackground ^ 0x00FF0000, kBackground}));
-  EXPECT_EQ(drawn(icon, 48, DI_NORMAL, {0, 23, 24, 47, 48}),
-            (std::vector<DWORD>{0x00FF0000, 0x00FF0000, kBackground ^ 0x00FF0000, kBackground ^ 0x00FF0000, kBackground}));
+  EXPECT_EQ(drawn(icon, 0, DI_NORMAL, columns),
+            (std::vector<DWORD>{0x00FF0000, kBackground ^ 0x00FF0000, kBackground}));
+  EXPECT_EQ(
+      drawn(icon, 48, DI_NORMAL, {0, 23, 24, 47, 48}),
+      (std::vector<DWORD>{0x00FF0000, 0x00FF0000, kBackground ^ 0x00FF0000, kBackground ^ 0x00FF0000, kBackground}));
   EXPECT_EQ(drawn(icon, 0, kDrawIcon, {15, 16, 31, 32}),
             (std::vector<DWORD>{0x00FF0000, kBackground ^ 0x00FF0000, kBackground ^ 0x00FF0000, kBackground}))
       << "DrawIcon: 32 x 32";
-  EXPECT_EQ(drawn(icon, 0, DI_MASK, {19, 20, 35, 36}, {20, 0}), (std::vector<DWORD>{kBackground, 0, 0x00FFFFFF, kBackground}))
+  EXPECT_EQ(drawn(icon, 0, DI_MASK, {19, 20, 35, 36}, {20, 0}),
+            (std::vector<DWORD>{kBackground, 0, 0x00FFFFFF, kBackground}))
       << "at the viewport origin";
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
