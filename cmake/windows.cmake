@@ -37,7 +37,8 @@ set(KZV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all DISPLAY=
     WINEDLLOVERRIDES=mscoree,mshtml,winepulse.drv= ALSA_CONFIG_PATH=${CMAKE_CURRENT_LIST_DIR}/wine_alsa.conf)
 add_test(NAME wine_prefix
-  COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
+  COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX}
+    -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${KZV_WINE_ENVIRONMENT}")
 
 # kzv_add_wine_test(NAME name COMMAND program args... [WORKING_DIRECTORY dir]): a test
