@@ -12,7 +12,7 @@ extern "C" {
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
   return win32::guarded(FALSE, [&]() -> BOOL {
     if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-    if (win32::failsNow("InitCommonControlsEx")) return FALSE;
+    if (win32::failsNow(win32::Failable::InitCommonControlsEx)) return FALSE;
     if ((picce->dwICC & ICC_DATE_CLASSES) != 0 && !win32::comctl32::registerDatePickerClass()) return FALSE;
     return TRUE;
   });

@@ -3,8 +3,7 @@
 #include <win32_test_control.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -16,58 +15,16 @@
 
 namespace {
 
+
 struct FailableFunction {
   const char* name;
-  DWORD usualError;  // the last error of its usual failure on Windows
+  DWORD usualError;
 };
 
-// Every failable function, with the error Windows gives when it fails for want of the
-// disk, the memory or the device it needs.
 constexpr FailableFunction kFailable[] = {
-    // kernel32
-    {"CreateFileA", ERROR_ACCESS_DENIED},
-    {"CreateFileW", ERROR_ACCESS_DENIED},
-    {"ReadFile", ERROR_READ_FAULT},
-    {"WriteFile", ERROR_WRITE_FAULT},
-    {"SetFilePointer", ERROR_SEEK},
-    {"SetEndOfFile", ERROR_DISK_FULL},
-    {"GetFileSize", ERROR_READ_FAULT},
-    {"GetFileAttributesA", ERROR_ACCESS_DENIED},
-    {"GetCompressedFileSizeA", ERROR_ACCESS_DENIED},
-    {"CloseHandle", ERROR_WRITE_FAULT},
-    {"LoadLibraryA", ERROR_NOT_ENOUGH_MEMORY},
-    {"GlobalLock", ERROR_DISCARDED},
-    {"FindFirstFileA", ERROR_ACCESS_DENIED},
-    {"FindNextFileA", ERROR_READ_FAULT},
-    {"GetDiskFreeSpaceExA", ERROR_NOT_READY},
-    {"GetTimeZoneInformation", ERROR_NOT_ENOUGH_MEMORY},
-    // user32
-    {"CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY},
-    {"RegisterClassA", ERROR_NOT_ENOUGH_MEMORY},
-    {"CreateMenu", ERROR_NOT_ENOUGH_MEMORY},
-    {"SetMenu", ERROR_NOT_ENOUGH_MEMORY},
-    {"GetWindowLongA", ERROR_ACCESS_DENIED},
-    {"SetWindowLongA", ERROR_ACCESS_DENIED},
-    {"GetWindowLongW", ERROR_ACCESS_DENIED},
-    {"SetWindowLongW", ERROR_ACCESS_DENIED},
-    {"MessageBoxA", ERROR_NOT_ENOUGH_MEMORY},
-    {"DrawIconEx", ERROR_NOT_ENOUGH_MEMORY},
-    {"GetKeyboardLayout", ERROR_NOT_ENOUGH_MEMORY},
-    {"GetKeyboardLayoutNameA", ERROR_NOT_ENOUGH_MEMORY},
-    // shell32
-    {"SHGetFileInfoA", ERROR_NOT_ENOUGH_MEMORY},
-    {"ExtractIconA", ERROR_NOT_ENOUGH_MEMORY},
-    {"SHGetFolderPathA", ERROR_NOT_ENOUGH_MEMORY},
-    {"SHGetFolderPathW", ERROR_NOT_ENOUGH_MEMORY},
-    // gdi32
-    {"CreateFontIndirectA", ERROR_NOT_ENOUGH_MEMORY},
-    {"AddFontResourceExA", ERROR_NOT_ENOUGH_MEMORY},
-    {"RemoveFontResourceExA", ERROR_NOT_ENOUGH_MEMORY},
-    // comctl32
-    {"InitCommonControlsEx", ERROR_NOT_ENOUGH_MEMORY},
-    // wsock32
-    {"gethostbyname", WSANO_RECOVERY},
-    {"gethostbyaddr", WSANO_RECOVERY},
+#define WIN32_FAILABLE_ROW(name, usualError) {#name, usualError},
+    WIN32_FAILABLE_FUNCTIONS(WIN32_FAILABLE_ROW)
+#undef WIN32_FAILABLE_ROW
 };
 constexpr std::size_t kFailableCount = std::size(kFailable);
 
@@ -76,13 +33,23 @@ struct Armed {
   DWORD error = 0;
 };
 
+// The counts are kept without the lock, which guards the armed failures; `armed` tells a
+// call whether it needs the lock at all.
 struct FaultPoints {
+  std::array<std::atomic<unsigned>, kFailableCount> callsOf{};
+  std::atomic<unsigned> callsSinceFailAny{0};
+  std::atomic<bool> armed{false};
   std::mutex mutex;
   std::array<Armed, kFailableCount> byFunction{};
-  std::array<unsigned, kFailableCount> callsOf{};
   Armed any;
-  unsigned callsSinceFailAny = 0;
   bool failed = false;
+
+  // With the lock held: whether any failure is still to come.
+  void noteArmed() {
+    bool some = any.countdown != 0;
+    for (const Armed& armedCall : byFunction) some = some || armedCall.countdown != 0;
+    armed.store(some, std::memory_order_release);
+  }
 };
 
 FaultPoints& faultPoints() { return win32::processWide<FaultPoints>(); }
@@ -90,25 +57,19 @@ FaultPoints& faultPoints() { return win32::processWide<FaultPoints>(); }
 const win32::ResetHook resetFaultPoints([] {
   FaultPoints& points = faultPoints();
   std::lock_guard lock(points.mutex);
+  for (std::atomic<unsigned>& calls : points.callsOf) calls.store(0, std::memory_order_relaxed);
+  points.callsSinceFailAny.store(0, std::memory_order_relaxed);
   points.byFunction = {};
-  points.callsOf = {};
   points.any = {};
-  points.callsSinceFailAny = 0;
   points.failed = false;
+  points.noteArmed();
 });
 
-// The function's place in kFailable, or kFailableCount.
-std::size_t indexOf(const char* function) {
+std::size_t indexOf(const std::string& function) {
   for (std::size_t i = 0; i < kFailableCount; ++i) {
-    if (std::strcmp(kFailable[i].name, function) == 0) return i;
+    if (function == kFailable[i].name) return i;
   }
-  return kFailableCount;
-}
-
-std::size_t knownIndex(const std::string& function) {
-  const std::size_t index = indexOf(function.c_str());
-  if (index == kFailableCount) throw std::invalid_argument(function + " is not a failable function");
-  return index;
+  throw std::invalid_argument(function + " is not a failable function");
 }
 
 // True when this call is the armed one.
@@ -118,21 +79,22 @@ bool fires(Armed& armed) { return armed.countdown != 0 && --armed.countdown == 0
 
 namespace win32 {
 
-bool failsNow(const char* function) {
-  const std::size_t index = indexOf(function);
-  if (index == kFailableCount) std::abort();  // a fault point the table does not list
+bool failsNow(Failable function) {
+  const auto index = static_cast<std::size_t>(function);
   FaultPoints& points = faultPoints();
+  points.callsOf[index].fetch_add(1, std::memory_order_relaxed);
+  points.callsSinceFailAny.fetch_add(1, std::memory_order_relaxed);
+  if (!points.armed.load(std::memory_order_acquire)) return false;
   DWORD error = 0;
   {
     std::lock_guard lock(points.mutex);
-    ++points.callsOf[index];
-    ++points.callsSinceFailAny;
     Armed& byName = points.byFunction[index];
     const bool failsByName = fires(byName);
     const bool failsByCount = fires(points.any);
     if (!failsByName && !failsByCount) return false;
     points.failed = points.failed || failsByCount;
     error = failsByName ? byName.error : points.any.error;
+    points.noteArmed();
   }
   setLastError(error != 0 ? error : kFailable[index].usualError);
   return true;
@@ -143,31 +105,26 @@ bool failsNow(const char* function) {
 namespace win32test {
 
 void failCall(const std::string& function, unsigned n, DWORD error) {
-  const std::size_t index = knownIndex(function);
+  const std::size_t index = indexOf(function);
   FaultPoints& points = faultPoints();
   std::lock_guard lock(points.mutex);
   points.byFunction[index] = {n, error};
+  points.noteArmed();
 }
 
 void failAnyCall(unsigned n, DWORD error) {
   FaultPoints& points = faultPoints();
   std::lock_guard lock(points.mutex);
   points.any = {n, error};
-  points.callsSinceFailAny = 0;
+  points.callsSinceFailAny.store(0, std::memory_order_relaxed);
   points.failed = false;
+  points.noteArmed();
 }
 
-unsigned failableCalls() {
-  FaultPoints& points = faultPoints();
-  std::lock_guard lock(points.mutex);
-  return points.callsSinceFailAny;
-}
+unsigned failableCalls() { return faultPoints().callsSinceFailAny.load(std::memory_order_relaxed); }
 
 unsigned callsOf(const std::string& function) {
-  const std::size_t index = knownIndex(function);
-  FaultPoints& points = faultPoints();
-  std::lock_guard lock(points.mutex);
-  return points.callsOf[index];
+  return faultPoints().callsOf[indexOf(function)].load(std::memory_order_relaxed);
 }
 
 bool callFailed() {

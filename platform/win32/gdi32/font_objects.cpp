@@ -44,7 +44,7 @@ extern "C" {
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
   return win32::guarded(HFONT(nullptr), [&]() -> HFONT {
     if (lplf == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, HFONT(nullptr));
-    if (win32::failsNow("CreateFontIndirectA")) return HFONT(nullptr);
+    if (win32::failsNow(win32::Failable::CreateFontIndirectA)) return HFONT(nullptr);
     win32::gdi::Objects& objects = win32::gdi::objects();
     std::lock_guard lock(objects.mutex);
     return objects.addFont(*lplf);

@@ -90,7 +90,7 @@ int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res) {
     if (name == nullptr || *name == 0 || res != nullptr || (fl & ~kKnownFlags) != 0) {
       return fail(ERROR_INVALID_PARAMETER, 0);
     }
-    if (win32::failsNow("AddFontResourceExA")) return 0;
+    if (win32::failsNow(win32::Failable::AddFontResourceExA)) return 0;
     const std::string path = win32::nativePath(name);
     {
       FontResources& fonts = fontResources();
@@ -115,7 +115,7 @@ BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv) {
     if (name == nullptr || *name == 0 || pdv != nullptr || (fl & ~kKnownFlags) != 0) {
       return fail(ERROR_INVALID_PARAMETER, FALSE);
     }
-    if (win32::failsNow("RemoveFontResourceExA")) return FALSE;
+    if (win32::failsNow(win32::Failable::RemoveFontResourceExA)) return FALSE;
     FontResources& fonts = fontResources();
     std::lock_guard lock(fonts.mutex);
     if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, FALSE);

@@ -26,7 +26,7 @@ extern "C" {
 BOOL WINAPI GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                 PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
   return win32::guarded(FALSE, [&] {
-    if (win32::failsNow("GetDiskFreeSpaceExA")) return FALSE;
+    if (win32::failsNow(win32::Failable::GetDiskFreeSpaceExA)) return FALSE;
     const std::string path = lpDirectoryName == nullptr ? std::string(".") : win32::nativePath(lpDirectoryName);
     if (path.empty()) return fail(ERROR_PATH_NOT_FOUND, FALSE);
     struct stat status;

@@ -14,7 +14,7 @@ extern "C" {
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
   return win32::guarded(INVALID_FILE_ATTRIBUTES, [&] {
     if (lpFileName == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, INVALID_FILE_ATTRIBUTES);
-    if (win32::failsNow("GetFileAttributesA")) return INVALID_FILE_ATTRIBUTES;
+    if (win32::failsNow(win32::Failable::GetFileAttributesA)) return INVALID_FILE_ATTRIBUTES;
     const std::string path = win32::nativePath(lpFileName);
     if (path.empty()) return win32::fail(ERROR_PATH_NOT_FOUND, INVALID_FILE_ATTRIBUTES);
     win32::EntryInfo entry;
@@ -30,7 +30,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
 DWORD WINAPI GetCompressedFileSizeA(LPCSTR lpFileName, LPDWORD lpFileSizeHigh) {
   return win32::guarded(INVALID_FILE_SIZE, [&] {
     if (lpFileName == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, INVALID_FILE_SIZE);
-    if (win32::failsNow("GetCompressedFileSizeA")) return INVALID_FILE_SIZE;
+    if (win32::failsNow(win32::Failable::GetCompressedFileSizeA)) return INVALID_FILE_SIZE;
     const std::string path = win32::nativePath(lpFileName);
     struct statx status;
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_SIZE | STATX_BLOCKS, &status) != 0) {

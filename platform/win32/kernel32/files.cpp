@@ -194,7 +194,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   return win32::guarded(INVALID_HANDLE_VALUE, [&] {
     if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
-    if (win32::failsNow("CreateFileA")) return INVALID_HANDLE_VALUE;
+    if (win32::failsNow(win32::Failable::CreateFileA)) return INVALID_HANDLE_VALUE;
     return createFile(win32::nativePath(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition,
                       dwFlagsAndAttributes);
   });
@@ -204,7 +204,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   return win32::guarded(INVALID_HANDLE_VALUE, [&] {
     if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
-    if (win32::failsNow("CreateFileW")) return INVALID_HANDLE_VALUE;
+    if (win32::failsNow(win32::Failable::CreateFileW)) return INVALID_HANDLE_VALUE;
     const std::optional<std::string> path = win32::utf8FromUtf16(lpFileName);
     if (!path) return fail(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
     return createFile(win32::nativePath(*path), dwDesiredAccess, dwShareMode, dwCreationDisposition,
@@ -220,7 +220,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
   if (lpOverlapped != nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!file->canRead()) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpBuffer == nullptr && nNumberOfBytesToRead > 0) return fail(ERROR_NOACCESS, FALSE);
-  if (win32::failsNow("ReadFile")) return FALSE;
+  if (win32::failsNow(win32::Failable::ReadFile)) return FALSE;
 
   auto* buffer = static_cast<unsigned char*>(lpBuffer);
   DWORD done = 0;
@@ -247,7 +247,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   if (lpOverlapped != nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!file->canWrite()) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return fail(ERROR_NOACCESS, FALSE);
-  if (win32::failsNow("WriteFile")) return FALSE;
+  if (win32::failsNow(win32::Failable::WriteFile)) return FALSE;
 
   const auto* buffer = static_cast<const unsigned char*>(lpBuffer);
   const DWORD total = bytesToWrite(nNumberOfBytesToWrite);
@@ -270,7 +270,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
-  if (win32::failsNow("SetFilePointer")) return INVALID_SET_FILE_POINTER;
+  if (win32::failsNow(win32::Failable::SetFilePointer)) return INVALID_SET_FILE_POINTER;
 
   // Without the high part the distance is a signed 32-bit value.
   const long long distance =
@@ -309,14 +309,14 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
 // A close made to fail still closes the handle, as a close whose final flush failed does.
 BOOL WINAPI CloseHandle(HANDLE hObject) {
   if (!win32::closeHandle(hObject, {win32::HandleKind::File})) return fail(ERROR_INVALID_HANDLE, FALSE);
-  return win32::failsNow("CloseHandle") ? FALSE : TRUE;
+  return win32::failsNow(win32::Failable::CloseHandle) ? FALSE : TRUE;
 }
 
 BOOL WINAPI SetEndOfFile(HANDLE hFile) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!file->canWrite()) return fail(ERROR_ACCESS_DENIED, FALSE);
-  if (win32::failsNow("SetEndOfFile")) return FALSE;
+  if (win32::failsNow(win32::Failable::SetEndOfFile)) return FALSE;
   const long long position = currentPosition(file->fd());
   if (position < 0) return FALSE;
   if (ftruncate(file->fd(), position) != 0) return win32::failWithErrno(errno, FALSE);
@@ -326,7 +326,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile) {
 DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   const std::shared_ptr<OpenFile> file = win32::handleObject<OpenFile>(hFile);
   if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_FILE_SIZE);
-  if (win32::failsNow("GetFileSize")) return INVALID_FILE_SIZE;
+  if (win32::failsNow(win32::Failable::GetFileSize)) return INVALID_FILE_SIZE;
   const long long size = fileSize(file->fd());
   if (size < 0) return INVALID_FILE_SIZE;
   if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(size >> 32);

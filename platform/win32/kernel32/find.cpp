@@ -295,7 +295,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
       return win32::fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     recordPattern(lpFileName);
-    if (win32::failsNow("FindFirstFileA")) return INVALID_HANDLE_VALUE;
+    if (win32::failsNow(win32::Failable::FindFirstFileA)) return INVALID_HANDLE_VALUE;
     std::vector<EntryInfo> entries;
     DWORD endError = ERROR_NO_MORE_FILES;
     if (const DWORD error = findEntries(lpFileName, entries, endError)) {
@@ -311,7 +311,7 @@ BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
   const std::shared_ptr<Search> search = win32::handleObject<Search>(hFindFile);
   if (!search) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
   if (lpFindFileData == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, FALSE);
-  if (win32::failsNow("FindNextFileA")) return FALSE;
+  if (win32::failsNow(win32::Failable::FindNextFileA)) return FALSE;
   const EntryInfo* entry = search->next();
   if (entry == nullptr) return win32::fail(search->endError(), FALSE);
   fillFindData(*entry, *lpFindFileData);

@@ -192,7 +192,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
 }
 
 LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
-  if (win32::failsNow("GlobalLock")) return nullptr;
+  if (win32::failsNow(win32::Failable::GlobalLock)) return nullptr;
   Heap& state = heap();
   std::lock_guard lock(state.mutex);
   const auto found = state.blocks.find(key(hMem));

@@ -112,7 +112,7 @@ extern "C" {
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
   return win32::guarded(HMODULE(nullptr), [&]() -> HMODULE {
     if (lpLibFileName == nullptr) return fail(ERROR_INVALID_PARAMETER, HMODULE(nullptr));
-    if (win32::failsNow("LoadLibraryA")) return HMODULE(nullptr);
+    if (win32::failsNow(win32::Failable::LoadLibraryA)) return HMODULE(nullptr);
     const std::string name(lpLibFileName);
     ModuleTable& table = modules();
     std::lock_guard lock(table.mutex);

@@ -166,7 +166,7 @@ extern "C" {
 DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation) {
   return win32::guarded(TIME_ZONE_ID_INVALID, [&]() -> DWORD {
     if (lpTimeZoneInformation == nullptr) return win32::fail(ERROR_NOACCESS, TIME_ZONE_ID_INVALID);
-    if (win32::failsNow("GetTimeZoneInformation")) return TIME_ZONE_ID_INVALID;
+    if (win32::failsNow(win32::Failable::GetTimeZoneInformation)) return TIME_ZONE_ID_INVALID;
     tzset();  // TZ is read again at every call
     const time_t now = momentAskedAbout();
     const LocalState current = localStateAt(now);

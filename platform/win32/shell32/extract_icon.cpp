@@ -129,7 +129,7 @@ extern "C" {
 HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR pszExeFileName, UINT nIconIndex) {
   return win32::guarded(HICON(nullptr), [&]() -> HICON {
     if (pszExeFileName == nullptr || *pszExeFileName == 0) return win32::fail(ERROR_INVALID_PARAMETER, HICON(nullptr));
-    if (win32::failsNow("ExtractIconA")) return nullptr;
+    if (win32::failsNow(win32::Failable::ExtractIconA)) return nullptr;
     const std::string path = win32::nativePath(pszExeFileName);
     // The header tells: an icon file holds one icon, however its images read.
     if (nIconIndex == kCountIcons) {

@@ -71,7 +71,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT c
   return win32::guarded(DWORD_PTR{0}, [&]() -> DWORD_PTR {
     if (pszPath == nullptr || psfi == nullptr) return fail(ERROR_INVALID_PARAMETER, DWORD_PTR{0});
     if ((uFlags & ~kKnownFlags) != 0) return fail(ERROR_NOT_SUPPORTED, DWORD_PTR{0});
-    if (win32::failsNow("SHGetFileInfoA")) return DWORD_PTR{0};
+    if (win32::failsNow(win32::Failable::SHGetFileInfoA)) return DWORD_PTR{0};
     std::string path = win32::nativePath(pszPath);
     if (path.empty()) path = ".";
     struct stat entry;

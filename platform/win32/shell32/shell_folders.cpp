@@ -118,7 +118,7 @@ extern "C" {
 
 HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
   return answer(pszPath, [&] {
-    if (win32::failsNow("SHGetFolderPathA")) return E_FAIL;
+    if (win32::failsNow(win32::Failable::SHGetFolderPathA)) return E_FAIL;
     std::string path;
     const HRESULT found = folderPath(csidl, path);
     return FAILED(found) ? found : copyPath(path, pszPath);
@@ -127,7 +127,7 @@ HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
 
 HRESULT WINAPI SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR pszPath) {
   return answer(pszPath, [&] {
-    if (win32::failsNow("SHGetFolderPathW")) return E_FAIL;
+    if (win32::failsNow(win32::Failable::SHGetFolderPathW)) return E_FAIL;
     std::string path;
     const HRESULT found = folderPath(csidl, path);
     if (FAILED(found)) return found;

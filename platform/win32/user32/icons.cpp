@@ -202,7 +202,7 @@ BOOL WINAPI DestroyIcon(HICON hIcon) {
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT,
                        HBRUSH, UINT diFlags) {
   return win32::guarded(FALSE, [&]() -> BOOL {
-    if (win32::failsNow("DrawIconEx")) return FALSE;
+    if (win32::failsNow(win32::Failable::DrawIconEx)) return FALSE;
     auto& users = win32::user32::userObjects();
     std::lock_guard userLock(users.mutex);
     const Icon* icon = users.icon(hIcon);

@@ -114,14 +114,14 @@ extern "C" {
 
 HKL WINAPI GetKeyboardLayout(DWORD) {
   return win32::guarded(HKL(nullptr), []() -> HKL {
-    if (win32::failsNow("GetKeyboardLayout")) return nullptr;
+    if (win32::failsNow(win32::Failable::GetKeyboardLayout)) return nullptr;
     return kUnitedStatesLayout;
   });
 }
 
 BOOL WINAPI GetKeyboardLayoutNameA(LPSTR pwszKLID) {
   return win32::guarded(FALSE, [&]() -> BOOL {
-    if (win32::failsNow("GetKeyboardLayoutNameA")) return FALSE;
+    if (win32::failsNow(win32::Failable::GetKeyboardLayoutNameA)) return FALSE;
     if (pwszKLID == nullptr) return win32::fail(ERROR_NOACCESS, FALSE);
     std::memcpy(pwszKLID, kUnitedStatesLayoutName, KL_NAMELENGTH);
     return TRUE;

@@ -19,7 +19,7 @@ HMENU WINAPI CreateMenu(void) {
   return win32::guarded(HMENU(nullptr), []() -> HMENU {
     auto& objects = userObjects();
     std::lock_guard lock(objects.mutex);
-    if (win32::failsNow("CreateMenu")) return nullptr;
+    if (win32::failsNow(win32::Failable::CreateMenu)) return nullptr;
     return objects.addMenu();
   });
 }
@@ -61,7 +61,7 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
     if (window == nullptr) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
     if (window->isChild()) return fail(ERROR_CHILD_WINDOW_MENU, FALSE);
     if (hMenu != nullptr && !objects.isMenu(hMenu)) return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    if (win32::failsNow("SetMenu")) return FALSE;
+    if (win32::failsNow(win32::Failable::SetMenu)) return FALSE;
     window->menu = reinterpret_cast<UINT_PTR>(hMenu);
     return TRUE;
   });

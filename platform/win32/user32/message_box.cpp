@@ -82,7 +82,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (!ownerIsValid(hWnd)) return fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     const UINT type = uType & MB_TYPEMASK;
     if (type >= std::size(kButtons)) return fail(ERROR_INVALID_MSGBOX_STYLE, 0);
-    if (win32::failsNow("MessageBoxA")) return 0;
+    if (win32::failsNow(win32::Failable::MessageBoxA)) return 0;
     const std::vector<int>& buttons = kButtons[type];
     MessageBoxes& boxes = messageBoxes();
     std::lock_guard lock(boxes.mutex);

@@ -23,7 +23,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
     auto& objects = userObjects();
     std::lock_guard lock(objects.mutex);
     if (objects.findClass(lpWndClass->lpszClassName) != nullptr) return fail(ERROR_CLASS_ALREADY_EXISTS, ATOM(0));
-    if (win32::failsNow("RegisterClassA")) return ATOM(0);
+    if (win32::failsNow(win32::Failable::RegisterClassA)) return ATOM(0);
     auto windowClass = std::make_shared<WindowClass>();
     windowClass->name = lpWndClass->lpszClassName;
     windowClass->style = lpWndClass->style;

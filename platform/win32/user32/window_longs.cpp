@@ -35,7 +35,7 @@ using win32::user32::WindowLong;
 
 // `body`(window, value) for a live window and a registered index, with the objects locked.
 template <class Body>
-LONG onWindowLong(HWND hWnd, int nIndex, const char* function, Body body) {
+LONG onWindowLong(HWND hWnd, int nIndex, win32::Failable function, Body body) {
   return win32::guarded(LONG(0), [&]() -> LONG {
     auto& objects = userObjects();
     std::lock_guard lock(objects.mutex);
@@ -48,13 +48,13 @@ LONG onWindowLong(HWND hWnd, int nIndex, const char* function, Body body) {
   });
 }
 
-LONG getWindowLong(HWND hWnd, int nIndex, const char* function) {
+LONG getWindowLong(HWND hWnd, int nIndex, win32::Failable function) {
   return onWindowLong(hWnd, nIndex, function,
                       [](const Window& window, const WindowLong& value) { return value.get(window); });
 }
 
 // Answers the value before the change.
-LONG setWindowLong(HWND hWnd, int nIndex, LONG dwNewLong, const char* function) {
+LONG setWindowLong(HWND hWnd, int nIndex, LONG dwNewLong, win32::Failable function) {
   return onWindowLong(hWnd, nIndex, function, [&](Window& window, const WindowLong& value) {
     const LONG previous = value.get(window);
     value.set(window, dwNewLong);
@@ -68,13 +68,17 @@ LONG setWindowLong(HWND hWnd, int nIndex, LONG dwNewLong, const char* function) 
 // whichever form installed it, and read back as itself.
 extern "C" {
 
-LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) { return getWindowLong(hWnd, nIndex, "GetWindowLongA"); }
-LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
-  return setWindowLong(hWnd, nIndex, dwNewLong, "SetWindowLongA");
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) {
+  return getWindowLong(hWnd, nIndex, win32::Failable::GetWindowLongA);
 }
-LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) { return getWindowLong(hWnd, nIndex, "GetWindowLongW"); }
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+  return setWindowLong(hWnd, nIndex, dwNewLong, win32::Failable::SetWindowLongA);
+}
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) {
+  return getWindowLong(hWnd, nIndex, win32::Failable::GetWindowLongW);
+}
 LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
-  return setWindowLong(hWnd, nIndex, dwNewLong, "SetWindowLongW");
+  return setWindowLong(hWnd, nIndex, dwNewLong, win32::Failable::SetWindowLongW);
 }
 
 }  // extern "C"

@@ -95,7 +95,7 @@ HWND addWindow(const CREATESTRUCTA& create) {
   if (!child && create.hMenu != nullptr && !objects.isMenu(create.hMenu)) {
     return fail(ERROR_INVALID_MENU_HANDLE, HWND(nullptr));
   }
-  if (win32::failsNow("CreateWindowExA")) return HWND(nullptr);
+  if (win32::failsNow(win32::Failable::CreateWindowExA)) return HWND(nullptr);
 
   auto window = std::make_shared<Window>();
   window->windowClass = windowClass;

@@ -209,7 +209,7 @@ void WSAAPI WSASetLastError(int iError) { win32::setLastError(static_cast<DWORD>
 struct hostent* WSAAPI gethostbyname(const char* name) {
   return guardedLookUp([&] {
     if (!libraryStarted()) return noEntry(WSANOTINITIALISED);
-    if (win32::failsNow("gethostbyname")) return static_cast<hostent*>(nullptr);
+    if (win32::failsNow(win32::Failable::gethostbyname)) return static_cast<hostent*>(nullptr);
     // No name, or an empty one, stands for this machine.
     const std::string wanted = name != nullptr && *name != 0 ? name : win32::localHostName();
     return lookUp([&](const HostRecord& entry) { return namedAs(entry, wanted); },
@@ -224,7 +224,7 @@ struct hostent* WSAAPI gethostbyaddr(const char* addr, int len, int type) {
       return noEntry(WSAEFAULT);
     }
     if (type != AF_INET) return noEntry(WSAEAFNOSUPPORT);
-    if (win32::failsNow("gethostbyaddr")) return static_cast<hostent*>(nullptr);
+    if (win32::failsNow(win32::Failable::gethostbyaddr)) return static_cast<hostent*>(nullptr);
     Ipv4Address address;
     std::memcpy(address.data(), addr, address.size());
     return lookUp([&](const HostRecord& entry) { return holds(entry, address); },
