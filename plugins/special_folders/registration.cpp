@@ -10,8 +10,8 @@
 
 namespace {
 
-// The kind-to-folder table: the shell folder of each mapped kind per domain (user,
-// system-wide, local).
+// The shell folder each mapped folder kind answers, per domain (user, system-wide,
+// local).
 constexpr ShellFolders kDocuments{CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS, kNoShellFolder};
 constexpr ShellFolders kApplications{kNoShellFolder, CSIDL_PROGRAM_FILES, kNoShellFolder};
 constexpr ShellFolders kPictureDocuments{CSIDL_MYPICTURES, kNoShellFolder, kNoShellFolder};
@@ -25,7 +25,7 @@ const auto NoFolder = Fixed<REALfolderItem, int32_t>;
 
 #define KZV_FOLDER_DECLARATION(kind) #kind "FolderKZV(domain as integer) as folderitem"
 
-// A row of the kind table: the plain method and its "Create" twin.
+// One folder kind: its plain method and its "Create" twin.
 #define KZV_KIND(kind, function)                                   \
   FileSystemMethod(function, KZV_FOLDER_DECLARATION(kind)),        \
       FileSystemMethod(function, "Create" KZV_FOLDER_DECLARATION(kind))

@@ -1,5 +1,5 @@
 // The special-folder methods, driven by declared names through the substitute host. Each
-// shell folder of the kind-to-folder table is pointed at a folder of a temporary tree.
+// shell folder a folder kind answers is pointed at a folder of a temporary tree.
 #include <shlobj.h>
 #include <win32_test_control.h>
 #include <win32_test_folders.h>
@@ -20,7 +20,7 @@ constexpr int32_t kUser = -32763;
 constexpr int32_t kSystem = -32766;
 constexpr int32_t kLocal = -32765;
 
-// The kind-to-folder table: each mapped kind, domain and shell folder.
+// The folder kinds that answer a shell folder: each kind, domain and shell folder.
 struct Mapping {
   const char* kind;
   int32_t domain;
@@ -36,7 +36,7 @@ const Mapping kMappings[] = {
 };
 const std::set<std::string> kMappedKinds = {"Documents", "Applications", "PictureDocuments", "ApplicationSupport",
                                             "AdminTools", "Cookies", "History", "InternetCache"};
-const std::set<std::string> kExtraKinds = {"AdminTools", "Cookies", "History", "InternetCache"};
+const std::set<std::string> kKindsWithoutCreateForm = {"AdminTools", "Cookies", "History", "InternetCache"};
 
 class SpecialFoldersTest : public rbhost::testing::PluginTest {
  protected:
@@ -59,10 +59,10 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
   Value Folder(const std::string& method, int32_t domain) { return host().callGlobal(method, {domain}); }
   std::string PathOf(const Value& item) { return item.isNil() ? "(nil)" : host().folderItemPath(item.object()); }
 
-  // The methods a kind registers: the plain one, and the "Create" twin for the table's kinds.
+  // The methods a kind registers: the plain one, and a "Create" twin for most kinds.
   static std::vector<std::string> MethodsOf(const std::string& kind) {
     std::vector<std::string> methods{kind + "FolderKZV"};
-    if (kExtraKinds.count(kind) == 0) methods.push_back("Create" + kind + "FolderKZV");
+    if (kKindsWithoutCreateForm.count(kind) == 0) methods.push_back("Create" + kind + "FolderKZV");
     return methods;
   }
 
@@ -142,7 +142,7 @@ TEST_F(SpecialFoldersTest, EveryOtherKindAndEveryOtherDomainIsNil) {
       ++checked;
     }
   }
-  // 256 table methods and 4 extra ones in 7 domains, less the 12 mapped methods' 3 domains.
+  // 128 kinds with a Create twin and 4 without, in 7 domains, less the 12 mapped methods' 3 domains.
   EXPECT_EQ(checked, (256u + 4) * 7 - 12 * 3);
   EXPECT_TRUE(Folder("DesktopFolderKZV", kUser).isNil());
 }
