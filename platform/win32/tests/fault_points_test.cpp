@@ -1,6 +1,6 @@
-// The fault points of kernel32's failable functions and of the other libraries' (user32's
-// are in user32_control_test.cpp), short writes, listings broken off part-way and the
-// GlobalAlloc call count: what sweeps arm, answered as Windows answers those failures.
+// The fault points of the failable functions, short writes, listings broken off part-way
+// and the GlobalAlloc call count: what sweeps arm, answered as Windows answers those
+// failures.
 #include <stdexcept>
 
 #include <commctrl.h>
@@ -21,20 +21,26 @@ HANDLE openFile(const std::string& path, DWORD access, DWORD disposition = OPEN_
   return CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// One failable function: a call of it that works, given a file of 8 bytes to use.
+// What the calls act on: a file of 8 bytes and a window of the class "KzvFailing".
+struct Subject {
+  std::string file;
+  HWND window;
+};
+
+// One failable function: a call of it that works, and cleans up what it made so that it
+// can be made again.
 struct Failable {
   const char* function;
-  bool (*works)(const std::string& file);
+  bool (*works)(const Subject& subject);
   DWORD usualError;
 };
 
-bool Opens(const std::string& file) {
-  HANDLE handle = openFile(file, GENERIC_READ);
+bool Opens(const Subject& subject) {
+  HANDLE handle = openFile(subject.file, GENERIC_READ);
   return handle != INVALID_HANDLE_VALUE && CloseHandle(handle);
 }
-bool OpensWide(const std::string& file) {
-  const std::wstring wide(file.begin(), file.end());
-  std::u16string path(wide.begin(), wide.end());
+bool OpensWide(const Subject& subject) {
+  const std::u16string path(subject.file.begin(), subject.file.end());
   HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   return handle != INVALID_HANDLE_VALUE && CloseHandle(handle);
@@ -51,30 +57,30 @@ bool WithFile(const std::string& file, Step step) {
   return worked;
 }
 
-bool Reads(const std::string& file) {
-  return WithFile(file, [](HANDLE h) {
+bool Reads(const Subject& subject) {
+  return WithFile(subject.file, [](HANDLE h) {
     char bytes[8];
     DWORD read = 99;
     return ReadFile(h, bytes, sizeof bytes, &read, nullptr) && read == 8;
   });
 }
-bool Writes(const std::string& file) {
-  return WithFile(file, [](HANDLE h) {
+bool Writes(const Subject& subject) {
+  return WithFile(subject.file, [](HANDLE h) {
     DWORD written = 99;
     return WriteFile(h, "12345678", 8, &written, nullptr) && written == 8;
   });
 }
-bool Moves(const std::string& file) {
-  return WithFile(file, [](HANDLE h) { return SetFilePointer(h, 2, nullptr, FILE_BEGIN) == 2; });
+bool Moves(const Subject& subject) {
+  return WithFile(subject.file, [](HANDLE h) { return SetFilePointer(h, 2, nullptr, FILE_BEGIN) == 2; });
 }
-bool Cuts(const std::string& file) {
-  return WithFile(file, [](HANDLE h) { return SetFilePointer(h, 8, nullptr, FILE_BEGIN) == 8 && SetEndOfFile(h); });
+bool Cuts(const Subject& subject) {
+  return WithFile(subject.file, [](HANDLE h) { return SetFilePointer(h, 8, nullptr, FILE_BEGIN) == 8 && SetEndOfFile(h); });
 }
-bool Sizes(const std::string& file) {
-  return WithFile(file, [](HANDLE h) { return GetFileSize(h, nullptr) == 8; });
+bool Sizes(const Subject& subject) {
+  return WithFile(subject.file, [](HANDLE h) { return GetFileSize(h, nullptr) == 8; });
 }
-bool Closes(const std::string& file) {
-  HANDLE handle = openFile(file, GENERIC_READ);
+bool Closes(const Subject& subject) {
+  HANDLE handle = openFile(subject.file, GENERIC_READ);
   const bool closed = CloseHandle(handle) != FALSE;
   const DWORD error = GetLastError();
   // Failed or not, the handle is gone.
@@ -83,81 +89,101 @@ bool Closes(const std::string& file) {
   SetLastError(error);
   return closed;
 }
-bool HasAttributes(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
-bool HasCompressedSize(const std::string& file) { return GetCompressedFileSizeA(file.c_str(), nullptr) == 8; }
-bool LoadsKernel32(const std::string&) {
+bool HasAttributes(const Subject& subject) { return GetFileAttributesA(subject.file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool HasCompressedSize(const Subject& subject) { return GetCompressedFileSizeA(subject.file.c_str(), nullptr) == 8; }
+bool LoadsKernel32(const Subject&) {
   HMODULE module = LoadLibraryA("KERNEL32");
   return module != nullptr && FreeLibrary(module);
 }
-bool LocksABlock(const std::string&) {
+bool LocksABlock(const Subject&) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
   const bool locked = GlobalLock(block) != nullptr;
   if (locked) GlobalUnlock(block);
   GlobalFree(block);
   return locked;
 }
-bool Lists(const std::string& file) {
+bool Lists(const Subject& subject) {
   WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA(file.c_str(), &data);
+  HANDLE search = FindFirstFileA(subject.file.c_str(), &data);
   return search != INVALID_HANDLE_VALUE && FindClose(search);
 }
-bool ListsOn(const std::string& file) {
+bool ListsOn(const Subject& subject) {
   win32test::failCall("FindFirstFileA", 0);
   WIN32_FIND_DATAA data;
-  const std::string pattern = file.substr(0, file.rfind('/')) + "/*";
+  const std::string pattern = subject.file.substr(0, subject.file.rfind('/')) + "/*";
   HANDLE search = FindFirstFileA(pattern.c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return false;
   const bool next = FindNextFileA(search, &data) != FALSE;
   FindClose(search);
   return next;
 }
-bool TellsFreeSpace(const std::string& file) {
+bool TellsFreeSpace(const Subject& subject) {
   ULARGE_INTEGER available;
-  return GetDiskFreeSpaceExA(file.substr(0, file.rfind('/')).c_str(), &available, nullptr, nullptr) != FALSE;
+  return GetDiskFreeSpaceExA(subject.file.substr(0, subject.file.rfind('/')).c_str(), &available, nullptr, nullptr) != FALSE;
 }
-bool TellsTheZone(const std::string&) {
+bool TellsTheZone(const Subject&) {
   TIME_ZONE_INFORMATION zone;
   return GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
 }
-bool FindsAFolder(const std::string&) {
+bool FindsAFolder(const Subject&) {
   char path[MAX_PATH];
   return SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, path));
 }
-bool FindsAFolderWide(const std::string&) {
+bool FindsAFolderWide(const Subject&) {
   WCHAR path[MAX_PATH];
   return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, path));
 }
-bool DescribesAFile(const std::string& file) {
+bool DescribesAFile(const Subject& subject) {
   SHFILEINFOA info;
-  return SHGetFileInfoA(file.c_str(), 0, &info, sizeof info, 0) != 0;
+  return SHGetFileInfoA(subject.file.c_str(), 0, &info, sizeof info, 0) != 0;
 }
-bool MakesAFont(const std::string&) {
+bool MakesAFont(const Subject&) {
   LOGFONTA description{};
   HFONT font = CreateFontIndirectA(&description);
   return font != nullptr && DeleteObject(font);
 }
-bool AddsAFont(const std::string&) {
+bool AddsAFont(const Subject&) {
   return AddFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) > 0 &&
          RemoveFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr);
 }
 // A removal that fails leaves the font active.
-bool RemovesAFont(const std::string&) {
+bool RemovesAFont(const Subject&) {
   const unsigned before = win32test::fontActivations(KZV_TRUETYPE_FONT, true);
   if (AddFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) <= 0) return false;
   const bool removed = RemoveFontResourceExA(KZV_TRUETYPE_FONT, FR_PRIVATE, nullptr) != FALSE;
   EXPECT_EQ(win32test::fontActivations(KZV_TRUETYPE_FONT, true), removed ? before : before + 1);
   return removed;
 }
-bool StartsCommonControls(const std::string&) {
+bool StartsCommonControls(const Subject&) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES};
   return InitCommonControlsEx(&controls) != FALSE;
 }
-bool FindsLocalhost(const std::string&) { return gethostbyname("localhost") != nullptr; }
-bool FindsLoopback(const std::string&) {
+bool FindsLocalhost(const Subject&) { return gethostbyname("localhost") != nullptr; }
+bool FindsLoopback(const Subject&) {
   const char loopback[4] = {127, 0, 0, 1};
   return gethostbyaddr(loopback, 4, AF_INET) != nullptr;
 }
 
+bool RegistersAClass(const Subject&) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "KzvOther";
+  return RegisterClassA(&windowClass) != 0 && UnregisterClassA("KzvOther", nullptr);
+}
+bool MakesAWindow(const Subject&) {
+  HWND window = CreateWindowExA(0, "KzvFailing", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  return window != nullptr && DestroyWindow(window);
+}
+bool MakesAMenu(const Subject&) {
+  HMENU menu = CreateMenu();
+  return menu != nullptr && DestroyMenu(menu);
+}
+bool ReadsTheStyle(const Subject& subject) { return GetWindowLongA(subject.window, GWL_STYLE) != 0; }
+bool WritesTheStyle(const Subject& subject) {
+  return SetWindowLongA(subject.window, GWL_STYLE, WS_OVERLAPPEDWINDOW) != 0;
+}
+bool SetsNoMenu(const Subject& subject) { return SetMenu(subject.window, nullptr) != 0; }
+bool ShowsABox(const Subject&) { return MessageBoxA(nullptr, "", "", MB_OK) != 0; }
 const Failable kFailable[] = {
     {"CreateFileA", Opens, ERROR_ACCESS_DENIED},
     {"CreateFileW", OpensWide, ERROR_ACCESS_DENIED},
@@ -175,6 +201,13 @@ const Failable kFailable[] = {
     {"FindNextFileA", ListsOn, ERROR_READ_FAULT},
     {"GetDiskFreeSpaceExA", TellsFreeSpace, ERROR_NOT_READY},
     {"GetTimeZoneInformation", TellsTheZone, ERROR_NOT_ENOUGH_MEMORY},
+    {"RegisterClassA", RegistersAClass, ERROR_NOT_ENOUGH_MEMORY},
+    {"CreateWindowExA", MakesAWindow, ERROR_NOT_ENOUGH_MEMORY},
+    {"CreateMenu", MakesAMenu, ERROR_NOT_ENOUGH_MEMORY},
+    {"GetWindowLongA", ReadsTheStyle, ERROR_ACCESS_DENIED},
+    {"SetWindowLongA", WritesTheStyle, ERROR_ACCESS_DENIED},
+    {"SetMenu", SetsNoMenu, ERROR_NOT_ENOUGH_MEMORY},
+    {"MessageBoxA", ShowsABox, ERROR_NOT_ENOUGH_MEMORY},
     {"SHGetFolderPathA", FindsAFolder, ERROR_NOT_ENOUGH_MEMORY},
     {"SHGetFolderPathW", FindsAFolderWide, ERROR_NOT_ENOUGH_MEMORY},
     {"SHGetFileInfoA", DescribesAFile, ERROR_NOT_ENOUGH_MEMORY},
@@ -189,24 +222,33 @@ const Failable kFailable[] = {
 TEST_F(FaultPoints, EachFailableFunctionFailsWhenArmedWithItsUsualError) {
   WSADATA sockets;
   ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &sockets), 0);
-  const std::string file = temp / "eight.bin";
-  writeFile(file, "abcdefgh");
+  Subject subject{temp / "eight.bin", nullptr};
+  writeFile(subject.file, "abcdefgh");
   win32test::setShellFolder(CSIDL_PERSONAL, temp.path());
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "KzvFailing";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  subject.window = CreateWindowExA(0, "KzvFailing", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                   nullptr);
+  ASSERT_NE(subject.window, nullptr);
   for (const Failable& c : kFailable) {
     // The first call works, the second fails with the usual error, the third works again.
-    EXPECT_TRUE(c.works(file)) << c.function;
-    win32test::failCall(c.function, 1);
+    win32test::failCall(c.function, 2);
+    EXPECT_TRUE(c.works(subject)) << c.function;
     SetLastError(0);
-    EXPECT_FALSE(c.works(file)) << c.function;
+    EXPECT_FALSE(c.works(subject)) << c.function;
     EXPECT_EQ(GetLastError(), c.usualError) << c.function;
-    EXPECT_TRUE(c.works(file)) << c.function;
+    EXPECT_TRUE(c.works(subject)) << c.function;
     EXPECT_GE(win32test::callsOf(c.function), 3u) << c.function;
 
     win32test::failCall(c.function, 1, ERROR_GEN_FAILURE);
     SetLastError(0);
-    EXPECT_FALSE(c.works(file)) << c.function;
+    EXPECT_FALSE(c.works(subject)) << c.function;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE)) << c.function;
   }
+  EXPECT_TRUE(DestroyWindow(subject.window));
+  EXPECT_TRUE(UnregisterClassA("KzvFailing", nullptr));
   EXPECT_EQ(WSACleanup(), 0);
 }
 
@@ -216,19 +258,42 @@ TEST_F(FaultPoints, OnlyFailableFunctionsCanBeArmed) {
 }
 
 TEST_F(FaultPoints, AnyFailableCallByCountAcrossLibraries) {
-  const std::string file = temp / "any.bin";
-  writeFile(file, "abcdefgh");
+  const Subject subject{temp / "any.bin", nullptr};
+  writeFile(subject.file, "abcdefgh");
   win32test::failAnyCall(3);
-  EXPECT_TRUE(HasAttributes(file));     // 1
-  EXPECT_TRUE(LoadsKernel32(file));     // 2
+  EXPECT_TRUE(HasAttributes(subject));     // 1
+  EXPECT_TRUE(LoadsKernel32(subject));     // 2
   EXPECT_FALSE(win32test::callFailed());
-  EXPECT_FALSE(MakesAFont(file));       // 3
+  EXPECT_FALSE(MakesAFont(subject));       // 3
   EXPECT_TRUE(win32test::callFailed());
-  EXPECT_TRUE(MakesAFont(file));        // 4
+  EXPECT_TRUE(MakesAFont(subject));        // 4
   EXPECT_EQ(win32test::failableCalls(), 4u);
   win32test::failAnyCall(0);
   EXPECT_FALSE(win32test::callFailed());
   EXPECT_EQ(win32test::failableCalls(), 0u);
+}
+
+TEST_F(FaultPoints, AnyFailableCallOfUser32ByCount) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "KzvFailing";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  const Subject subject{temp / "unused", nullptr};
+  win32test::failAnyCall(3);
+  EXPECT_TRUE(MakesAMenu(subject));
+  EXPECT_TRUE(MakesAWindow(subject));
+  EXPECT_FALSE(win32test::callFailed());
+  EXPECT_FALSE(ShowsABox(subject));
+  EXPECT_TRUE(win32test::callFailed());
+  EXPECT_TRUE(ShowsABox(subject));
+  EXPECT_EQ(win32test::failableCalls(), 4u);
+  // Functions that never fail on a live window are not counted.
+  HWND window = CreateWindowExA(0, "KzvFailing", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+  EXPECT_TRUE(ShowWindow(window, SW_SHOW) == FALSE && IsWindowVisible(window));
+  EXPECT_EQ(win32test::failableCalls(), 5u);
+  ASSERT_TRUE(DestroyWindow(window));
+  ASSERT_TRUE(UnregisterClassA("KzvFailing", nullptr));
 }
 
 TEST_F(FaultPoints, AShortWriteReportsTheHalfItWrote) {

@@ -1,5 +1,5 @@
 // What the substitute's windows, menus and message boxes let a test see and choose: leak
-// counts, the message boxes shown and their answers, and injected failures.
+// counts and the message boxes shown and their answers.
 #include <win32_test_windows.h>
 
 #include "test_support.h"
@@ -110,81 +110,6 @@ TEST_F(User32Control, MessageBoxStyleOutsideTheButtonSetsShowsNothing) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MSGBOX_STYLE));
   }
   EXPECT_TRUE(win32test::messageBoxesShown().empty());
-}
-
-// Each call cleans up what it made, so that the case can call it again.
-struct Failable {
-  const char* function;
-  bool (*call)(HWND window);
-  DWORD usualError;
-};
-
-bool RegistersAClass(HWND) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.lpszClassName = "KzvOther";
-  return RegisterClassA(&windowClass) != 0 && UnregisterClassA("KzvOther", nullptr);
-}
-bool MakesAWindow(HWND) {
-  HWND window = CreateWindowExA(0, "KzvFailing", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  return window != nullptr && DestroyWindow(window);
-}
-bool MakesAMenu(HWND) {
-  HMENU menu = CreateMenu();
-  return menu != nullptr && DestroyMenu(menu);
-}
-bool ReadsTheStyle(HWND window) { return GetWindowLongA(window, GWL_STYLE) != 0; }
-bool WritesTheStyle(HWND window) { return SetWindowLongA(window, GWL_STYLE, WS_OVERLAPPEDWINDOW) != 0; }
-bool SetsNoMenu(HWND window) { return SetMenu(window, nullptr) != 0; }
-bool ShowsABox(HWND) { return MessageBoxA(nullptr, "", "", MB_OK) != 0; }
-
-const Failable kFailable[] = {
-    {"RegisterClassA", RegistersAClass, ERROR_NOT_ENOUGH_MEMORY},
-    {"CreateWindowExA", MakesAWindow, ERROR_NOT_ENOUGH_MEMORY},
-    {"CreateMenu", MakesAMenu, ERROR_NOT_ENOUGH_MEMORY},
-    {"GetWindowLongA", ReadsTheStyle, ERROR_ACCESS_DENIED},
-    {"SetWindowLongA", WritesTheStyle, ERROR_ACCESS_DENIED},
-    {"SetMenu", SetsNoMenu, ERROR_NOT_ENOUGH_MEMORY},
-    {"MessageBoxA", ShowsABox, ERROR_NOT_ENOUGH_MEMORY},
-};
-
-TEST_F(User32Control, FailableFunctionsFailWhenArmed) {
-  ASSERT_NE(registerClass("KzvFailing"), 0);
-  HWND window = makeWindow("KzvFailing");
-  ASSERT_NE(window, nullptr);
-  for (const Failable& c : kFailable) {
-    // The first call works, the second fails with the usual error, the third works again.
-    win32test::failCall(c.function, 2);
-    EXPECT_TRUE(c.call(window)) << c.function;
-    SetLastError(0);
-    EXPECT_FALSE(c.call(window)) << c.function;
-    EXPECT_EQ(GetLastError(), c.usualError) << c.function;
-    EXPECT_TRUE(c.call(window)) << c.function;
-
-    win32test::failCall(c.function, 1, ERROR_ACCESS_DENIED + 1000);
-    EXPECT_FALSE(c.call(window)) << c.function;
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED + 1000)) << c.function;
-  }
-  ASSERT_TRUE(DestroyWindow(window));
-  ASSERT_TRUE(UnregisterClassA("KzvFailing", nullptr));
-}
-
-TEST_F(User32Control, AnyFailableCallByCount) {
-  ASSERT_NE(registerClass("KzvFailing"), 0);
-  win32test::failAnyCall(3);
-  EXPECT_TRUE(MakesAMenu(nullptr));
-  EXPECT_TRUE(MakesAWindow(nullptr));
-  EXPECT_FALSE(win32test::callFailed());
-  EXPECT_FALSE(ShowsABox(nullptr));
-  EXPECT_TRUE(win32test::callFailed());
-  EXPECT_TRUE(ShowsABox(nullptr));
-  EXPECT_EQ(win32test::failableCalls(), 4u);
-  // Functions that never fail on a live window are not counted.
-  HWND window = makeWindow("KzvFailing");
-  EXPECT_TRUE(ShowWindow(window, SW_SHOW) == FALSE && IsWindowVisible(window));
-  EXPECT_EQ(win32test::failableCalls(), 5u);
-  ASSERT_TRUE(DestroyWindow(window));
-  ASSERT_TRUE(UnregisterClassA("KzvFailing", nullptr));
 }
 
 }  // namespace
