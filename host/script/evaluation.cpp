@@ -33,7 +33,9 @@ uintptr_t Interpreter::StackPosition() { return reinterpret_cast<uintptr_t>(__bu
 // Expressions.
 
 Value Interpreter::evaluate(const Expr& e) {
-  return std::visit([&](const auto& node) { return evaluate(e, node); }, e.node);
+  Value value = std::visit([&](const auto& node) { return evaluate(e, node); }, e.node);
+  afterHost();
+  return value;
 }
 
 Value Interpreter::evaluate(const Expr&, const LiteralExpr& literal) {
@@ -236,9 +238,14 @@ Value Interpreter::call(const MethodDef& method, std::vector<Argument> args) {
     }
   }
   frames_.push_back(std::move(frame));
+  // The frame leaves the stack before its variables go, since letting go of an object may
+  // run a handler of the script.
   struct FrameEnd {
     std::deque<Frame>& frames;
-    ~FrameEnd() { frames.pop_back(); }
+    ~FrameEnd() {
+      Frame ended = std::move(frames.back());
+      frames.pop_back();
+    }
   } end{frames_};
   executeInScope(method.body);
   Frame& done = frames_.back();
@@ -246,10 +253,14 @@ Value Interpreter::call(const MethodDef& method, std::vector<Argument> args) {
   return done.result ? std::move(*done.result) : DefaultValue(done.resultType);
 }
 
-// A handler runs while a plug-in's call is under way: nothing may unwind through the
-// plug-in, so an error or Quit waits until that call has returned.
+// A handler runs while a plug-in's code is under way: nothing may unwind through the
+// plug-in, so an error or Quit waits until the plug-in has returned to the script, which
+// stops there. Meanwhile no handler runs: an event answers its type's empty value (0,
+// False, Nil, "") and a yield returns at once, so the plug-in finishes its call as it would
+// without handlers. Nor do handlers run while the script stops on an error or at Quit, nor
+// once it has stopped.
 Value Interpreter::runHandler(const MethodDef& method, std::vector<Value> args, const TypeRef& result) {
-  if (pending_) return DefaultValue(result);
+  if (pending_ || ended_ || std::uncaught_exceptions() > 0) return DefaultValue(result);
   try {
     std::vector<Argument> arguments;
     for (Value& value : args) arguments.push_back({std::move(value), nullptr});

@@ -22,20 +22,32 @@ Interpreter::Interpreter(rbhost::Host& host, const Program& program, std::vector
   frames_.back().scopes.emplace_back();
 }
 
-Interpreter::~Interpreter() { host_.setYieldHook(nullptr); }
+// The script has stopped (at its end, at Quit or at an error): what it still holds goes
+// without running its handlers.
+Interpreter::~Interpreter() {
+  ended_ = true;
+  host_.setYieldHook(nullptr);
+  frames_.clear();
+}
 
 void Interpreter::run() {
   stackBase_ = StackPosition();
   executeInScope(program_.main);
+  releaseGlobals();
+  afterHost();
 }
 
 // Statements.
 
-// A scope of the current frame for as long as a block runs.
+// A scope of the current frame for as long as a block runs. The scope leaves the frame
+// before its variables go, since letting go of an object may run a handler of the script.
 class Interpreter::BlockScope {
  public:
   explicit BlockScope(Frame& frame) : frame_(frame) { frame_.scopes.emplace_back(); }
-  ~BlockScope() { frame_.scopes.pop_back(); }
+  ~BlockScope() {
+    Scope ended = std::move(frame_.scopes.back());
+    frame_.scopes.pop_back();
+  }
   BlockScope(const BlockScope&) = delete;
   BlockScope& operator=(const BlockScope&) = delete;
 
@@ -44,8 +56,13 @@ class Interpreter::BlockScope {
 };
 
 Interpreter::Flow Interpreter::execute(const Block& block) {
-  BlockScope scope(frames_.back());
-  return executeInScope(block);
+  Flow flow = Flow::Normal;
+  {
+    BlockScope scope(frames_.back());
+    flow = executeInScope(block);
+  }
+  afterHost();
+  return flow;
 }
 
 Interpreter::Flow Interpreter::executeInScope(const Block& block) {
@@ -58,7 +75,9 @@ Interpreter::Flow Interpreter::executeInScope(const Block& block) {
 
 Interpreter::Flow Interpreter::execute(const Stmt& statement) {
   try {
-    return std::visit([&](const auto& node) { return run(node); }, statement.node);
+    Flow flow = std::visit([&](const auto& node) { return run(node); }, statement.node);
+    afterHost();
+    return flow;
   } catch (const ScriptError& e) {
     if (e.line() == 0) throw ScriptError(e.what(), statement.line);
     throw;
@@ -245,6 +264,14 @@ void Interpreter::declare(const std::string& name, const TypeRef& type, Value va
   Scope& scope = frames_.back().scopes.back();
   if (!scope.emplace(Lower(name), std::make_shared<Slot>(Slot{type, std::move(value)})).second) {
     throw ScriptError(name + " is already declared");
+  }
+}
+
+// At the end of the main program its variables are let go of one at a time, while handlers
+// still run: a handler sees those already gone as Nil.
+void Interpreter::releaseGlobals() {
+  for (auto& [name, slot] : frames_.front().scopes.front()) {
+    Value gone = std::exchange(slot->value, DefaultValue(slot->type));
   }
 }
 

@@ -26,7 +26,7 @@ class Interpreter {
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Runs the main program; throws ScriptError or ScriptQuit.
+  // Runs the main program, then lets go of its variables; throws ScriptError or ScriptQuit.
   void run();
 
  private:
@@ -90,11 +90,12 @@ class Interpreter {
 
   // Variables.
   SlotPtr findVariable(const std::string& name) const;
+  void releaseGlobals();
   void declare(const std::string& name, const rbhost::TypeRef& type, rbhost::Value value);
   bool hasGlobalMethod(const std::string& name) const;
 
-  // After a call into the host: an error or Quit raised in a handler the plug-in called
-  // during it goes on from here.
+  // After a call into the host, or after letting go of values (which may run plug-in code):
+  // an error or Quit raised in a handler run meanwhile goes on from here.
   void afterHost();
   static uintptr_t StackPosition();
 
@@ -104,6 +105,7 @@ class Interpreter {
   std::unordered_map<std::string, const MethodDef*> methods_;
   std::deque<Frame> frames_;
   std::exception_ptr pending_;
+  bool ended_ = false;  // the script has stopped: handlers no longer run
   uintptr_t stackBase_ = 0;  // where run() began on the thread's stack, which grows down
 };
 

@@ -113,8 +113,16 @@ void ChangeState(HostState& host, REALobject control, uint32_t changed) {
   if (PlacedFields(host, control).window != nullptr) CallBehaviour(host, control, kStateChanged, changed);
 }
 
-int16_t Coordinate(int32_t value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+// The bounds are kept as the 16-bit rectangle plug-ins read: each side the nearest value it
+// holds. The right and bottom edges are summed in 64 bits, which no pair of 32-bit values
+// overflows.
+int16_t Coordinate(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
+
+void KeepBounds(ControlFields& fields, const ControlBounds& bounds) {
+  fields.left = Coordinate(bounds.left);
+  fields.top = Coordinate(bounds.top);
+  fields.right = Coordinate(int64_t{bounds.left} + bounds.width);
+  fields.bottom = Coordinate(int64_t{bounds.top} + bounds.height);
 }
 
 // Entries. A control that is no control answers as a hidden, disabled control without
@@ -220,10 +228,7 @@ void Host::placeControl(const ObjectRef& control, const ObjectRef& window, int32
   if (!window || classOf(window).builtIn != BuiltIn::Window) throw HostError("a control is placed on a window");
   if (fields.window != nullptr || fields.closed) throw HostError("the control was placed before");
   fields.window = window.get();
-  fields.left = Coordinate(left);
-  fields.top = Coordinate(top);
-  fields.right = Coordinate(left + width);
-  fields.bottom = Coordinate(top + height);
+  KeepBounds(fields, {left, top, width, height});
   host.placedControls.push_back(control.get());
   host.lock(control.get());
   CallBehaviour(host, control.get(), kOpen);
@@ -247,11 +252,7 @@ ControlBounds Host::controlBounds(const ObjectRef& control) const {
 }
 
 void Host::setControlBounds(const ObjectRef& control, const ControlBounds& bounds) {
-  ControlFields& fields = PlacedFields(*state_, control.get());
-  fields.left = Coordinate(bounds.left);
-  fields.top = Coordinate(bounds.top);
-  fields.right = Coordinate(bounds.left + bounds.width);
-  fields.bottom = Coordinate(bounds.top + bounds.height);
+  KeepBounds(PlacedFields(*state_, control.get()), bounds);
   ChangeState(*state_, control.get(), kBoundsChanged);
 }
 

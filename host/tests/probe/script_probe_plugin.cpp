@@ -1,8 +1,11 @@
-// A deliverable made only for the script runner's tests: overloads told apart by count
-// and type, ByRef parameters (one a Double), a get/set pair, and properties holding an
-// object and a string, so that scripts reach each of them by declared names.
+// A plug-in made only for the script runner's tests: overloads told apart by count and
+// type, ByRef parameters (one a Double), a get/set pair, properties holding an object and
+// a string, an event raised while the object is destroyed, and a control that raises an
+// event when the host tells it of a change, so that scripts reach each of them by
+// declared names.
 #include <rb/records.h>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -14,6 +17,7 @@ struct ScriptProbeFields {
 };
 
 extern REALclassDefinition gScriptProbeClass;
+REALevent gScriptProbeEvents[] = {{"Destroying", 0}};
 
 ScriptProbeFields* Fields(REALobject object) { return ClassData<ScriptProbeFields>(object, gScriptProbeClass); }
 
@@ -36,8 +40,12 @@ REALstring NoText(REALobject) { return nullptr; }
 void Twice(int32_t* n) { *n *= 2; }
 void StoreDouble(double* target, double value) { *target = value; }
 
-// The fields the host wrote hold one reference each.
+// The program hears of the object's end first; the fields the host wrote hold one
+// reference each.
 void Destroy(REALobject object) {
+  if (void* handler = GetEventInstance(object, gScriptProbeEvents[0].hostWord)) {
+    reinterpret_cast<void (*)(REALobject)>(handler)(object);
+  }
   ScriptProbeFields* fields = Fields(object);
   if (fields->tag != nullptr) REALUnlockObject(std::exchange(fields->tag, nullptr));
   if (fields->label != nullptr) REALUnlockString(std::exchange(fields->label, nullptr));
@@ -64,12 +72,33 @@ REALmethodDefinition gGlobals[] = {
     Method(StoreDouble, "StoreDouble(byref target as double, value as double)"),
 };
 
-REALclassDefinition gScriptProbeClass = ClassRecord("ScriptProbeKZV", nullptr, sizeof(ScriptProbeFields), nullptr,
-                                                    FunctionWord(Destroy), Tables(gProperties, gMethods));
+REALclassDefinition gScriptProbeClass =
+    ClassRecord("ScriptProbeKZV", nullptr, sizeof(ScriptProbeFields), nullptr, FunctionWord(Destroy),
+                {gProperties, std::size(gProperties), gMethods, std::size(gMethods), gScriptProbeEvents, 1});
+
+// ProbeControlKZV: a control without data whose one event, Changed, tells the program what
+// the host said changed (2 enabled, 4 visible, 8 bounds).
+REALevent gProbeControlEvents[] = {{"Changed(what as integer)", 0}};
+
+void ControlStateChanged(REALobject control, uint32_t changed) {
+  if (void* handler = GetEventInstance(control, gProbeControlEvents[0].hostWord)) {
+    reinterpret_cast<void (*)(REALobject, int32_t)>(handler)(control, static_cast<int32_t>(changed));
+  }
+}
+
+constexpr int kStateChangedPosition = 19;  // counted from 0
+void* gProbeControlBehaviour[kControlBehaviourPositions] = {};
+
+REALcontrol gProbeControl = {
+    kREALControlRecordVersion, "ProbeControlKZV", 0, 0, 0, 0, 100, 20, nullptr, 0, nullptr, 0, gProbeControlEvents,
+    1, gProbeControlBehaviour, 0, {},
+};
 
 }  // namespace
 
 void PluginEntry() {
   RegisterClassDefinition(&gScriptProbeClass);
   RegisterMethods(gGlobals);
+  gProbeControlBehaviour[kStateChangedPosition] = FunctionWord(ControlStateChanged);
+  RegisterControl(&gProbeControl);
 }
