@@ -93,6 +93,9 @@ class DisplayDevice : public HostBacked {
   virtual int32_t LargestModeForDepth(int32_t depth, bool safe, ModeRecord* mode, int16_t* chosen);
   virtual int32_t LargestMode(bool safe, ModeRecord* mode, int16_t* chosen);
   virtual void ReadCurrentMode(ModeRecord* mode);
+  // Takes the display to be in the mode the system reports, away from the registry mode,
+  // and updates the fields: after a switch that left the display in a mode nobody chose.
+  void TakeSystemMode();
   virtual void SetGamma(double level, int32_t color);
   virtual void FadeGammaTo(double level, int32_t color, double seconds);
 

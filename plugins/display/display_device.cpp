@@ -103,6 +103,14 @@ void DisplayDevice::Update() {
   fields->gammaColor = gammaColor;
 }
 
+void DisplayDevice::TakeSystemMode() {
+  // Not atDefault: the way back to the registry mode must still be asked for.
+  atDefault = false;
+  ReadCurrentMode(&current);
+  currentIndex = -1;
+  Update();
+}
+
 int32_t DisplayDevice::ModeCount() { return modeCount; }
 
 int32_t DisplayDevice::ModeCountOfDepth(int32_t) { return 0; }

@@ -52,9 +52,10 @@ bool ResolutionRecord::Switch() {
     return inRegistryMode;
   }
   const ModeRecord kept = mode;
-  const bool switched = ApplyWithRecoveryLadder(&mode);
+  const LadderResult result = ApplyWithRecoveryLadder(&mode);
   mode = kept;
-  if (!switched) return false;
+  if (result == LadderResult::kStranded) device->TakeSystemMode();
+  if (result != LadderResult::kApplied) return false;
   device->atDefault = false;
   device->current = mode;
   device->currentIndex = index;

@@ -10,23 +10,24 @@ bool Apply(ModeRecord* mode) { return ChangeDisplaySettingsA(mode, 0) == DISP_CH
 
 // The mode as chosen; else the display's first mode (with its rate when it has one);
 // else that mode's depth first and then its size, falling back to the registry mode when
-// the size is refused. Only a refused depth, or a refused return to the registry mode,
-// fails the ladder.
-bool ApplyWithRecoveryLadder(ModeRecord* mode) {
-  if (Apply(mode)) return true;
+// the size is refused. A refused depth changed nothing; a refused return to the registry
+// mode leaves the display at the new depth.
+LadderResult ApplyWithRecoveryLadder(ModeRecord* mode) {
+  if (Apply(mode)) return LadderResult::kApplied;
 
   EnumDisplaySettingsA(nullptr, 0, mode);
   mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
   if (mode->dmDisplayFrequency != 0) mode->dmFields |= DM_DISPLAYFREQUENCY;
-  if (Apply(mode)) return true;
+  if (Apply(mode)) return LadderResult::kApplied;
 
   mode->dmFields = DM_BITSPERPEL;
-  if (!Apply(mode)) return false;
+  if (!Apply(mode)) return LadderResult::kRefused;
 
   mode->dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-  if (Apply(mode)) return true;
+  if (Apply(mode)) return LadderResult::kApplied;
 
-  return ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
+  const bool inRegistryMode = ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
+  return inRegistryMode ? LadderResult::kApplied : LadderResult::kStranded;
 }
 
 bool SwitchDisplayTo(DisplayDevice* device, int32_t width, int32_t height, int32_t depth, bool safe) {
@@ -35,7 +36,9 @@ bool SwitchDisplayTo(DisplayDevice* device, int32_t width, int32_t height, int32
   if (device->BestModeForSizeAndDepth(width, height, depth, safe, &chosen, &index) != 0) return false;
   ModeRecord applied = chosen;
   if (ChangeDisplaySettingsA(&applied, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) return false;
-  if (!ApplyWithRecoveryLadder(&applied)) return false;
+  const LadderResult result = ApplyWithRecoveryLadder(&applied);
+  if (result == LadderResult::kStranded) device->TakeSystemMode();
+  if (result != LadderResult::kApplied) return false;
   // The display reports the mode that was chosen, also when the ladder fell back.
   device->atDefault = false;
   device->current = chosen;

@@ -50,7 +50,11 @@ TEST_F(User32Control, CountsWhatIsAlive) {
   ASSERT_TRUE(UnregisterClassA("KzvCounted", nullptr));
 }
 
+// Each box is asked without an owner and with one; nobody presses a button, so a box
+// answers the button the test chose, else its default button.
 TEST_F(User32Control, MessageBoxesAreRecordedAndAnswered) {
+  ASSERT_NE(registerClass("KzvBoxOwner"), 0);
+  HWND owner = makeWindow("KzvBoxOwner");
   struct Case {
     UINT style;
     int chosen;  // 0: the box's default button
@@ -62,22 +66,35 @@ TEST_F(User32Control, MessageBoxesAreRecordedAndAnswered) {
       {MB_OKCANCEL, IDCANCEL, IDCANCEL},
       {MB_OKCANCEL | MB_DEFBUTTON2, 0, IDCANCEL},
       {MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, 0, IDNO},
+      {MB_YESNO | MB_ICONEXCLAMATION, 0, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION, 0, IDNO},
       {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, IDCANCEL},
-      {MB_YESNO | MB_DEFBUTTON4, 0, IDYES},           // no fourth button: the first
+      {MB_YESNO | MB_DEFBUTTON3, 0, IDYES},             // no third button: the first
+      {MB_YESNO | MB_DEFBUTTON4, 0, IDYES},             // no fourth button: the first
+      {MB_OK | MB_DEFBUTTON4 | MB_ICONASTERISK, 0, IDOK},
       {MB_ABORTRETRYIGNORE, IDIGNORE, IDIGNORE},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, 0, IDIGNORE},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, 0, IDCANCEL},
       {MB_RETRYCANCEL | MB_HELP, 0, IDRETRY},
+      {MB_YESNO | MB_HELP, 0, IDYES},
       {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, 0, IDCONTINUE},
-      {MB_YESNO, IDCANCEL, IDYES},                    // not a button of the box: its default
+      {MB_YESNO, IDCANCEL, IDYES},                      // not a button of the box: its default
   };
   for (const Case& c : cases) {
     win32test::reset();
     win32test::answerMessageBoxes(c.chosen);
     EXPECT_EQ(MessageBoxA(nullptr, "text", "title", c.style), c.answer) << std::hex << c.style;
+    EXPECT_EQ(MessageBoxA(owner, "text", nullptr, c.style), c.answer) << std::hex << c.style << ", owned";
     const auto shown = win32test::messageBoxesShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].style, c.style);
-    EXPECT_EQ(shown[0].answer, c.answer);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+      EXPECT_EQ(box.style, c.style);
+      EXPECT_EQ(box.answer, c.answer);
+    }
+    EXPECT_EQ(shown[1].owner, owner);
   }
+  ASSERT_TRUE(DestroyWindow(owner));
+  ASSERT_TRUE(UnregisterClassA("KzvBoxOwner", nullptr));
 }
 
 TEST_F(User32Control, MessageBoxRecordsOwnerTextAndTitle) {
@@ -93,6 +110,7 @@ TEST_F(User32Control, MessageBoxRecordsOwnerTextAndTitle) {
   EXPECT_EQ(shown[1].owner, nullptr);
   EXPECT_EQ(shown[1].text, "");
   EXPECT_EQ(shown[1].caption, "Error");  // the system's title for a box without one
+  EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL) << "no text, no caption";
 
   ASSERT_TRUE(DestroyWindow(owner));
   SetLastError(0);

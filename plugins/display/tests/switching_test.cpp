@@ -68,6 +68,16 @@ class Switching : public DisplayTest {
     for (size_t i = 0; i < changes.size(); ++i) ExpectStep(changes[i], expected[i + skip], label, i);
   }
 
+  // A switch shows the chosen mode, also after a fallback; a failure shows the mode the
+  // system is in afterwards, whichever rung left it there.
+  void ExpectShown(const ObjectRef& display, const LadderCase& c) {
+    const DisplayMode shown = c.switched ? kModes[2] : c.after;
+    EXPECT_EQ(ModeOf(display), shown) << c.reached;
+    EXPECT_EQ(ModeOf(Call(display, "GetCurrentResolution")), shown) << c.reached;
+    Call(display, "Update");
+    EXPECT_EQ(ModeOf(display), shown) << c.reached << ", updated";
+  }
+
   void ExpectStep(const win32test::DisplayChange& change, const Step& step, const char* label, size_t i) {
     EXPECT_EQ(change.withRecord, step.withRecord) << label << ", change " << i;
     EXPECT_EQ(change.flags, step.flags) << label << ", change " << i;
@@ -87,8 +97,7 @@ TEST_F(Switching, SwitchToReachesEveryRungOfTheLadder) {
         << c.reached;
     EXPECT_EQ(win32test::currentDisplayMode(), c.after) << c.reached;
     ExpectSteps(c.steps, 0, c.reached);
-    // A switch shows the chosen mode, also after a fallback; a failure leaves the fields.
-    EXPECT_EQ(ModeOf(display), c.switched ? kModes[2] : kModes[kRegistry]) << c.reached;
+    ExpectShown(display, c);
   }
 }
 
@@ -103,7 +112,7 @@ TEST_F(Switching, ResolutionSwitchUsesTheLadderWithoutATest) {
     EXPECT_EQ(Call(resolution, "Switch").boolean(), c.switched) << c.reached;
     EXPECT_EQ(win32test::currentDisplayMode(), c.after) << c.reached;
     ExpectSteps(c.steps, 1, c.reached);
-    EXPECT_EQ(ModeOf(display), c.switched ? kModes[2] : kModes[kRegistry]) << c.reached;
+    ExpectShown(display, c);
     // The armed failures are used up. The record is kept whatever the ladder did, so
     // switching again applies the resolution's own mode, not a fallback the ladder left.
     const size_t changes = win32test::displayChanges().size();
@@ -112,6 +121,37 @@ TEST_F(Switching, ResolutionSwitchUsesTheLadderWithoutATest) {
     ExpectStep(win32test::displayChanges().back(), kRung1, c.reached, changes);
     EXPECT_EQ(win32test::currentDisplayMode(), kModes[2]) << c.reached;
   }
+}
+
+TEST_F(Switching, ADisplayLeftOutsideTheRegistryModeStillGoesBack) {
+  // The first mode's depth is taken; its size and the registry mode are refused.
+  FailChanges({2, 3, 5, 6});
+  ObjectRef display = Display();
+  ASSERT_FALSE(Call(display, "SwitchTo", {int32_t(800), int32_t(600), int32_t(32), false}).boolean());
+  ASSERT_EQ(win32test::currentDisplayMode(), kModes[4]);
+  ObjectRef current = Call(display, "GetCurrentResolution").object();
+  EXPECT_EQ(ModeOf(current), kModes[4]);
+  const size_t changes = win32test::displayChanges().size();
+  EXPECT_TRUE(Call(current, "Switch").boolean());
+  ASSERT_EQ(win32test::displayChanges().size(), changes + 1) << "the registry mode is asked for again";
+  EXPECT_FALSE(win32test::displayChanges().back().withRecord);
+  EXPECT_EQ(win32test::currentDisplayMode(), kModes[kRegistry]);
+  EXPECT_EQ(ModeOf(display), kModes[kRegistry]);
+}
+
+TEST_F(Switching, ARefusedSwitchLeavesTheModeLastSwitchedTo) {
+  // Two rates of 800 x 600 x 32: the screen's size and depth alone would give the lower.
+  const std::vector<DisplayMode> modes = {
+      {640, 480, 8, 60}, {800, 600, 32, 60}, {800, 600, 32, 75}, {1024, 768, 32, 60}};
+  win32test::setDisplayModes(modes, 3);
+  ObjectRef display = Display();
+  ASSERT_TRUE(Call(display, "SwitchTo", {int32_t(800), int32_t(600), int32_t(32), false}).boolean());
+  ASSERT_EQ(ModeOf(display), modes[2]);
+  FailChanges({2, 3, 4});  // every rung up to the first mode's depth
+  EXPECT_FALSE(Call(display, "SwitchTo", {int32_t(1024), int32_t(768), int32_t(32), false}).boolean());
+  EXPECT_EQ(win32test::currentDisplayMode(), modes[2]);
+  EXPECT_EQ(ModeOf(display), modes[2]);
+  EXPECT_EQ(ModeOf(Call(display, "GetCurrentResolution")), modes[2]);
 }
 
 TEST_F(Switching, AFirstModeWithoutARateIsAppliedWithoutOne) {

@@ -11,8 +11,8 @@
 
 #include <string>
 
-// A case that runs on our substitute only, named so on the line above it with the reason.
-// On Windows it is listed as disabled.
+// A case that Wine answers unlike Windows: it runs on our substitute only, and the comment
+// above it names what Windows does and what Wine answers. On Windows it is listed as disabled.
 #ifdef _WIN32
 #define LINUX_ONLY(name) DISABLED_##name
 #else
@@ -85,6 +85,10 @@ inline std::string windowsPath(const std::string& nativePath) {
   return nativePath;
 #endif
 }
+
+// Whether the suite runs under Wine as the Linux superuser, whom Linux lets open any file
+// (as CI runs it); false on Windows and on our substitute.
+bool wineRunsAsRoot();
 
 inline bool isFolder(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);

@@ -104,9 +104,10 @@ TEST(OpenAndCreate, FailuresAndTheirErrors) {
   }
 }
 
-// Windows refuses to write a read-only file whoever asks; Wine run as root (as CI runs it)
-// opens it, since Linux lets root write any file.
-TEST(OpenAndCreate, LINUX_ONLY(ReadOnlyFileOpensForReadingOnly)) {
+// Windows refuses to write a read-only file whoever asks, and so does our substitute; Wine
+// opens it for root, since Linux lets root write any file.
+TEST(OpenAndCreate, ReadOnlyFileOpensForReadingOnly) {
+  if (wineRunsAsRoot()) GTEST_SKIP() << "run as root under Wine, which lets root write a read-only file";
   TempFolder temp;
   const std::string readOnly = temp.file("read-only.txt", "x");
   makeReadOnly(readOnly);

@@ -147,8 +147,8 @@ TEST_F(FileIo, HandlesWithoutTheAccess) {
   EXPECT_FALSE(SetEndOfFile(reading.get()));
 }
 
-// Windows refuses to set the end of a file opened for reading with ERROR_ACCESS_DENIED;
-// Wine answers ERROR_INVALID_PARAMETER.
+// SetEndOfFile needs a handle opened for writing: Windows refuses one opened for reading with
+// ERROR_ACCESS_DENIED. Wine answers ERROR_INVALID_PARAMETER.
 TEST_F(FileIo, LINUX_ONLY(SetEndOfFileWithoutWriteAccessIsDenied)) {
   FileHandle reading(openPath(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(reading.valid()) << "error " << GetLastError();

@@ -89,9 +89,9 @@ TEST(Find, AFileMadeHiddenIsHidden) {
   EXPECT_EQ(found.entries.at("secret.txt").dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0ul);
 }
 
-// Windows hides a file by its attribute alone; a leading dot hides it on our substitute
-// (and on Wine), not on Windows.
-TEST(Find, LINUX_ONLY(LeadingDotHidesAnEntry)) {
+// An entry of a Linux folder whose name starts with a dot is hidden, as Wine shows such
+// entries to Windows programs; "." and ".." are not.
+TEST(Find, LeadingDotHidesAnEntry) {
   TempFolder temp;
   temp.file(".hidden", "x");
   temp.folder(".config");

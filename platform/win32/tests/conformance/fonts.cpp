@@ -15,8 +15,8 @@ TEST(Fonts, AFontFileAddsItsFace) {
   RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr);
 }
 
-// Windows removes a font file that AddFontResourceExA added; Wine's RemoveFontResourceExA
-// fails for it.
+// RemoveFontResourceExA with the flags the font file was added with removes it, and then there
+// is none to remove; Wine fails the first removal too, with no error set.
 TEST(Fonts, LINUX_ONLY(AFontFileIsAddedAndRemovedOnce)) {
   EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1) << "error " << GetLastError();
   EXPECT_TRUE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr)) << "error " << GetLastError();

@@ -29,8 +29,10 @@ TEST(Sockets, LookUpsNeedTheLibraryStarted) {
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }
 
-// Windows refuses gethostbyaddr before WSAStartup, as every look-up, before it looks at
-// the address; Wine answers it, or refuses the address first.
+// Windows refuses gethostbyaddr before WSAStartup with WSANOTINITIALISED, as every Windows
+// Sockets call, before it looks at the address. Wine answers the look-up of 127.0.0.1, refuses a
+// short address or an unknown family with WSAEAFNOSUPPORT, and a null address with the code of
+// an access violation.
 TEST(Sockets, LINUX_ONLY(AddressLookUpNeedsTheLibraryStarted)) {
   struct Case {
     const char* address;

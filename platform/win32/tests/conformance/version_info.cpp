@@ -102,8 +102,8 @@ TEST(VersionConformanceFiles, TextFileHasNoResources) {
   ExpectNoVersion(folder.file("notes.txt", "words, no module"), ERROR_RESOURCE_DATA_NOT_FOUND);
 }
 
-// A module without version information has no version resource. Wine answers
-// ERROR_RESOURCE_DATA_NOT_FOUND here, where Windows passes on FindResource's error.
+// A module without version information has no version resource: Windows fails both calls
+// with FindResource's ERROR_RESOURCE_TYPE_NOT_FOUND. Wine answers ERROR_RESOURCE_DATA_NOT_FOUND.
 TEST(VersionConformanceFiles, LINUX_ONLY(ModuleWithoutVersionHasNoVersionResource)) {
   ExpectNoVersion(probeModule(), ERROR_RESOURCE_TYPE_NOT_FOUND);
 }

@@ -120,7 +120,9 @@ TEST_F(DatePicker, ArrowKeysStepTheSelectedField) {
   EXPECT_EQ(told()[1].date.wMonth, start.wMonth);
 }
 
-// Headless Wine selects no field when the picker takes the focus; Windows selects the first.
+// Windows' picker selects its first field when it takes the focus; left and right move the
+// selection between fields and up steps the selected one. Headless Wine selects no field, and
+// the same keys step the day (29 to 1 February).
 TEST_F(DatePicker, LINUX_ONLY(ArrowKeysSelectAFieldAndStepIt)) {
   HWND picker = focusedPicker(Date(2004, 2, 29));
   ASSERT_NE(picker, nullptr);

@@ -65,8 +65,8 @@ TEST_F(DisplaySettings, TestingAModeChangesNothing) {
   EXPECT_TRUE(SameMode(Current(), before));
 }
 
-// Windows takes the fields a record does not name from the current mode; Wine on its
-// null display driver refuses such a record as a bad mode.
+// Windows applies only the members a record's dmFields names and takes the others from the
+// current mode; Wine on its null display driver refuses such a record with DISP_CHANGE_BADMODE.
 TEST_F(DisplaySettings, LINUX_ONLY(OnlyTheNamedFieldsAreApplied)) {
   const DEVMODEA before = Current();
   DEVMODEA depthOnly = ModeRecord();

@@ -138,7 +138,7 @@ TEST(ShellIcons, AMissingPathHasNoFileInformation) {
   }
 }
 
-// Wine leaves an icon handle in the record of a path it does not find.
+// Windows hands out no icon for a path it does not find; Wine leaves an icon handle in the record.
 TEST(ShellIcons, LINUX_ONLY(AMissingPathGetsNoIcon)) {
   TempFolder folder;
   const std::string missing = folder / "no such file.txt";

@@ -27,7 +27,7 @@ void ExpectTimesSet(std::initializer_list<std::pair<UINT, UINT>> cases) {
 
 TEST(DoubleClickTime, UpToFiveSecondsTheTimeAsked) { ExpectTimesSet({{1, 1}, {4999, 4999}, {5000, 5000}}); }
 
-// Wine keeps a time longer than 5 seconds as asked, where Windows sets 5 seconds.
+// Windows sets 5 seconds for a longer double-click time; Wine keeps the time as asked.
 TEST(DoubleClickTime, LINUX_ONLY(LongerThanFiveSecondsIsFiveSeconds)) {
   ExpectTimesSet({{5001, 5000}, {60000, 5000}, {0xFFFFFFFF, 5000}});
 }

@@ -120,7 +120,8 @@ TEST_F(MixerCase, MuteOnAndOff) {
   ExpectRoundTrips(mute, {1, 0});
 }
 
-// Wine answers 0 to a second mixerClose and to a closed mixer's handle.
+// Windows refuses a closed mixer's handle with MMSYSERR_INVALHANDLE, in mixerClose and in
+// mixerGetLineInfoA; Wine answers MMSYSERR_NOERROR to both.
 TEST_F(MixerCase, LINUX_ONLY(AClosedMixerIsNoMixer)) {
   ASSERT_EQ(mixerClose(mixer_), static_cast<MMRESULT>(MMSYSERR_NOERROR));
   EXPECT_EQ(mixerClose(mixer_), static_cast<MMRESULT>(MMSYSERR_INVALHANDLE));
