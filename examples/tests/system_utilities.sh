@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs examples/system_utilities.rbs on FOLDER in a zone five and a half hours east of UTC
-# on the virtual clock, which only Sleep moves. Its volume figures must be those stat -f
-# reports (the free ones within 64 MiB, since others write meanwhile); with them set
-# aside, the output must be the expected one.
-#   system_utilities.sh PLUGIN_HOST SCRIPT FOLDER EXPECTED
+# Runs COMMAND (examples/system_utilities.rbs as examples.list says: on the virtual clock,
+# which only Sleep moves, with the folder last) in a zone five and a half hours east of UTC.
+# Its volume figures must be those stat -f reports for the folder (the free ones within
+# 64 MiB, since others write meanwhile); with them set aside, the output must be EXPECTED.
+#   system_utilities.sh EXPECTED COMMAND...
 set -euo pipefail
-plugin_host=$1 script=$2 folder=$3 expected=$4
+expected=$1
+shift
+folder=${!#}
 
-output=$(TZ=IST-5:30 "$plugin_host" run --virtual-clock 0 "$script" "$folder")
+output=$(TZ=IST-5:30 "$@")
 read -r blocks free_blocks block_size < <(stat -f -c '%b %f %S' "$folder")
 total=$((blocks * block_size))
 free=$((free_blocks * block_size))
