@@ -251,23 +251,26 @@ TEST_F(FaultSweep, WithoutFailuresTheProgramRunsThrough) {
 
 TEST_F(FaultSweep, EveryKindOfTheHarness) {
   const rbhost::testing::SweepCounts counts =
-      Sweep("displays, resolutions and gamma", [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
-        Prepare();
-        using rbhost::testing::FaultKind;
-        const bool systemCalls = point.kind() == FaultKind::HostAllocation || point.kind() == FaultKind::Win32Call;
-        return RunProgram({[&point] { return point.hit(); }, systemCalls});
-      });
+      Sweep(
+          "displays, resolutions and gamma",
+          [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
+            using rbhost::testing::FaultKind;
+            const bool systemCalls = point.kind() == FaultKind::HostAllocation || point.kind() == FaultKind::Win32Call;
+            return RunProgram({[&point] { return point.hit(); }, systemCalls});
+          },
+          [&] { Prepare(); });
   EXPECT_GE(counts.points.at(rbhost::testing::FaultKind::GlobalAlloc), 4u)
       << "the device, its modes, resolutions and ramp buffers";
 }
 
 TEST_F(FaultSweep, DisplayCalls) {
   const rbhost::testing::FaultControl displayCalls{win32test::failAnyDisplayCall, win32test::anyDisplayCallFailed};
-  const unsigned points = Sweep("displays, resolutions and gamma", "display call", displayCalls,
-                                [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
-                                  Prepare();
-                                  return RunProgram({[&point] { return point.hit(); }, true});
-                                });
+  const unsigned points = Sweep(
+      "displays, resolutions and gamma", "display call", displayCalls,
+      [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
+        return RunProgram({[&point] { return point.hit(); }, true});
+      },
+      [&] { Prepare(); });
   EXPECT_GT(points, 100u);
   EXPECT_GT(shortListings_, 0u) << "a failed enumeration lists fewer modes";
   EXPECT_GT(unknownModesShown_, 0u) << "a failed GetDC or GetDeviceCaps shows -1 for the mode";
