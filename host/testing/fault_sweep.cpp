@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "plugin_test.h"
 
@@ -12,29 +13,38 @@ namespace rbhost::testing {
 
 namespace {
 
-constexpr FaultKind kKinds[] = {FaultKind::HostEntry, FaultKind::HostAllocation, FaultKind::GlobalAlloc,
-                                FaultKind::Win32Call, FaultKind::ShortWrite};
+constexpr FaultKind kHarnessKinds[] = {FaultKind::HostEntry, FaultKind::HostAllocation, FaultKind::GlobalAlloc,
+                                       FaultKind::Win32Call, FaultKind::ShortWrite};
 
 // A sweep that runs this often at one kind has lost its way (an operation that is not
 // the same every run).
 constexpr unsigned kMostPointsOfAKind = 100000;
 
-void Arm(Host& host, FaultKind kind, unsigned n) {
+// The failure control of one of the harness's own kinds in that host.
+FaultControl HarnessControl(Host& host, FaultKind kind) {
   switch (kind) {
-    case FaultKind::HostEntry: host.failAnyEntry(static_cast<int>(n)); break;
-    case FaultKind::HostAllocation: kzv::faults::failAllocation(n); break;
-    case FaultKind::GlobalAlloc: win32test::failGlobalAllocCall(n); break;
-    case FaultKind::Win32Call: win32test::failAnyCall(n); break;
-    case FaultKind::ShortWrite: win32test::shortWrite(n); break;
+    case FaultKind::HostEntry:
+      return {[&host](unsigned n) { host.failAnyEntry(static_cast<int>(n)); },
+              [&host] { return host.anyEntryFailed(); }};
+    case FaultKind::HostAllocation:
+      return {[](unsigned n) { kzv::faults::failAllocation(n); }, kzv::faults::allocationFailed};
+    case FaultKind::GlobalAlloc:
+      return {win32test::failGlobalAllocCall, [] { return !win32test::globalAllocFailurePending(); }};
+    case FaultKind::Win32Call: return {[](unsigned n) { win32test::failAnyCall(n); }, win32test::callFailed};
+    case FaultKind::ShortWrite: return {win32test::shortWrite, win32test::shortWriteMade};
+    case FaultKind::Own: break;
   }
+  throw std::logic_error("no harness control for this kind");
 }
 
-void Disarm(Host& host) {
-  host.failAnyEntry(0);
-  kzv::faults::failAllocation(0);
-  win32test::failGlobalAllocCall(0);
-  win32test::failAnyCall(0);
-  win32test::shortWrite(0);
+// Every run accounts for its answer; one that reached no failure point had nothing to
+// excuse an answer short of the whole one.
+void ExpectAnswerOfRun(const SweepAnswer& answer, bool hit) {
+  if (answer.parts() == 0) {
+    ADD_FAILURE() << "the operation reported no part of its answer";
+  } else if (!hit && !answer.whole()) {
+    ADD_FAILURE() << "the run reached no failure point, yet its answer was not whole:" << answer.missing();
+  }
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::GlobalAlloc: return "GlobalAlloc";
     case FaultKind::Win32Call: return "Win32 call";
     case FaultKind::ShortWrite: return "short write";
+    case FaultKind::Own: return "own failure point";
   }
   return "?";
 }
@@ -54,20 +65,10 @@ void SweepPoint::settle() const {
   if (settled_) return;
   settledHit_ = hit();
   settled_ = true;
-  Disarm(host_);
+  control_.arm(0);
 }
 
-bool SweepPoint::hit() const {
-  if (settled_) return settledHit_;
-  switch (kind_) {
-    case FaultKind::HostEntry: return host_.anyEntryFailed();
-    case FaultKind::HostAllocation: return kzv::faults::allocationFailed();
-    case FaultKind::GlobalAlloc: return !win32test::globalAllocFailurePending();
-    case FaultKind::Win32Call: return win32test::callFailed();
-    case FaultKind::ShortWrite: return win32test::shortWriteMade();
-  }
-  return false;
-}
+bool SweepPoint::hit() const { return settled_ ? settledHit_ : control_.reached(); }
 
 unsigned SweepCounts::total() const {
   unsigned sum = 0;
@@ -85,33 +86,56 @@ std::string SweepCounts::describe() const {
   return out.str();
 }
 
-SweepCounts PluginTest::Sweep(const std::string& name, const SweepOperation& operation) {
-  SweepCounts counts;
-  for (FaultKind kind : kKinds) {
-    unsigned reached = 0;
-    for (unsigned n = 1; n <= kMostPointsOfAKind; ++n) {
-      Restart(version_);
-      SCOPED_TRACE(name + ": " + FaultKindName(kind) + " point " + std::to_string(n));
-      const SweepPoint point(host(), kind, n);
-      Arm(host(), kind, n);
-      try {
-        operation(host(), point);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << e.what();
-      }
-      const bool hit = point.hit();
-      Disarm(host());
-      ExpectNothingLeaked();
-      if (::testing::Test::HasFailure()) break;
-      if (!hit) break;
-      ++reached;
+unsigned PluginTest::SweepPoints(const std::string& name, FaultKind kind, const std::string& kindName,
+                                 const std::function<FaultControl(Host&)>& controlOf,
+                                 const SweepOperation& operation, const std::function<void()>& prepare) {
+  unsigned reached = 0;
+  for (unsigned n = 1; n <= kMostPointsOfAKind; ++n) {
+    Restart(version_);
+    SCOPED_TRACE(name + ": " + kindName + " point " + std::to_string(n));
+    if (prepare) prepare();
+    const FaultControl control = controlOf(host());
+    const SweepPoint point(kind, kindName, n, control);
+    control.arm(n);
+    bool answered = false;
+    SweepAnswer answer;
+    try {
+      answer = operation(host(), point);
+      answered = true;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
     }
-    counts.points[kind] = reached;
+    const bool hit = point.hit();
+    control.arm(0);
+    if (answered) ExpectAnswerOfRun(answer, hit);
+    ExpectNothingLeaked();
+    if (::testing::Test::HasFailure() || !hit) break;
+    ++reached;
+  }
+  return reached;
+}
+
+SweepCounts PluginTest::Sweep(const std::string& name, const SweepOperation& operation,
+                              const std::function<void()>& prepare) {
+  SweepCounts counts;
+  for (FaultKind kind : kHarnessKinds) {
+    const auto control = [kind](Host& host) { return HarnessControl(host, kind); };
+    counts.points[kind] = SweepPoints(name, kind, FaultKindName(kind), control, operation, prepare);
   }
   Restart(version_);
   std::cout << "[ sweep    ] " << name << ": " << counts.describe() << "\n";
   EXPECT_GT(counts.total(), 0u) << name << ": the sweep reached no failure point";
   return counts;
+}
+
+unsigned PluginTest::Sweep(const std::string& name, const std::string& kind, const FaultControl& control,
+                           const SweepOperation& operation, const std::function<void()>& prepare) {
+  const unsigned reached =
+      SweepPoints(name, FaultKind::Own, kind, [&control](Host&) { return control; }, operation, prepare);
+  Restart(version_);
+  std::cout << "[ sweep    ] " << name << ": " << reached << " " << kind << "\n";
+  EXPECT_GT(reached, 0u) << name << ": the sweep reached no " << kind;
+  return reached;
 }
 
 }  // namespace rbhost::testing

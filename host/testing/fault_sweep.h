@@ -1,19 +1,24 @@
 // Fault sweeps, as SQLite tests its allocations: an operation (a few calls by declared
 // names) runs again and again in a fresh host, each time with one more failure point
 // failed -- the 1st, 2nd, 3rd ... host entry call, host allocation, GlobalAlloc call,
-// failable Win32 call and WriteFile cut short -- until it completes without reaching the
-// point. After every run nothing may
-// be left alive or open (objects, strings, memoryblocks, GlobalAlloc blocks, handles) and
-// the host must have recorded no fault; the operation itself checks that its result is
-// sound: the declared failure value or a correct answer, never a half-made object
-// reported as success.
+// failable Win32 call and WriteFile cut short, or a point of a failure control the suite
+// has of its own -- until it completes without reaching the point. After every run
+// nothing may be left alive or open (objects, strings, memoryblocks, GlobalAlloc blocks,
+// handles) and the host must have recorded no fault. Every run reports its answer part by
+// part (SweepAnswer); the run that reached no point must have answered the whole correct
+// result, which the sweep itself checks. The operation checks the rest: that what it got
+// in a run that met the point is sound -- the declared failure value or a correct answer,
+// never a half-made object reported as success.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "rbhost/host.h"
+#include "sweep_answer.h"
 
 namespace rbhost::testing {
 
@@ -23,15 +28,25 @@ enum class FaultKind {
   GlobalAlloc,     // the n-th GlobalAlloc or GlobalReAlloc fails
   Win32Call,       // the n-th failable Win32 call fails
   ShortWrite,      // the n-th WriteFile writes only half of what it is given
+  Own,             // the n-th point of a failure control of the suite's own
 };
 
 const char* FaultKindName(FaultKind kind);
 
+// How the points of one kind are failed: `arm(n)` fails the n-th point from now on and
+// `arm(0)` takes the failure back; `reached()` tells whether the armed point has failed.
+struct FaultControl {
+  std::function<void(unsigned n)> arm;
+  std::function<bool()> reached;
+};
+
 // The failure point of one run, as the operation sees it.
 class SweepPoint {
  public:
-  SweepPoint(Host& host, FaultKind kind, unsigned n) : host_(host), kind_(kind), n_(n) {}
+  SweepPoint(FaultKind kind, std::string kindName, unsigned n, FaultControl control)
+      : kind_(kind), kindName_(std::move(kindName)), n_(n), control_(std::move(control)) {}
   FaultKind kind() const { return kind_; }
+  const std::string& kindName() const { return kindName_; }
   unsigned n() const { return n_; }
   // Whether the point has been reached (and failed) so far in this run; an operation
   // that got a success must have got a correct one, failed or not.
@@ -41,14 +56,21 @@ class SweepPoint {
   void settle() const;
 
  private:
-  Host& host_;
   FaultKind kind_;
+  std::string kindName_;
   unsigned n_;
+  FaultControl control_;
   mutable bool settled_ = false;
   mutable bool settledHit_ = false;
 };
 
-using SweepOperation = std::function<void(Host& host, const SweepPoint& point)>;
+// One run: the operation's calls and checks, and its account of what it got.
+using SweepOperation = std::function<SweepAnswer(Host& host, const SweepPoint& point)>;
+
+// A string answer as a part of a sweep's answer: its text, nullopt for nil.
+inline std::optional<std::string> TextOrNil(const Value& value) {
+  return value.isNil() ? std::nullopt : std::optional<std::string>(value.text());
+}
 
 // How many failure points of each kind a sweep reached.
 struct SweepCounts {

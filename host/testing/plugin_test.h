@@ -32,15 +32,27 @@ class PluginTest : public ::testing::Test {
 
   Host& host() { return *host_; }
 
-  // Runs `operation` with each failure point in turn (fault_sweep.h), printing how many of
-  // each kind it reached; the test fails when it reached none. The host is fresh for every
-  // run and for the test's code after the sweep.
-  SweepCounts Sweep(const std::string& name, const SweepOperation& operation);
+  // Runs `operation` with each failure point of the harness's kinds in turn (fault_sweep.h),
+  // printing how many of each kind it reached; the test fails when it reached none. The
+  // host is fresh for every run and for the test's code after the sweep; `prepare`, when
+  // given, sets up each run's world before its point is armed.
+  SweepCounts Sweep(const std::string& name, const SweepOperation& operation,
+                    const std::function<void()>& prepare = {});
+  // The same over the points of one failure kind the suite controls itself (a library's
+  // own failure control), named `kind` in what it prints; answers how many it reached.
+  unsigned Sweep(const std::string& name, const std::string& kind, const FaultControl& control,
+                 const SweepOperation& operation, const std::function<void()>& prepare = {});
   // No host object or string alive, no fault, no GlobalAlloc block, system handle, window,
   // menu, window class, GDI object or icon left beyond what the test started with.
   void ExpectNothingLeaked();
 
  private:
+  // The runs of one kind, the n-th point failed for n = 1, 2, ... until a run does not
+  // reach it; answers how many points the runs reached.
+  unsigned SweepPoints(const std::string& name, FaultKind kind, const std::string& kindName,
+                       const std::function<FaultControl(Host&)>& controlOf, const SweepOperation& operation,
+                       const std::function<void()>& prepare);
+
   std::string plugin_;
   double version_;
   std::unique_ptr<Host> host_;

@@ -64,27 +64,35 @@ Seen Act(Host& host, const SweepPoint& point) {
   return seen;
 }
 
-void ExpectSound(const Seen& seen) {
+// What was seen, checked against the point and noted against the full result.
+rbhost::testing::SweepAnswer ExpectSound(const Seen& seen) {
+  rbhost::testing::SweepAnswer answer;
   EXPECT_TRUE(win32test::livePickers().empty());
   EXPECT_EQ(win32test::liveFonts(), 0u);
-  if (!seen.made) {
+  if (!answer.part("the window and the control", seen.made)) {
     EXPECT_TRUE(seen.hit) << "no window or control, and nothing failed";
-    return;
+    return answer;
   }
+  answer.part("Year", seen.year, 2005);
+  answer.part("the picker's date", seen.pickerAnswer, static_cast<LRESULT>(GDT_VALID));
+  answer.part("the picker's year", seen.pickerYear, 2005);
+  answer.part("the picker's format", seen.pickerFormat, "dd/MM/yyyy");
+  answer.part("the picker's font", seen.pickerFace, "DejaVu Sans");
   EXPECT_EQ(seen.year, 2005) << "the date the program gave, whatever failed";
   if (!seen.hit) {
     EXPECT_EQ(seen.pickerAnswer, GDT_VALID) << "the picker, with a date";
     EXPECT_EQ(seen.pickerFace, "DejaVu Sans");
   }
-  if (seen.pickerAnswer == GDT_ERROR) return;
+  if (seen.pickerAnswer == GDT_ERROR) return answer;
   EXPECT_EQ(seen.pickerAnswer, GDT_VALID) << "no check box since EmptyDates went off";
   EXPECT_EQ(seen.pickerYear, seen.year) << "the picker agrees with its control";
   EXPECT_EQ(seen.pickerFormat, "dd/MM/yyyy");
   EXPECT_TRUE(seen.pickerFace.empty() || seen.pickerFace == "DejaVu Sans") << seen.pickerFace;
+  return answer;
 }
 
 TEST_F(DateControlTest, SweepOverEveryKindOfFailurePoint) {
-  Sweep("date control", [](Host& host, const SweepPoint& point) { ExpectSound(Act(host, point)); });
+  Sweep("date control", [](Host& host, const SweepPoint& point) { return ExpectSound(Act(host, point)); });
 }
 
 }  // namespace

@@ -16,15 +16,23 @@ TEST_F(DirectorySizeSweepTest, WalkOfATree) {
   rbhost::testing::TempTree tree;
   tree.file("a", 10).file(".hidden", 5).file("sub/b", 20).file("sub/deeper/c", 1).folder("empty");
   Sweep("directory walk", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    rbhost::testing::SweepAnswer answer;
     const Value sizer = host.call(host.folderItem(tree.path()), "CalculateDirectorySizeKZV", {true, 1});
-    if (sizer.isNil()) {
+    if (!answer.part("CalculateDirectorySizeKZV", !sizer.isNil())) {
       EXPECT_TRUE(point.hit()) << "nil without a failure";
-      return;
+      return answer;
     }
     // A walk that answered is complete: no failure leaves a partial count behind a success.
-    EXPECT_EQ(host.get(sizer, "FilesCount").integer(), 4);
-    EXPECT_EQ(host.get(sizer, "FolderCount").integer(), 3);
-    EXPECT_EQ(host.get(sizer, "LogicalTotalSize").number(), 36.0);
+    const int32_t files = host.get(sizer, "FilesCount").integer();
+    const int32_t folders = host.get(sizer, "FolderCount").integer();
+    const double size = host.get(sizer, "LogicalTotalSize").number();
+    EXPECT_EQ(files, 4);
+    EXPECT_EQ(folders, 3);
+    EXPECT_EQ(size, 36.0);
+    answer.part("FilesCount", files, 4);
+    answer.part("FolderCount", folders, 3);
+    answer.part("LogicalTotalSize", size, 36.0);
+    return answer;
   });
 }
 

@@ -8,7 +8,6 @@
 // the display goes.
 #include <cstring>
 #include <functional>
-#include <iostream>
 
 #include "display_fixture.h"
 
@@ -64,19 +63,24 @@ class FaultSweep : public DisplayTest {
   }
 
   // A resolution as asked for: nil only when the failure shows, else `expected` (null:
-  // none qualifies, nil is the answer).
+  // none qualifies, nil is the answer). Whole when it is the mode of the full listing.
   void ExpectResolution(const Value& resolution, const DisplayMode* expected, bool mayShow, const char* what) {
+    bool whole = false;
     if (expected == nullptr) {
       EXPECT_TRUE(resolution.isNil()) << what;
     } else if (resolution.isNil()) {
       EXPECT_TRUE(mayShow) << what << " is nil without a failure";
     } else {
-      EXPECT_EQ(ModeOf(resolution), *expected) << what;
+      const DisplayMode mode = ModeOf(resolution);
+      EXPECT_EQ(mode, *expected) << what;
+      whole = mode == *expected;
     }
+    answer_.part(what, whole);
   }
 
   // The screen's mode as a display reads it: the mode, or unknown when a read failed.
   void ExpectScreenMode(const DisplayMode& shown, const DisplayMode& expected, const Point& point, const char* what) {
+    answer_.part(what, shown == expected);
     if (point.systemCalls && point.hit() && shown == kUnknown) {
       ++unknownModesShown_;
       return;
@@ -84,16 +88,19 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(shown, expected) << what;
   }
 
-  // What a program does with a display, each answer checked against the point.
-  void RunProgram(const Point& point) {
+  // What a program does with a display, each answer checked against the point and noted
+  // against the full correct one.
+  rbhost::testing::SweepAnswer RunProgram(const Point& point) {
+    answer_ = {};
     bool before = point.hit();
     ObjectRef display = Display();
-    if (!display) {
+    if (!answer_.part("a display", static_cast<bool>(display))) {
       EXPECT_TRUE(point.mayShow(before)) << "no display without a failure";
-      return;
+      return answer_;
     }
     // A failed enumeration lists fewer modes; those listed come in order.
     const int32_t count = Call(display, "ResolutionCount", {false}).integer();
+    answer_.part("ResolutionCount", count, static_cast<int32_t>(kModes.size()));
     if (point.systemCalls && point.hit()) {
       EXPECT_LE(count, static_cast<int32_t>(kModes.size()));
       if (count < static_cast<int32_t>(kModes.size())) ++shortListings_;
@@ -109,7 +116,7 @@ class FaultSweep : public DisplayTest {
 
     before = point.hit();
     Value current = Call(display, "GetCurrentResolution");
-    if (current.isNil()) {
+    if (!answer_.part("GetCurrentResolution", !current.isNil())) {
       EXPECT_TRUE(point.mayShow(before)) << "GetCurrentResolution is nil without a failure";
     } else {
       ExpectScreenMode(ModeOf(current), kModes[kStart], point, "GetCurrentResolution");
@@ -127,6 +134,7 @@ class FaultSweep : public DisplayTest {
     const DisplayMode* chosen = count == 4 ? &kModes[3] : listed(2);
     before = point.hit();
     const bool switched = Call(display, "SwitchTo", {int32_t(1024), int32_t(768), int32_t(32), false}).boolean();
+    answer_.part("SwitchTo", switched && win32test::currentDisplayMode() == kModes[3]);
     if (chosen == nullptr) {
       EXPECT_FALSE(switched) << "SwitchTo with no mode to choose";
     } else if (!switched) {
@@ -139,7 +147,9 @@ class FaultSweep : public DisplayTest {
 
     if (!best.isNil()) {
       before = point.hit();
-      if (Call(best, "Switch").boolean()) {
+      const bool bestSwitched = Call(best, "Switch").boolean();
+      answer_.part("Switch", bestSwitched && win32test::currentDisplayMode() == kModes[1]);
+      if (bestSwitched) {
         EXPECT_EQ(ModeOf(display), kModes[1]) << "Switch shows its mode";
         ExpectTaken("Switch");
         if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]) << "Switch";
@@ -149,7 +159,9 @@ class FaultSweep : public DisplayTest {
     }
     if (!current.isNil()) {
       before = point.hit();
-      if (Call(current, "Switch").boolean()) {
+      const bool back = Call(current, "Switch").boolean();
+      answer_.part("the way back", back && win32test::currentDisplayMode() == kModes[kStart]);
+      if (back) {
         if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "back";
         ExpectScreenMode(ModeOf(display), win32test::currentDisplayMode(), point, "back in the registry mode");
       } else {
@@ -163,11 +175,12 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(Int(display, "GammaIntensity"), 500);
     EXPECT_EQ(Int(display, "GammaColor"), 0x0000FF);
     if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), HalfBlue()) << "FadeGamma";
+    answer_.part("FadeGamma", win32test::gammaRamp() == HalfBlue());
 
     before = point.hit();
     Value block = Call(display, "NativeGamma");
     const GammaRamp read = win32test::gammaRamp();
-    if (block.isNil()) {
+    if (!answer_.part("NativeGamma", !block.isNil())) {
       EXPECT_TRUE(point.mayShow(before)) << "NativeGamma is nil without a failure";
     } else {
       ExpectRampBlock(block.object(), read);
@@ -179,11 +192,13 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(Int(display, "GammaColor"), 0);
     EXPECT_EQ(win32test::cursorDisplayCount(), 0);
     if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), GammaRamp{}) << "FadeGammaTo";
+    answer_.part("FadeGammaTo", win32test::gammaRamp() == GammaRamp{});
 
     if (!block.isNil()) {
       before = point.hit();
       host().set(display, "NativeGamma", block);
       if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), read) << "the ramp written back";
+      answer_.part("the ramp written back", win32test::gammaRamp() == read);
     }
     Call(display, "Update");
 
@@ -195,6 +210,8 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(win32test::openDeviceContexts(), 0u);
     EXPECT_EQ(win32test::cursorDisplayCount(), 0);
     if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "faded back";
+    answer_.part("faded back", win32test::gammaRamp() == NativeRamp());
+    return answer_;
   }
 
   // A switch reported as made: the display took what its last change asked for, be it
@@ -209,6 +226,8 @@ class FaultSweep : public DisplayTest {
   // Runs in which a failed system call showed as the display reports it.
   unsigned unknownModesShown_ = 0;
   unsigned shortListings_ = 0;
+  // The answer of the program's run so far.
+  rbhost::testing::SweepAnswer answer_;
 
   // A ramp block: 3072 bytes, the screen's entries as fractions of full intensity.
   void ExpectRampBlock(const ObjectRef& block, const GammaRamp& ramp) {
@@ -224,38 +243,34 @@ class FaultSweep : public DisplayTest {
 
 TEST_F(FaultSweep, WithoutFailuresTheProgramRunsThrough) {
   Prepare();
-  RunProgram({[] { return false; }, false});
+  const rbhost::testing::SweepAnswer answer = RunProgram({[] { return false; }, false});
+  EXPECT_TRUE(answer.whole()) << answer.missing();
   EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "the index -1 resolution switched back";
   EXPECT_GT(win32test::gammaRampWrites(), 10u);
 }
 
 TEST_F(FaultSweep, EveryKindOfTheHarness) {
   const rbhost::testing::SweepCounts counts =
-      Sweep("displays, resolutions and gamma", [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
-        Prepare();
-        using rbhost::testing::FaultKind;
-        const bool systemCalls = point.kind() == FaultKind::HostAllocation || point.kind() == FaultKind::Win32Call;
-        RunProgram({[&point] { return point.hit(); }, systemCalls});
-      });
+      Sweep(
+          "displays, resolutions and gamma",
+          [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
+            using rbhost::testing::FaultKind;
+            const bool systemCalls = point.kind() == FaultKind::HostAllocation || point.kind() == FaultKind::Win32Call;
+            return RunProgram({[&point] { return point.hit(); }, systemCalls});
+          },
+          [&] { Prepare(); });
   EXPECT_GE(counts.points.at(rbhost::testing::FaultKind::GlobalAlloc), 4u)
       << "the device, its modes, resolutions and ramp buffers";
 }
 
 TEST_F(FaultSweep, DisplayCalls) {
-  unsigned points = 0;
-  for (unsigned n = 1;; ++n) {
-    Restart(5.9);
-    SCOPED_TRACE("display call point " + std::to_string(n));
-    Prepare();
-    win32test::failAnyDisplayCall(n);
-    RunProgram({[] { return win32test::anyDisplayCallFailed(); }, true});
-    const bool reached = win32test::anyDisplayCallFailed();
-    win32test::failAnyDisplayCall(0);
-    ExpectNothingLeaked();
-    if (!reached || ::testing::Test::HasFailure()) break;
-    ++points;
-  }
-  std::cout << "[ sweep    ] displays, resolutions and gamma: " << points << " display call\n";
+  const rbhost::testing::FaultControl displayCalls{win32test::failAnyDisplayCall, win32test::anyDisplayCallFailed};
+  const unsigned points = Sweep(
+      "displays, resolutions and gamma", "display call", displayCalls,
+      [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
+        return RunProgram({[&point] { return point.hit(); }, true});
+      },
+      [&] { Prepare(); });
   EXPECT_GT(points, 100u);
   EXPECT_GT(shortListings_, 0u) << "a failed enumeration lists fewer modes";
   EXPECT_GT(unknownModesShown_, 0u) << "a failed GetDC or GetDeviceCaps shows -1 for the mode";

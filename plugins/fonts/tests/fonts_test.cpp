@@ -121,17 +121,23 @@ bool IsFontAnswer(int32_t answer) { return answer >= -1 && answer <= 1; }
 // is the full one.
 TEST_F(FontTest, ActivationWithEveryFailurePoint) {
   Sweep("font activation", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    rbhost::testing::SweepAnswer answer;
     const Value file(host.folderItem(kFont));
     const int32_t activated = host.call(file, "FontActivateKZV", {true}).integer();
     const unsigned active = win32test::fontActivations(kFont, true);
     EXPECT_EQ(active, activated == 0 ? 1u : 0u) << activated;
     EXPECT_TRUE(point.hit() ? IsFontAnswer(activated) : activated == 0) << activated;
+    answer.part("FontActivateKZV", activated, 0);
+    answer.part("the font's activations", active, 1u);
 
     const bool failedBefore = point.hit();
     const int32_t deactivated = host.call(file, "FontDeactivateKZV", {true}).integer();
     EXPECT_EQ(win32test::fontActivations(kFont, true), deactivated == 0 ? active - 1 : active) << deactivated;
     const int32_t full = active == 1 ? 0 : 1;  // with nothing active there is nothing to remove
     EXPECT_TRUE(point.hit() && !failedBefore ? IsFontAnswer(deactivated) : deactivated == full) << deactivated;
+    answer.part("FontDeactivateKZV", deactivated, 0);
+    answer.part("the font's activations after", win32test::fontActivations(kFont, true), 0u);
+    return answer;
   });
 }
 

@@ -133,20 +133,24 @@ TEST_F(GeometryTest, MakingEachKindWithEveryFailurePoint) {
       {"MakeDoublePointKZV", {1.5, 2.5}, {-0.5, 0.5}, {{"X", 1.0}, {"Y", 3.0}}},
   };
   Sweep("points and rectangles", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    rbhost::testing::SweepAnswer answer;
     for (Kind& kind : kinds) {
       SCOPED_TRACE(kind.maker);
       const bool metBefore = point.hit();
       const Value made = host.callGlobal(kind.maker, kind.arguments);
-      if (made.isNil()) {
+      if (!answer.part(kind.maker, !made.isNil())) {
         EXPECT_TRUE(point.hit() && !metBefore) << "nil without a failure";
         continue;
       }
       host.call(made, "Move", kind.move);
       for (const auto& [property, value] : kind.expected) {
-        EXPECT_EQ(host.get(made, property).number(), value) << property;
+        const double got = host.get(made, property).number();
+        EXPECT_EQ(got, value) << property;
+        answer.part(std::string(kind.maker) + " " + property, got, value);
       }
       host.call(made, "Close");
     }
+    return answer;
   });
 }
 

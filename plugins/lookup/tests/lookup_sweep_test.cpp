@@ -4,12 +4,18 @@
 // left it (a string not made, a list left empty). Nothing is left behind.
 #include <win32_test_sockets.h>
 
+#include <optional>
+#include <string>
+
 #include "lookup_test.h"
 
 namespace lookup {
 namespace {
 
 using LookupSweepTest = LookupTest;
+using rbhost::testing::SweepAnswer;
+using rbhost::testing::TextOrNil;
+using MaybeText = std::optional<std::string>;  // nil as nullopt
 
 const std::string kFirst("\x0A\x00\x00\x07", 4);   // 10.0.0.7
 const std::string kSecond("\xC0\xA8\x04\x14", 4);  // 192.168.4.20
@@ -20,8 +26,9 @@ void ExpectNilOr(const Value& value, const std::string& expected, const char* wh
   }
 }
 
-// What an answer holds; `whole` when its look-up met no failure point.
-void ExpectTheTableEntry(rbhost::Host& host, const Value& answer, bool whole) {
+// What an answer holds; `whole` when its look-up met no failure point. Each part is
+// noted in `parts` against the whole entry.
+void ExpectTheTableEntry(rbhost::Host& host, const Value& answer, bool whole, SweepAnswer& parts) {
   const Value name = host.get(answer, "Name");
   const int32_t aliases = host.get(answer, "AliasCount").integer();
   const int32_t addresses = host.get(answer, "AddressesCount").integer();
@@ -29,6 +36,13 @@ void ExpectTheTableEntry(rbhost::Host& host, const Value& answer, bool whole) {
   const Value alias = host.call(answer, "Aliases", {0});
   const Value first = host.call(answer, "Addresses", {0});
   const Value second = host.call(answer, "Addresses", {1});
+  parts.part("Name", TextOrNil(name), MaybeText("files.example.test"));
+  parts.part("AliasCount", aliases, 1);
+  parts.part("Aliases(0)", TextOrNil(alias), MaybeText("fs"));
+  parts.part("AddressesCount", addresses, 2);
+  parts.part("Address", TextOrNil(address), MaybeText(kFirst));
+  parts.part("Addresses(0)", TextOrNil(first), MaybeText(kFirst));
+  parts.part("Addresses(1)", TextOrNil(second), MaybeText(kSecond));
   if (whole) {
     EXPECT_EQ(name.text(), "files.example.test");
     EXPECT_EQ(aliases, 1);
@@ -67,6 +81,7 @@ void ExpectCloseEmpties(rbhost::Host& host, const Value& answer) {
 
 TEST_F(LookupSweepTest, LookUpByNameAndByAddress) {
   Sweep("DNS look-up", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    SweepAnswer parts;
     win32test::addHostEntry("files.example.test", {"fs"}, {"10.0.0.7", "192.168.4.20"});
     const std::pair<const char*, Value> lookUps[] = {{"LookupHostbyNameKZV", Name("fs")},
                                                      {"LookupHostbyAddressKZV", Address(kFirst)}};
@@ -75,13 +90,14 @@ TEST_F(LookupSweepTest, LookUpByNameAndByAddress) {
       const bool metBefore = point.hit();
       const Value answer = host.callGlobal(method, {argument});
       const bool metHere = point.hit() && !metBefore;
-      if (answer.isNil()) {
+      if (!parts.part(method, !answer.isNil())) {
         EXPECT_TRUE(metHere) << "nil without a failure";
         continue;
       }
-      ExpectTheTableEntry(host, answer, !metHere);
+      ExpectTheTableEntry(host, answer, !metHere, parts);
       ExpectCloseEmpties(host, answer);
     }
+    return parts;
   });
 }
 

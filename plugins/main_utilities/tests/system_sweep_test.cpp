@@ -15,6 +15,7 @@
 #include <temp_tree.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,16 +34,18 @@ using MaybeText = std::optional<std::string>;  // nil as nullopt
 MaybeText TextOf(const Value& value) { return value.isNil() ? MaybeText() : MaybeText(value.text()); }
 
 // The checks of a run's answers against `hit`, which tells whether the run's failure point
-// has been reached so far.
+// has been reached so far; each answer is noted in `parts` against the correct one.
 class Answers {
  public:
   explicit Answers(std::function<bool()> hit) : hit_(std::move(hit)) {}
 
   bool hit() const { return hit_(); }
+  const rbhost::testing::SweepAnswer& parts() const { return parts_; }
 
   // An answer with a failure value.
   template <typename T>
-  void Expect(const char* what, const T& answer, const T& correct, const T& failure) const {
+  void Expect(const char* what, const T& answer, const T& correct, const T& failure) {
+    parts_.part(what, answer, correct);
     if (hit()) {
       EXPECT_TRUE(answer == correct || answer == failure)
           << what << ": " << ::testing::PrintToString(answer) << ", neither " << ::testing::PrintToString(correct)
@@ -52,13 +55,15 @@ class Answers {
     }
   }
   // A figure that moves as others use the machine: within `tolerance` of `correct`.
-  void ExpectNear(const char* what, double answer, double correct, double tolerance, double failure) const {
+  void ExpectNear(const char* what, double answer, double correct, double tolerance, double failure) {
+    parts_.part(what, std::abs(answer - correct) <= tolerance);
     if (hit() && answer == failure) return;
     EXPECT_NEAR(answer, correct, tolerance) << what;
   }
 
  private:
   std::function<bool()> hit_;
+  rbhost::testing::SweepAnswer parts_;
 };
 
 class SystemSweep : public MainUtilitiesTest {
@@ -85,7 +90,7 @@ class SystemSweep : public MainUtilitiesTest {
   }
 
   // What a program does with the system utilities, each answer checked.
-  void RunProgram(Host& host, const Answers& answers) {
+  void RunProgram(Host& host, Answers& answers) {
     StandardStreams(host, answers);
     TimeZone(host, answers);
     KeyCodes(host, answers);
@@ -96,7 +101,7 @@ class SystemSweep : public MainUtilitiesTest {
     EXPECT_EQ(win32test::openMixers(), 0u);
   }
 
-  void StandardStreams(Host& host, const Answers& answers) {
+  void StandardStreams(Host& host, Answers& answers) {
     SetStdHandle(STD_INPUT_HANDLE, input_);
     SetStdHandle(STD_OUTPUT_HANDLE, output_);
     std::ofstream(tree_.path("input.txt"), std::ios::binary | std::ios::app) << kLine;
@@ -118,7 +123,7 @@ class SystemSweep : public MainUtilitiesTest {
     }
   }
 
-  void TimeZone(Host& host, const Answers& answers) {
+  void TimeZone(Host& host, Answers& answers) {
     const Value zone(host.newObject("TimeZoneKZV"));
     answers.Expect("New TimeZoneKZV", zone.isNil(), false, true);
     if (zone.isNil()) return;
@@ -131,7 +136,7 @@ class SystemSweep : public MainUtilitiesTest {
     EXPECT_EQ(host.get(zone, "Longitude").number(), 0.0);
   }
 
-  void KeyCodes(Host& host, const Answers& answers) {
+  void KeyCodes(Host& host, Answers& answers) {
     const Value keys(host.newObject("KeyCodesKZV"));
     answers.Expect("New KeyCodesKZV", keys.isNil(), false, true);
     if (keys.isNil()) return;
@@ -158,7 +163,7 @@ class SystemSweep : public MainUtilitiesTest {
 
   // The mixer's state after each setter: the value written, or the one before when the
   // setter failed.
-  void Sound(Host& host, const Answers& answers) {
+  void Sound(Host& host, Answers& answers) {
     host.callGlobal("SetSoundVolumeKZV", {0.5});
     const std::array<DWORD, 2> volume = win32test::speakerVolume();
     answers.Expect("speaker volume", volume, {32767, 32767}, {kStartVolume, kStartVolume});
@@ -170,7 +175,7 @@ class SystemSweep : public MainUtilitiesTest {
     answers.Expect("GetSoundMuteKZV", host.callGlobal("GetSoundMuteKZV").boolean(), muted, false);
   }
 
-  void Desktop(Host& host, const Answers& answers) {
+  void Desktop(Host& host, Answers& answers) {
     const int shown = win32test::cursorDisplayCount();
     host.callGlobal("HideCursorKZV");
     host.callGlobal("HideCursorKZV");
@@ -186,7 +191,7 @@ class SystemSweep : public MainUtilitiesTest {
     EXPECT_EQ(host.callGlobal("GetDoubleClickIntervalKZV").integer(), 30);
   }
 
-  void FolderItems(Host& host, const Answers& answers) {
+  void FolderItems(Host& host, Answers& answers) {
     const std::string path = tree_.path("data.bin");
     const Value file(host.folderItem(path));
     struct statvfs volume {};
@@ -233,23 +238,13 @@ class SystemSweep : public MainUtilitiesTest {
     EXPECT_EQ(host.yieldCount() - yields, 2);
   }
 
-  // Runs the program with failure point n = 1, 2, ... armed by `arm` until `reached`
-  // says the armed failure did not happen; for the kinds the sweep harness does not arm.
-  template <typename Arm>
-  unsigned SweepOf(const std::string& kind, Arm arm, const std::function<bool()>& reached) {
-    for (unsigned n = 1;; ++n) {
-      Restart(5.9);
-      SCOPED_TRACE(kind + " point " + std::to_string(n));
-      arm(n);
-      RunProgram(host(), Answers(reached));
-      const bool failed = reached();
-      arm(0);
-      ExpectNothingLeaked();
-      if (!failed || ::testing::Test::HasFailure()) {
-        std::cout << "[ sweep    ] system utilities: " << n - 1 << " " << kind << "\n";
-        return n - 1;
-      }
-    }
+  // A sweep's operation: the program, each answer noted.
+  rbhost::testing::SweepOperation Program() {
+    return [this](Host& host, const rbhost::testing::SweepPoint& point) {
+      Answers answers([&point] { return point.hit(); });
+      RunProgram(host, answers);
+      return answers.parts();
+    };
   }
 
   static std::string Contents(const std::string& path) {
@@ -266,22 +261,21 @@ class SystemSweep : public MainUtilitiesTest {
 };
 
 TEST_F(SystemSweep, HarnessKinds) {
-  Sweep("system utilities", [&](Host& host, const rbhost::testing::SweepPoint& point) {
-    RunProgram(host, Answers([&] { return point.hit(); }));
-  });
+  Sweep("system utilities", Program());
 }
 
 TEST_F(SystemSweep, MixerCalls) {
   // Each sound method opens the mixer and takes three more steps.
-  EXPECT_EQ(SweepOf("mixer call", [](unsigned n) { win32test::failAnyMixerCall(n); }, win32test::anyMixerCallFailed),
-            16u);
+  const rbhost::testing::FaultControl mixer{[](unsigned n) { win32test::failAnyMixerCall(n); },
+                                            win32test::anyMixerCallFailed};
+  EXPECT_EQ(Sweep("system utilities", "mixer call", mixer, Program()), 16u);
 }
 
 TEST_F(SystemSweep, QuickTimeOperations) {
   // Each record takes one conversion; idle time is no failure point.
-  EXPECT_EQ(SweepOf("QuickTime operation", [](unsigned n) { qttest::failAnyOperation(n, -43); },
-                    qttest::operationFailed),
-            2u);
+  const rbhost::testing::FaultControl quickTime{[](unsigned n) { qttest::failAnyOperation(n, -43); },
+                                                qttest::operationFailed};
+  EXPECT_EQ(Sweep("system utilities", "QuickTime operation", quickTime, Program()), 2u);
 }
 
 }  // namespace

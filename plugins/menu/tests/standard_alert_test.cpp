@@ -181,6 +181,7 @@ TEST_F(StandardAlertTest, CloseReleasesTheStringsOnce) {
 // the box could not be shown).
 TEST_F(StandardAlertTest, Sweep) {
   Sweep("Run", [](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    rbhost::testing::SweepAnswer answer;
     ObjectRef alert = host.newObject("StandardAlertKZV");
     host.set(alert, "Error", Value(host.string("Error")));
     host.set(alert, "WindowsTitle", Value(host.string("Title")));
@@ -192,7 +193,13 @@ TEST_F(StandardAlertTest, Sweep) {
     const int32_t error = host.get(alert, "ResultError").integer();
     const auto shown = win32test::messageBoxesShown();
     if (!point.hit()) EXPECT_EQ(shown.size(), 1u) << "the box is shown";
+    answer.part("the boxes shown", shown.size(), 1u);
+    answer.part("ResultButton", button, IDCANCEL);
+    answer.part("ResultError", error, 0);
     if (!shown.empty()) {
+      answer.part("the box's text", shown.back().text, "Error\r\n");
+      answer.part("the box's caption", shown.back().caption, "Title");
+      answer.part("the box's style", shown.back().style, static_cast<UINT>(MB_ICONHAND | MB_OKCANCEL));
       EXPECT_EQ(shown.back().text, "Error\r\n");
       EXPECT_EQ(shown.back().caption, "Title");
       EXPECT_EQ(shown.back().style, static_cast<UINT>(MB_ICONHAND | MB_OKCANCEL));
@@ -204,6 +211,7 @@ TEST_F(StandardAlertTest, Sweep) {
       EXPECT_EQ(button, 0);
       EXPECT_EQ(error, point.kind() == rbhost::testing::FaultKind::Win32Call ? 0 : -1);
     }
+    return answer;
   });
 }
 

@@ -5,13 +5,13 @@
 // a half-made one; nothing of the host's or of QuickTime's is left alive after any run.
 #include <cstring>
 #include <functional>
-#include <iostream>
 
 #include "quicktime_plugin_test.h"
 
 namespace kzvqt {
 namespace {
 
+using rbhost::testing::SweepAnswer;
 using rbhost::testing::SweepPoint;
 
 // Whether the run's failure point has been met so far.
@@ -33,66 +33,59 @@ Answer Called(const Hit& hit, const Call& call) {
 
 class QuickTimeSweepTest : public QuickTimePluginTest {
  protected:
-  using Operation = std::function<void(rbhost::Host&, const Hit&)>;
+  using Operation = std::function<SweepAnswer(rbhost::Host&, const Hit&)>;
 
   // Both sweeps: the harness's, and the n-th failable QuickTime operation failed in turn.
   // Every run starts from QuickTime's defaults, with preferences of its own.
   void SweepAll(const std::string& name, const Operation& operation) {
     unsigned runs = 0;
     const auto freshQuickTime = [&] {
+      {
+        SCOPED_TRACE("left by the run before this one");
+        ExpectQuickTimeAsAtStart();
+      }
       qttest::reset();
       qttest::setPreferencesFolder(qtfixtures::Scratch(name + " preferences " + std::to_string(++runs)));
     };
-    std::string previous = "none";
-    Sweep(name, [&](rbhost::Host& host, const SweepPoint& point) {
-      SCOPED_TRACE("after the run of " + previous);
-      ExpectQuickTimeAsAtStart();  // the run before left nothing behind
-      previous = std::string(rbhost::testing::FaultKindName(point.kind())) + " point " + std::to_string(point.n());
-      freshQuickTime();
-      operation(host, [&point] { return point.hit(); });
-    });
-    unsigned reached = 0;
-    for (unsigned n = 1; n < 100000; ++n) {
-      Restart(5.9);
-      ExpectQuickTimeAsAtStart();
-      freshQuickTime();
-      SCOPED_TRACE(name + ": QuickTime operation " + std::to_string(n));
-      qttest::failAnyOperation(n, memFullErr);
-      operation(host(), [] { return qttest::operationFailed(); });
-      const bool hit = qttest::operationFailed();
-      qttest::failAnyOperation(0, 0);
-      ExpectNothingLeaked();
-      if (::testing::Test::HasFailure() || !hit) break;
-      ++reached;
-    }
-    Restart(5.9);
+    const auto run = [&](rbhost::Host& host, const SweepPoint& point) {
+      return operation(host, [&point] { return point.hit(); });
+    };
+    Sweep(name, run, freshQuickTime);
+    const rbhost::testing::FaultControl operations{[](unsigned n) { qttest::failAnyOperation(n, memFullErr); },
+                                                   qttest::operationFailed};
+    Sweep(name, "QuickTime operation", operations, run, freshQuickTime);
     ExpectQuickTimeAsAtStart();
-    std::cout << "[ sweep    ] " << name << ": " << reached << " QuickTime operation\n";
-    EXPECT_GT(reached, 0u);
   }
 };
 
 // A movie of the class asked for with the file's two tracks, or nil where nil is sound.
-void ExpectMovie(rbhost::Host& host, const Answer& answer, const char* what, const char* className = "Movie") {
-  if (answer.value.isNil()) {
+void ExpectMovie(rbhost::Host& host, SweepAnswer& parts, const Answer& answer, const char* what,
+                 const char* className = "Movie") {
+  if (!parts.part(what, !answer.value.isNil())) {
     EXPECT_FALSE(answer.mustBeFull) << what << " gave nil without a failure";
     return;
   }
-  EXPECT_EQ(host.classOf(answer.value.object()).name, className) << what;
-  EXPECT_EQ(qttest::movieTrackCount(static_cast<Movie>(host.quickTimeMovie(answer.value.object()))), 2) << what;
+  const std::string madeClass = host.classOf(answer.value.object()).name;
+  const int tracks = qttest::movieTrackCount(static_cast<Movie>(host.quickTimeMovie(answer.value.object())));
+  EXPECT_EQ(madeClass, className) << what;
+  EXPECT_EQ(tracks, 2) << what;
+  parts.part(std::string(what) + "'s class", madeClass, className);
+  parts.part(std::string(what) + "'s tracks", tracks, 2);
 }
 
 // A boolean whose full answer is `expected`: false where a failure makes it false.
-void ExpectTruth(const Answer& answer, bool expected, const std::string& what) {
+void ExpectTruth(SweepAnswer& parts, const Answer& answer, bool expected, const std::string& what) {
   if (answer.mustBeFull || answer.value.boolean()) {
     EXPECT_EQ(answer.value.boolean(), expected) << what;
   }
+  parts.part(what, answer.value.boolean(), expected);
 }
 
 TEST_F(QuickTimeSweepTest, OpeningMovies) {
   const std::string path = qtfixtures::Simple();
   const std::string bytes = qtfixtures::ReadFile(path);
   SweepAll("opening movies", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
     const Value item(host.folderItem(path));
     const auto call = [&](const char* method, std::vector<Value> args = {}) {
       return Called(hit, [&] { return host.call(item, method, args); });
@@ -100,47 +93,51 @@ TEST_F(QuickTimeSweepTest, OpeningMovies) {
     const auto global = [&](const char* method, std::vector<Value> args) {
       return Called(hit, [&] { return host.callGlobal(method, args); });
     };
-    ExpectMovie(host, call("OpenAsMovieKZV"), "OpenAsMovieKZV");
-    ExpectMovie(host, call("OpenAsEditableMovieKZV"), "OpenAsEditableMovieKZV", "EditableMovie");
-    ExpectMovie(host, call("OpenAsMovieWithFlagsKZV", {0x10000}), "OpenAsMovieWithFlagsKZV");
-    ExpectMovie(host, call("OpenAsEditableMovieWithFlagsKZV", {0}), "OpenAsEditableMovieWithFlagsKZV",
+    ExpectMovie(host, parts, call("OpenAsMovieKZV"), "OpenAsMovieKZV");
+    ExpectMovie(host, parts, call("OpenAsEditableMovieKZV"), "OpenAsEditableMovieKZV", "EditableMovie");
+    ExpectMovie(host, parts, call("OpenAsMovieWithFlagsKZV", {0x10000}), "OpenAsMovieWithFlagsKZV");
+    ExpectMovie(host, parts, call("OpenAsEditableMovieWithFlagsKZV", {0}), "OpenAsEditableMovieWithFlagsKZV",
                 "EditableMovie");
-    ExpectMovie(host, call("OpenAsMovieWithPropertiesKZV", {true, false}), "OpenAsMovieWithPropertiesKZV");
+    ExpectMovie(host, parts, call("OpenAsMovieWithPropertiesKZV", {true, false}), "OpenAsMovieWithPropertiesKZV");
     const Value name(host.string("simple.mov"));
     const Value mime(host.string("video/quicktime"));
-    ExpectMovie(host, global("OpenMovieFromStringKZV", {Value(host.string(bytes)), name, mime}),
+    ExpectMovie(host, parts, global("OpenMovieFromStringKZV", {Value(host.string(bytes)), name, mime}),
                 "OpenMovieFromStringKZV");
     const auto size = static_cast<int32_t>(bytes.size());
     const rbhost::ObjectRef block = host.memoryBlock(size + 20);
     std::memcpy(host.memoryBlockBytes(block) + 10, bytes.data(), bytes.size());
-    ExpectMovie(host, global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, size, name, mime}),
+    ExpectMovie(host, parts, global("OpenMovieFromMemoryBlockKZV", {Value(block), 10, size, name, mime}),
                 "OpenMovieFromMemoryBlockKZV");
-    ExpectMovie(host, global("OpenMovieURLKZV", {Value(host.string("file://" + path)), 0}), "OpenMovieURLKZV");
+    ExpectMovie(host, parts, global("OpenMovieURLKZV", {Value(host.string("file://" + path)), 0}), "OpenMovieURLKZV");
 
     // A movie handed over stays its caller's when no object takes it.
     qttest::MovieSpec spec;
     spec.tracks.resize(2);
     Movie made = qttest::makeMovie(spec);
     const Answer handed = global("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
-    ExpectMovie(host, handed, "OpenMovieHandleKZV");
+    ExpectMovie(host, parts, handed, "OpenMovieHandleKZV");
     if (handed.value.isNil()) {
       EXPECT_EQ(qttest::movieTrackCount(made), 2) << "the caller's movie is left alone";
       DisposeMovie(made);
     } else {
       EXPECT_EQ(host.quickTimeMovie(handed.value.object()), static_cast<void*>(made));
+      parts.part("OpenMovieHandleKZV's movie", host.quickTimeMovie(handed.value.object()) == made);
     }
 
     std::vector<Value> query = {Value(host.string("qtim")), 0};
     const Answer version = Called(hit, [&] { return host.callGlobal("GestaltKZV", query); });
-    ExpectTruth(version, true, "GestaltKZV");
+    ExpectTruth(parts, version, true, "GestaltKZV");
     if (version.value.boolean()) {
       EXPECT_EQ(query[1].integer(), qttest::defaultGestaltVersion());
+      parts.part("GestaltKZV's version", query[1].integer(), qttest::defaultGestaltVersion());
     }
+    return parts;
   });
 }
 
 TEST_F(QuickTimeSweepTest, MovieContents) {
   SweepAll("movie contents", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
     qttest::MovieSpec spec;
     spec.tracks.resize(3);
     spec.tracks[0].enabled = false;  // video, not enabled
@@ -150,10 +147,10 @@ TEST_F(QuickTimeSweepTest, MovieContents) {
     spec.userData = {{Code("ctyp"), "qtvr"}, {Code("play"), std::string(1, '\1')}};
     Movie made = qttest::makeMovie(spec);
     const Value movie = host.callGlobal("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
-    if (movie.isNil()) {
+    if (!parts.part("OpenMovieHandleKZV", !movie.isNil())) {
       EXPECT_TRUE(hit()) << "OpenMovieHandleKZV gave nil without a failure";
       DisposeMovie(made);
-      return;
+      return parts;
     }
     struct Case {
       const char* method;
@@ -171,10 +168,11 @@ TEST_F(QuickTimeSweepTest, MovieContents) {
     };
     for (const Case& c : cases) {
       std::vector<Value> args = c.args;
-      ExpectTruth(Called(hit, [&] { return host.call(movie, c.method, args); }), c.expected, c.method);
+      ExpectTruth(parts, Called(hit, [&] { return host.call(movie, c.method, args); }), c.expected, c.method);
     }
     host.call(movie, "MoviePollKZV", {});
     host.callGlobal("QuickTimePollKZV", {});
+    return parts;
   });
 }
 
@@ -182,57 +180,67 @@ TEST_F(QuickTimeSweepTest, FilesAndThumbnails) {
   const std::string picture = qtfixtures::Picture("png");
   const std::string wave = qtfixtures::Wave();
   SweepAll("files and thumbnails", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
     const Value pictureItem(host.folderItem(picture));
     const Value waveItem(host.folderItem(wave));
     const auto call = [&](const Value& target, const char* method) {
       return Called(hit, [&] { return host.call(target, method, {}); });
     };
-    ExpectTruth(call(waveItem, "IsMovieFileKZV"), true, "IsMovieFileKZV of a WAV file");
-    ExpectTruth(call(pictureItem, "IsMovieFileKZV"), false, "IsMovieFileKZV of a picture file");
-    ExpectTruth(call(pictureItem, "IsPictureFileKZV"), true, "IsPictureFileKZV of a picture file");
-    ExpectTruth(call(waveItem, "IsPictureFileKZV"), false, "IsPictureFileKZV of a WAV file");
+    ExpectTruth(parts, call(waveItem, "IsMovieFileKZV"), true, "IsMovieFileKZV of a WAV file");
+    ExpectTruth(parts, call(pictureItem, "IsMovieFileKZV"), false, "IsMovieFileKZV of a picture file");
+    ExpectTruth(parts, call(pictureItem, "IsPictureFileKZV"), true, "IsPictureFileKZV of a picture file");
+    ExpectTruth(parts, call(waveItem, "IsPictureFileKZV"), false, "IsPictureFileKZV of a WAV file");
     // Thumbnails fit within 80 × 80 and keep their proportions: 160 × 120 gives 80 × 60.
-    const auto expectThumbnail = [&](const Answer& answer, const char* what) {
-      if (answer.value.isNil()) {
+    const auto expectThumbnail = [&](const Answer& answer, const std::string& what) {
+      if (!parts.part(what, !answer.value.isNil())) {
         EXPECT_FALSE(answer.mustBeFull) << what << " gave nil without a failure";
         return;
       }
-      EXPECT_EQ(host.pictureWidth(answer.value.object()), 80) << what;
-      EXPECT_EQ(host.pictureHeight(answer.value.object()), 60) << what;
+      const int32_t width = host.pictureWidth(answer.value.object());
+      const int32_t height = host.pictureHeight(answer.value.object());
+      EXPECT_EQ(width, 80) << what;
+      EXPECT_EQ(height, 60) << what;
+      parts.part(what + "'s width", width, 80);
+      parts.part(what + "'s height", height, 60);
     };
     const Answer thumbnail = call(pictureItem, "MakeThumbnailPictureKZV");
     expectThumbnail(thumbnail, "the picture file's thumbnail");
     if (!thumbnail.value.isNil()) {
       expectThumbnail(call(thumbnail.value, "MakeThumbnailPictureKZV"), "the thumbnail's thumbnail");
     }
+    return parts;
   });
 }
 
 TEST_F(QuickTimeSweepTest, PreferencesAndAccessKeys) {
   SweepAll("preferences and access keys", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
     const auto global = [&](const char* method, std::vector<Value> args) {
       return Called(hit, [&] { return host.callGlobal(method, args); });
     };
     const Answer stored = global("QuickTimeSetUsersConnectionSpeedKZV", {33600});
-    ExpectTruth(stored, true, "QuickTimeSetUsersConnectionSpeedKZV");
+    ExpectTruth(parts, stored, true, "QuickTimeSetUsersConnectionSpeedKZV");
     // 2800 stands for a speed that could not be read, and for one never stored.
     const Answer read = global("QuickTimeGetUsersConnectionSpeedKZV", {});
     const int32_t expected = stored.value.boolean() ? 33600 : 2800;
     if (read.mustBeFull || read.value.integer() != 2800) {
       EXPECT_EQ(read.value.integer(), expected);
     }
+    parts.part("QuickTimeGetUsersConnectionSpeedKZV", read.value.integer(), 33600);
 
     const std::vector<Value> key = {Value(host.string("Type")), 0, Value(host.string("Key"))};
     const Answer registered = global("QTRegisterAccessKeyKZV", key);
     if (registered.mustBeFull) {
       EXPECT_EQ(registered.value.integer(), noErr);
     }
-    if (registered.value.integer() == noErr) {
+    if (parts.part("QTRegisterAccessKeyKZV", registered.value.integer(), noErr)) {
       const Answer unregistered = global("QTUnregisterAccessKeyKZV", key);
       if (unregistered.mustBeFull) {
         EXPECT_EQ(unregistered.value.integer(), noErr);
       }
+      parts.part("QTUnregisterAccessKeyKZV", unregistered.value.integer(), noErr);
     }
+    return parts;
   });
 }
 

@@ -1,18 +1,24 @@
 // The in-memory stream with every failure point in turn: creating, writing past the
 // buffer, reading, looking and cutting either work or answer their failure values, and
 // the stream holds exactly the bytes of the writes that took effect.
+#include <optional>
+
 #include "ram_stream_fixture.h"
 
 namespace {
 
 using rbhost::Value;
+using rbhost::testing::SweepAnswer;
+using rbhost::testing::TextOrNil;
+using MaybeBytes = std::optional<std::string>;  // nil as nullopt
 
 using RamStreamSweepTest = RamStreamTest;
 
 TEST_F(RamStreamSweepTest, CreateWriteGrowReadCut) {
   Sweep("in-memory stream", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+    SweepAnswer answer;
     Value made = host.callGlobal("CreateRamStreamKZV", {4});
-    if (made.isNil()) return;  // the object could not be made
+    if (!answer.part("CreateRamStreamKZV", !made.isNil())) return answer;
     rbhost::ObjectRef stream = made.object();
 
     // A write took effect when it moved Position past its bytes; one that did not left
@@ -32,6 +38,7 @@ TEST_F(RamStreamSweepTest, CreateWriteGrowReadCut) {
     write("hello world", "Write", Value(Bytes("hello world")));  // grows the 4-byte buffer
     write(std::string("\x01\x02\x03\x04", 4), "WriteLong", Value(0x01020304));
     EXPECT_EQ(Int(stream, "Length"), static_cast<int32_t>(written.size()));
+    answer.part("the writes", written, std::string("hello world\x01\x02\x03\x04", 15));
     if (!point.hit()) {
       EXPECT_EQ(written, std::string("hello world\x01\x02\x03\x04", 15));
     }
@@ -42,22 +49,30 @@ TEST_F(RamStreamSweepTest, CreateWriteGrowReadCut) {
     if (!hello.isNil()) {
       EXPECT_EQ(hello.text(), written.substr(0, 5));
     }
+    answer.part("Read(5)", TextOrNil(hello), MaybeBytes("hello"));
     Set(stream, "Position", 5);
     const Value block = Call(stream, "ReadBlock", {6});
-    if (!block.isNil() && written.size() >= 11) {
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.memoryBlockBytes(block.object())), 6),
-                written.substr(5, 6));
+    const MaybeBytes blockBytes =
+        block.isNil() ? MaybeBytes()
+                      : std::string(reinterpret_cast<const char*>(host.memoryBlockBytes(block.object())), 6);
+    if (blockBytes && written.size() >= 11) {
+      EXPECT_EQ(*blockBytes, written.substr(5, 6));
     }
+    answer.part("ReadBlock(6)", blockBytes, MaybeBytes(" world"));
     Set(stream, "Length", 3);
     Set(stream, "Position", 0);
     const Value cut = Call(stream, "Look", {10});
     if (!cut.isNil()) {
       EXPECT_EQ(cut.text(), written.substr(0, 3));
     }
+    answer.part("Look(10) after the cut", TextOrNil(cut), MaybeBytes("hel"));
     if (!point.hit()) {
-      EXPECT_EQ(Int(stream, "Length"), 3);
+      const int32_t length = Int(stream, "Length");
+      EXPECT_EQ(length, 3);
       EXPECT_EQ(cut.text(), "hel");
+      answer.part("Length after the cut", length, 3);
     }
+    return answer;
   });
 }
 

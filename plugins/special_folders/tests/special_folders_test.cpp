@@ -83,6 +83,7 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
     const std::map<int, std::string> renamed = {{CSIDL_PERSONAL, books}, {CSIDL_MYPICTURES, notUtf8}};
     tree.folder(books).folder(notUtf8).folder("windows/system32");
     Sweep(name, [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
+      rbhost::testing::SweepAnswer answer;
       PointShellFoldersAtTheTree();
       for (const auto& [csidl, folder] : renamed) win32test::setShellFolder(csidl, tree.path(folder));
       win32test::setWindowsDirectory(tree.path("windows"));
@@ -90,8 +91,11 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
       auto expectFolder = [&](const Value& item, const std::string& expected, const std::string& call) {
         if (item.isNil()) {
           EXPECT_TRUE(point.hit()) << call << " is nil without a failure";
+          answer.part(call + ": nil", false);
         } else {
-          EXPECT_EQ(host.folderItemPath(item.object()), expected) << call;
+          const std::string path = host.folderItemPath(item.object());
+          EXPECT_EQ(path, expected) << call;
+          answer.part(call, path, expected);
         }
       };
       for (const Mapping& m : kMappings) {
@@ -103,6 +107,7 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
       }
       expectFolder(host.callGlobal("WindowsFolderKZV"), tree.path("windows"), "WindowsFolderKZV");
       expectFolder(host.callGlobal("WindowsSystemFolderKZV"), tree.path("windows/system32"), "WindowsSystemFolderKZV");
+      return answer;
     });
   }
 

@@ -39,9 +39,17 @@ Observed Act(Host& host, HMENU menu) {
   return seen;
 }
 
-// What was seen against the system window; the menu goes unless the window has it.
-void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen) {
+// What was seen against the system window, each part noted in `answer` against what the
+// operations ask for; the menu goes unless the window has it.
+void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen, rbhost::testing::SweepAnswer& answer) {
   const int32_t handleValue = host.windowHandle(seen.window);
+  answer.part("the system window", handleValue != -1);
+  answer.part("WinMenuHandleKZV", seen.menuRead, MenuValue(seen.menu));
+  answer.part("HasMaximizeBoxKZV", seen.maximizeBox, false);
+  answer.part("HasMinimizeBoxKZV", seen.minimizeBox, true);
+  answer.part("HasBorderKZV", seen.border, true);
+  answer.part("IsZoomedKZV", seen.zoomed, true);
+  answer.part("IsIconicKZV", seen.iconic, false);
   if (!point.hit()) {
     EXPECT_NE(handleValue, -1);
     EXPECT_FALSE(seen.maximizeBox);
@@ -67,6 +75,7 @@ void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen)
               WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE)
         << "no failure clears the other bits";
     if (!point.hit()) EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+    answer.part("the system window's maximize box", (style & WS_MAXIMIZEBOX) != 0, false);
     if (GetMenu(handle) != seen.menu) DestroyMenu(seen.menu);
   }
   seen.window.reset();
@@ -74,14 +83,16 @@ void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen)
 
 TEST_F(WindowPluginTest, Sweep) {
   Sweep("window methods", [](Host& host, const rbhost::testing::SweepPoint& point) {
+    rbhost::testing::SweepAnswer answer;
     HMENU menu = CreateMenu();
-    if (menu == nullptr) {
+    if (!answer.part("the program's menu", menu != nullptr)) {
       EXPECT_TRUE(point.hit()) << "the program's own menu could not be made";
-      return;
+      return answer;
     }
     Observed seen = Act(host, menu);
     point.settle();
-    Check(host, point, seen);
+    Check(host, point, seen, answer);
+    return answer;
   });
 }
 
