@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -32,14 +33,18 @@ struct Glob {
 // One rule of a magic section: a value to find at an offset (within a range), children
 // that must also match when there are any.
 struct MagicRule {
-  size_t offset = 0;
-  size_t range = 1;
+  uint32_t offset = 0;
+  uint32_t range = 1;
   std::string value;
   std::string mask;  // empty: every bit counts
   std::vector<MagicRule> children;
 
   bool matches(const std::string& data) const {
-    for (size_t start = offset; start < offset + range && start + value.size() <= data.size(); ++start) {
+    if (range == 0 || value.size() > data.size() || offset > data.size() - value.size()) return false;
+    // The last place the value may start: the end of the range, or where the value would end with the data.
+    const size_t last =
+        static_cast<size_t>(std::min<uint64_t>(uint64_t{offset} + range - 1, data.size() - value.size()));
+    for (size_t start = offset; start <= last; ++start) {
       bool same = true;
       for (size_t i = 0; i < value.size() && same; ++i) {
         const unsigned char m = mask.empty() ? 0xFF : static_cast<unsigned char>(mask[i]);
@@ -81,18 +86,14 @@ void readGlobs(const std::string& text, std::vector<Glob>& globs) {
     const size_t first = line.find(':'), second = line.find(':', first + 1);
     if (first == std::string::npos || second == std::string::npos) continue;
     const size_t third = line.find(':', second + 1);
-    Glob glob{std::atoi(line.substr(0, first).c_str()), line.substr(first + 1, second - first - 1),
+    // A weight that cannot be read passes the glob over.
+    const std::optional<uint32_t> weight = decimalText(std::string_view(line).substr(0, first));
+    if (!weight || *weight > INT_MAX) continue;
+    Glob glob{static_cast<int>(*weight), line.substr(first + 1, second - first - 1),
               line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1), false};
     glob.caseSensitive = third != std::string::npos && line.find("cs", third) != std::string::npos;
     globs.push_back(std::move(glob));
   }
-}
-
-size_t readNumber(const std::string& text, size_t& at) {
-  size_t value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-    value = value * 10 + static_cast<size_t>(text[at++] - '0');
-  return value;
 }
 
 // A value of words of `wordSize` bytes, stored big-endian, in this machine's order: the
@@ -106,50 +107,91 @@ void toHostOrder(std::string& value, size_t wordSize) {
 #endif
 }
 
+// The number after the character `sign` at `at`, when the sign is there (`number` is left as it is without it);
+// false when the sign is there but no number that fits 32 bits follows it.
+bool readOptionalNumber(const std::string& text, size_t& at, char sign, uint32_t& number) {
+  if (at >= text.size() || text[at] != sign) return true;
+  const std::optional<uint32_t> read = readDecimal(text, ++at);
+  if (read) number = *read;
+  return read.has_value();
+}
+
 // The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rules
-// "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length, big-endian.
+// "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length, big-endian. A rule
+// with a number that cannot be read, or a line that goes on where it should end (with what a
+// later version of the format may add), is passed over with the rules nested in it; so is a
+// section whose priority cannot be read. A file that breaks off is read up to there.
 void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
   static const std::string kHeader("MIME-Magic\0\n", 12);
   if (text.compare(0, kHeader.size(), kHeader) != 0) return;
   size_t at = kHeader.size();
   MagicSection* section = nullptr;
+  MagicSection passedOver;  // where the rules of a section that cannot be read go
+  // While a rule is passed over: how deep it is (-1 while none is); the rules nested in it go with it.
+  int64_t passedDepth = -1;
   while (at < text.size()) {
     if (text[at] == '[') {
       const size_t colon = text.find(':', at), close = text.find("]\n", at);
       if (colon == std::string::npos || close == std::string::npos || colon > close) return;
-      sections.push_back(
-          {std::atoi(text.substr(at + 1, colon - at - 1).c_str()), text.substr(colon + 1, close - colon - 1), {}});
-      section = &sections.back();
+      const std::optional<uint32_t> priority = decimalText(std::string_view(text).substr(at + 1, colon - at - 1));
+      if (priority && *priority <= INT_MAX) {
+        sections.push_back({static_cast<int>(*priority), text.substr(colon + 1, close - colon - 1), {}});
+        section = &sections.back();
+      } else {
+        passedOver.rules.clear();
+        section = &passedOver;
+      }
+      passedDepth = -1;
       at = close + 2;
       continue;
     }
     if (section == nullptr) return;
-    const size_t indent = readNumber(text, at);
+    bool readable = true;
+    uint32_t indent = 0;
+    if (at < text.size() && text[at] != '>') {
+      const std::optional<uint32_t> read = readDecimal(text, at);
+      readable = read.has_value();
+      indent = read.value_or(UINT32_MAX);
+    }
     if (at >= text.size() || text[at++] != '>') return;
     MagicRule rule;
-    rule.offset = readNumber(text, at);
-    if (at + 3 > text.size() || text[at] != '=') return;
+    const std::optional<uint32_t> offset = readDecimal(text, at);
+    readable = readable && offset.has_value();
+    rule.offset = offset.value_or(0);
+    if (text.size() - at < 3 || text[at] != '=') return;
     const size_t length = (static_cast<unsigned char>(text[at + 1]) << 8) | static_cast<unsigned char>(text[at + 2]);
     at += 3;
-    if (at + length > text.size()) return;
+    if (length > text.size() - at) return;
     rule.value = text.substr(at, length);
     at += length;
     if (at < text.size() && text[at] == '&') {
-      if (at + 1 + length > text.size()) return;
+      if (length > text.size() - at - 1) return;
       rule.mask = text.substr(at + 1, length);
       at += 1 + length;
     }
-    if (at < text.size() && text[at] == '~') {
-      const size_t wordSize = readNumber(text, ++at);
-      if (wordSize == 0 || rule.value.size() % wordSize != 0) return;
-      toHostOrder(rule.value, wordSize);
-      toHostOrder(rule.mask, wordSize);
+    uint32_t wordSize = 1;
+    readable = readOptionalNumber(text, at, '~', wordSize) && readable;
+    readable = readable && wordSize != 0 && rule.value.size() % wordSize == 0;
+    readable = readOptionalNumber(text, at, '+', rule.range) && readable;
+    if (at >= text.size()) return;
+    if (text[at] != '\n') {
+      readable = false;
+      at = text.find('\n', at);
+      if (at == std::string::npos) return;
     }
-    if (at < text.size() && text[at] == '+') rule.range = readNumber(text, ++at);
-    if (at >= text.size() || text[at++] != '\n') return;
-    // Each level of indent nests the rule in the last rule one level up.
+    ++at;
+    // Each level of indent nests the rule in the last rule one level up, as deep as there are rules.
     std::vector<MagicRule>* level = &section->rules;
-    for (size_t i = 0; i < indent && !level->empty(); ++i) level = &level->back().children;
+    uint32_t depth = 0;
+    for (; depth < indent && !level->empty(); ++depth) level = &level->back().children;
+    if (passedDepth >= 0 && indent > passedDepth) continue;
+    passedDepth = -1;
+    if (!readable) {
+      passedDepth = depth;
+      continue;
+    }
+    toHostOrder(rule.value, wordSize);
+    toHostOrder(rule.mask, wordSize);
     level->push_back(std::move(rule));
   }
 }

@@ -144,7 +144,19 @@ class ShellIcons : public Win32Test {
     Win32Test::TearDown();
   }
 
+  // A data folder of its own before the others, with these MIME database files: a new folder at each call, so
+  // that what the shell kept of the last one cannot answer for it.
+  void useDatabase(const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string folder = temp / ("database " + std::to_string(++databases_));
+    std::filesystem::create_directories(folder + "/mime");
+    for (const auto& [name, text] : files) writeFile(folder + "/mime/" + name, text);
+    environment.set("XDG_DATA_DIRS", (folder + ":" + temp / "system").c_str());
+  }
+
   Environment environment;
+
+ private:
+  int databases_ = 0;
 };
 
 TEST_F(ShellIcons, ThemesAreSearchedTheDefaultFirstThenWhatItInheritsThenHicolor) {
@@ -187,6 +199,72 @@ TEST_F(ShellIcons, FileTypesByNameThenByContent) {
     writeFile(temp / c.name, c.bytes);
     EXPECT_EQ(shellIcon(temp / c.name), c.icon) << c.name;
   }
+}
+
+// One rule: "[indent]>offset=LLvalue[extra]\n", LL the value's length in two big-endian bytes.
+std::string magicRule(const std::string& indent, const std::string& offset, const std::string& value,
+                      const std::string& extra = "") {
+  return indent + ">" + offset + "=" + static_cast<char>(value.size() >> 8) + static_cast<char>(value.size()) +
+         value + extra + "\n";
+}
+
+// A magic file of the header, the sections given, and a last one that tells "DL" files as delta.
+std::string magicFile(const std::string& sections) {
+  return std::string("MIME-Magic\0\n", 12) + sections + "[40:application/x-delta]\n" + magicRule("", "0", "DL");
+}
+
+// Offsets and ranges that reach past 4 GiB, and numbers that do not fit 32 bits: a value that cannot lie inside
+// the file's first bytes is not found there, a rule with a number that cannot be read is passed over (with the
+// rules nested in it), and the sections after it are kept.
+TEST_F(ShellIcons, MagicNumbersThatDoNotFit) {
+  const std::string xy("\0\0XY", 4);
+  const struct {
+    const char* what;
+    std::string rules;  // of the beta section
+    std::string bytes;
+    DWORD icon;
+  } cases[] = {
+      // Two bytes before the file's first would be "\0\0" if the end of the value wrapped round to 2.
+      {"a value ending past 4 GiB", magicRule("", "4294967294", xy), "XY", kAdwaitaText},
+      {"the same, the file's bytes on the heap", magicRule("", "4294967294", xy), "XY" + std::string(40, 'z'),
+       kAdwaitaText},
+      {"a range ending past 4 GiB", magicRule("", "4", "GA", "+4294967295"), "1234567890GA", kBeta},
+      {"the largest offset", magicRule("", "4294967295", "GA"), "GA", kAdwaitaText},
+      {"an offset past 32 bits", magicRule("", "4294967298", "GA"), "12GA", kAdwaitaText},
+      {"a range past 32 bits", magicRule("", "0", "GA", "+4294967299"), "12GA", kAdwaitaText},
+      {"a word size past 32 bits", magicRule("", "0", "GA", "~4294967297"), "GA", kAdwaitaText},
+      {"an indent past 32 bits", magicRule("", "0", "NO") + magicRule("4294967296", "0", "GA"), "GA",
+       kAdwaitaText},
+      {"an offset of many digits", magicRule("", "18446744073709551618", "GA"), "12GA", kAdwaitaText},
+      {"no offset", magicRule("", "", "GA"), "GA", kAdwaitaText},
+      {"the rules nested in one passed over go with it",
+       magicRule("", "4294967298", "GA") + magicRule("1", "0", "12"), "12GA", kAdwaitaText},
+      {"the rule after them is kept",
+       magicRule("", "4294967298", "GA") + magicRule("1", "0", "12") + magicRule("", "0", "12"), "12GA", kBeta},
+      {"a line ending in what this reader does not know is passed over",
+       magicRule("", "0", "12", "!unknown") + magicRule("", "2", "GA"), "12xx", kAdwaitaText},
+      {"the rule after it is kept", magicRule("", "0", "12", "!unknown") + magicRule("", "2", "GA"), "12GA", kBeta},
+  };
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  for (const auto& c : cases) {
+    useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + c.rules)}});
+    writeFile(temp / "sample", c.bytes);
+    EXPECT_EQ(shellIcon(temp / "sample"), c.icon) << c.what;
+    writeFile(temp / "delta", "DL");
+    EXPECT_EQ(shellIcon(temp / "delta"), kDelta) << c.what << ": the section after it";
+  }
+}
+
+// A priority or a weight that does not fit 32 bits passes its section or glob over.
+TEST_F(ShellIcons, PrioritiesAndWeightsThatDoNotFit) {
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[4294967356:application/x-beta]\n" + magicRule("", "0", "GA") +
+                                   "[30:application/x-gamma]\n" + magicRule("", "0", "GA"))},
+               {"globs2", "4294967346:application/x-beta:*.dat\n50:application/x-alpha:*.dat\n"}});
+  writeFile(temp / "sample", "GA");
+  EXPECT_EQ(shellIcon(temp / "sample"), kGamma);
+  writeFile(temp / "sample.dat", "no rule matches");
+  EXPECT_EQ(shellIcon(temp / "sample.dat"), kAlpha);
 }
 
 TEST_F(ShellIcons, AnIconFileThatCannotBeOneIsPassedOver) {
