@@ -30,16 +30,15 @@ struct Glob {
   bool caseSensitive;
 };
 
-// One rule of a magic section: a value to find at an offset (within a range), children
-// that must also match when there are any.
+// One rule of a magic section: a value to find at an offset (within a range).
 struct MagicRule {
   uint32_t offset = 0;
   uint32_t range = 1;
   std::string value;
   std::string mask;  // empty: every bit counts
-  std::vector<MagicRule> children;
+  size_t end = 0;    // the place in the section's rules past those nested in this one
 
-  bool matches(const std::string& data) const {
+  bool found(const std::string& data) const {
     if (range == 0 || value.size() > data.size() || offset > data.size() - value.size()) return false;
     // The last place the value may start: the end of the range, or where the value would end with the data.
     const size_t last =
@@ -50,24 +49,35 @@ struct MagicRule {
         const unsigned char m = mask.empty() ? 0xFF : static_cast<unsigned char>(mask[i]);
         same = (static_cast<unsigned char>(data[start + i]) & m) == (static_cast<unsigned char>(value[i]) & m);
       }
-      if (same) return children.empty() || anyChildMatches(data);
-    }
-    return false;
-  }
-
- private:
-  bool anyChildMatches(const std::string& data) const {
-    for (const MagicRule& child : children) {
-      if (child.matches(data)) return true;
+      if (same) return true;
     }
     return false;
   }
 };
 
+// The rules of a section in the file's order, each followed by those nested in it. A rule matches when its
+// value is found and, when rules are nested in it, one of those matches; the section matches when one of its
+// outermost rules does.
 struct MagicSection {
   int priority;
   std::string type;
   std::vector<MagicRule> rules;
+
+  // Walks the rules in order, into those nested in a rule whose value is found and past those of one whose value
+  // is not: reaching a found rule with none nested in it, every rule it is nested in was found too.
+  bool matches(const std::string& data) const {
+    for (size_t at = 0; at < rules.size();) {
+      const MagicRule& rule = rules[at];
+      if (!rule.found(data)) {
+        at = rule.end;
+      } else if (rule.end == at + 1) {
+        return true;
+      } else {
+        ++at;
+      }
+    }
+    return false;
+  }
 };
 
 struct Database {
@@ -116,21 +126,77 @@ bool readOptionalNumber(const std::string& text, size_t& at, char sign, uint32_t
   return read.has_value();
 }
 
-// The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rules
-// "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length, big-endian. A rule
-// with a number that cannot be read, or a line that goes on where it should end (with what a
-// later version of the format may add), is passed over with the rules nested in it; so is a
-// section whose priority cannot be read. A file that breaks off is read up to there.
+// A rule's line of the magic file: "[indent]>offset=LLvalue[&mask][~size][+range]\n", LL the value's length,
+// big-endian. A number that cannot be read, or a line that goes on where it should end (with what a later version
+// of the format may add), makes it a line to pass over.
+struct RuleLine {
+  uint32_t indent = 0;  // UINT32_MAX when it cannot be read
+  MagicRule rule;
+  bool readable = true;
+};
+
+// The rule line at `at`, `at` moved past it; nothing when the file breaks off or cannot be read on.
+std::optional<RuleLine> readRuleLine(const std::string& text, size_t& at) {
+  RuleLine line;
+  if (text[at] != '>') {
+    const std::optional<uint32_t> indent = readDecimal(text, at);
+    line.readable = indent.has_value();
+    line.indent = indent.value_or(UINT32_MAX);
+  }
+  if (at >= text.size() || text[at++] != '>') return std::nullopt;
+  MagicRule& rule = line.rule;
+  const std::optional<uint32_t> offset = readDecimal(text, at);
+  line.readable = line.readable && offset.has_value();
+  rule.offset = offset.value_or(0);
+  if (text.size() - at < 3 || text[at] != '=') return std::nullopt;
+  const size_t length = (static_cast<unsigned char>(text[at + 1]) << 8) | static_cast<unsigned char>(text[at + 2]);
+  at += 3;
+  if (length > text.size() - at) return std::nullopt;
+  rule.value = text.substr(at, length);
+  at += length;
+  if (at < text.size() && text[at] == '&') {
+    if (length > text.size() - at - 1) return std::nullopt;
+    rule.mask = text.substr(at + 1, length);
+    at += 1 + length;
+  }
+  uint32_t wordSize = 1;
+  line.readable = readOptionalNumber(text, at, '~', wordSize) && line.readable;
+  line.readable = line.readable && wordSize != 0 && rule.value.size() % wordSize == 0;
+  line.readable = readOptionalNumber(text, at, '+', rule.range) && line.readable;
+  if (at >= text.size()) return std::nullopt;
+  if (text[at] != '\n') {
+    line.readable = false;
+    at = text.find('\n', at);
+    if (at == std::string::npos) return std::nullopt;
+  }
+  ++at;
+  if (line.readable) {
+    toHostOrder(rule.value, wordSize);
+    toHostOrder(rule.mask, wordSize);
+  }
+  return line;
+}
+
+// The binary magic file: "MIME-Magic\0\n", then sections "[priority:type]\n" of rule lines. A
+// rule line to pass over goes with the rules nested in it; a section whose priority cannot be
+// read is passed over whole. A file that breaks off is read up to there.
 void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
   static const std::string kHeader("MIME-Magic\0\n", 12);
   if (text.compare(0, kHeader.size(), kHeader) != 0) return;
   size_t at = kHeader.size();
   MagicSection* section = nullptr;
   MagicSection passedOver;  // where the rules of a section that cannot be read go
+  // The rules the next one may be nested in, the outermost first.
+  std::vector<size_t> open;
+  // Ends the rules open from `depth` on: those that come next are not nested in them.
+  const auto closeTo = [&](size_t depth) {
+    for (; open.size() > depth; open.pop_back()) section->rules[open.back()].end = section->rules.size();
+  };
   // While a rule is passed over: how deep it is (-1 while none is); the rules nested in it go with it.
   int64_t passedDepth = -1;
   while (at < text.size()) {
     if (text[at] == '[') {
+      if (section != nullptr) closeTo(0);
       const size_t colon = text.find(':', at), close = text.find("]\n", at);
       if (colon == std::string::npos || close == std::string::npos || colon > close) return;
       const std::optional<uint32_t> priority = decimalText(std::string_view(text).substr(at + 1, colon - at - 1));
@@ -146,54 +212,18 @@ void readMagic(const std::string& text, std::vector<MagicSection>& sections) {
       continue;
     }
     if (section == nullptr) return;
-    bool readable = true;
-    uint32_t indent = 0;
-    if (at < text.size() && text[at] != '>') {
-      const std::optional<uint32_t> read = readDecimal(text, at);
-      readable = read.has_value();
-      indent = read.value_or(UINT32_MAX);
-    }
-    if (at >= text.size() || text[at++] != '>') return;
-    MagicRule rule;
-    const std::optional<uint32_t> offset = readDecimal(text, at);
-    readable = readable && offset.has_value();
-    rule.offset = offset.value_or(0);
-    if (text.size() - at < 3 || text[at] != '=') return;
-    const size_t length = (static_cast<unsigned char>(text[at + 1]) << 8) | static_cast<unsigned char>(text[at + 2]);
-    at += 3;
-    if (length > text.size() - at) return;
-    rule.value = text.substr(at, length);
-    at += length;
-    if (at < text.size() && text[at] == '&') {
-      if (length > text.size() - at - 1) return;
-      rule.mask = text.substr(at + 1, length);
-      at += 1 + length;
-    }
-    uint32_t wordSize = 1;
-    readable = readOptionalNumber(text, at, '~', wordSize) && readable;
-    readable = readable && wordSize != 0 && rule.value.size() % wordSize == 0;
-    readable = readOptionalNumber(text, at, '+', rule.range) && readable;
-    if (at >= text.size()) return;
-    if (text[at] != '\n') {
-      readable = false;
-      at = text.find('\n', at);
-      if (at == std::string::npos) return;
-    }
-    ++at;
+    std::optional<RuleLine> line = readRuleLine(text, at);
+    if (!line) break;
+    if (passedDepth >= 0 && line->indent > passedDepth) continue;
     // Each level of indent nests the rule in the last rule one level up, as deep as there are rules.
-    std::vector<MagicRule>* level = &section->rules;
-    uint32_t depth = 0;
-    for (; depth < indent && !level->empty(); ++depth) level = &level->back().children;
-    if (passedDepth >= 0 && indent > passedDepth) continue;
-    passedDepth = -1;
-    if (!readable) {
-      passedDepth = depth;
-      continue;
-    }
-    toHostOrder(rule.value, wordSize);
-    toHostOrder(rule.mask, wordSize);
-    level->push_back(std::move(rule));
+    const size_t depth = std::min<size_t>(line->indent, open.size());
+    closeTo(depth);
+    passedDepth = line->readable ? -1 : static_cast<int64_t>(depth);
+    if (!line->readable) continue;
+    open.push_back(section->rules.size());
+    section->rules.push_back(std::move(line->rule));
   }
+  if (section != nullptr) closeTo(0);
 }
 
 void readPairs(const std::string& text, std::map<std::string, std::string>& pairs) {
@@ -256,15 +286,13 @@ std::vector<std::string> typesByName(const Database& db, const std::string& name
   return types;
 }
 
-// The type of the highest-priority section whose rules match the bytes; with `among`,
-// only those types count.
+// The type of the highest-priority section that matches the bytes; with `among`, only
+// those types count.
 std::optional<std::string> typeByContent(const Database& db, const std::string& data,
                                          const std::vector<std::string>& among) {
   for (const MagicSection& section : db.magic) {
     if (!among.empty() && std::find(among.begin(), among.end(), section.type) == among.end()) continue;
-    for (const MagicRule& rule : section.rules) {
-      if (rule.matches(data)) return section.type;
-    }
+    if (section.matches(data)) return section.type;
   }
   return std::nullopt;
 }

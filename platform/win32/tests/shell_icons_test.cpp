@@ -267,6 +267,37 @@ TEST_F(ShellIcons, PrioritiesAndWeightsThatDoNotFit) {
   EXPECT_EQ(shellIcon(temp / "sample.dat"), kAlpha);
 }
 
+// A rule with rules nested in it matches when one of those does too, whichever of them it is.
+TEST_F(ShellIcons, MagicRulesNestedInEachOther) {
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + magicRule("", "0", "A") + magicRule("1", "1", "B") +
+                                   magicRule("2", "2", "C") + magicRule("1", "1", "D") + magicRule("", "0", "E") +
+                                   magicRule("1", "1", "F"))}});
+  const struct {
+    const char* bytes;
+    DWORD icon;
+  } cases[] = {{"ABC", kBeta},       {"ABx", kAdwaitaText}, {"ADx", kBeta}, {"EF", kBeta},
+               {"EB", kAdwaitaText}, {"A", kAdwaitaText},   {"AF", kAdwaitaText}};
+  for (const auto& c : cases) {
+    writeFile(temp / "sample", c.bytes);
+    EXPECT_EQ(shellIcon(temp / "sample"), c.icon) << c.bytes;
+  }
+}
+
+// Rules nested a hundred thousand levels deep, each in the one before: the deepest decides.
+TEST_F(ShellIcons, DeeplyNestedMagicRules) {
+  constexpr int kLevels = 100000;
+  std::string rules;
+  for (int level = 0; level < kLevels; ++level) rules += magicRule(level == 0 ? "" : std::to_string(level), "0", "D");
+  rules += magicRule(std::to_string(kLevels), "1", "E");
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + rules)}});
+  writeFile(temp / "matching", "DE");
+  writeFile(temp / "the deepest fails", "DD");
+  EXPECT_EQ(shellIcon(temp / "matching"), kBeta);
+  EXPECT_EQ(shellIcon(temp / "the deepest fails"), kAdwaitaText);
+}
+
 TEST_F(ShellIcons, AnIconFileThatCannotBeOneIsPassedOver) {
   icon("system/icons/Base/32x32/mimetypes/application-x-alpha.png", 32, kBaseAlpha);
   icon("system/icons/Base/32x32/mimetypes/application-x-beta.png", 32, kBaseBeta);
