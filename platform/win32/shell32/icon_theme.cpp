@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -22,26 +22,33 @@ constexpr size_t kLargestPng = 4 << 20;
 // Nor index.theme files larger than this (the system's are some KiB).
 constexpr size_t kLargestIndex = 1 << 20;
 
+// Sizes and thresholds are numbers of 0 to INT32_MAX pixels, compared in 64 bits.
 struct ThemeFolder {
   std::string path;  // relative to the theme's folder
-  int size = 0;
-  int minSize = 0;
-  int maxSize = 0;
-  int threshold = 2;
+  int64_t size = 0;
+  int64_t minSize = 0;
+  int64_t maxSize = 0;
+  int64_t threshold = 2;
   std::string type = "Threshold";
 
-  bool matches(int wanted) const {
+  bool matches(int64_t wanted) const {
     if (type == "Fixed") return size == wanted;
     if (type == "Scalable") return minSize <= wanted && wanted <= maxSize;
     return size - threshold <= wanted && wanted <= size + threshold;
   }
-  int distance(int wanted) const {
-    if (type == "Fixed") return std::abs(size - wanted);
-    const int low = type == "Scalable" ? minSize : size - threshold;
-    const int high = type == "Scalable" ? maxSize : size + threshold;
+  int64_t distance(int64_t wanted) const {
+    if (type == "Fixed") return size > wanted ? size - wanted : wanted - size;
+    const int64_t low = type == "Scalable" ? minSize : size - threshold;
+    const int64_t high = type == "Scalable" ? maxSize : size + threshold;
     return wanted < low ? low - wanted : wanted > high ? wanted - high : 0;
   }
 };
+
+// A size or threshold of an index.theme: a number of 0 to INT32_MAX, or else nothing and the key is let be.
+void readSize(const std::string& value, int64_t& size) {
+  const std::optional<uint32_t> number = decimalText(value);
+  if (number && *number <= INT32_MAX) size = *number;
+}
 
 struct Theme {
   std::vector<std::string> roots;  // the theme's folder in each icons folder that has it
@@ -95,10 +102,10 @@ std::optional<Theme> loadTheme(const std::string& name) {
       continue;
     }
     ThemeFolder& folder = sections[section];
-    if (key == "Size") folder.size = std::atoi(value.c_str());
-    if (key == "MinSize") folder.minSize = std::atoi(value.c_str());
-    if (key == "MaxSize") folder.maxSize = std::atoi(value.c_str());
-    if (key == "Threshold") folder.threshold = std::atoi(value.c_str());
+    if (key == "Size") readSize(value, folder.size);
+    if (key == "MinSize") readSize(value, folder.minSize);
+    if (key == "MaxSize") readSize(value, folder.maxSize);
+    if (key == "Threshold") readSize(value, folder.threshold);
     if (key == "Type") folder.type = value;
   }
   for (const std::string& path : splitText(folderList, ',')) {
@@ -133,7 +140,7 @@ std::vector<Theme> themeChain() {
 // The PNG file of the icon in the theme: one of an exactly matching size, else the closest.
 std::optional<std::string> findInTheme(const Theme& theme, const std::string& name, int size) {
   std::optional<std::string> closest;
-  int closestDistance = INT_MAX;
+  int64_t closestDistance = INT64_MAX;
   for (const ThemeFolder& folder : theme.folders) {
     for (const std::string& root : theme.roots) {
       const std::string file = root + "/" + folder.path + "/" + name + ".png";

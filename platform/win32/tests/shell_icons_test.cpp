@@ -298,6 +298,32 @@ TEST_F(ShellIcons, DeeplyNestedMagicRules) {
   EXPECT_EQ(shellIcon(temp / "the deepest fails"), kAdwaitaText);
 }
 
+// Sizes and thresholds of an index.theme that do not fit: the folder that claims them is not picked for them.
+TEST_F(ShellIcons, ThemeFolderSizesThatDoNotFit) {
+  constexpr DWORD kOdd = 0x123456, kNear = 0x654321;
+  const struct {
+    const char* keys;  // of the odd folder
+  } cases[] = {
+      {"Size=40\nThreshold=-2147483648\n"},
+      {"Size=1\nThreshold=-2147483648\n"},
+      {"Size=2147483647\n"},
+      {"Size=4294967328\n"},  // 32 past 2^32
+      {"Size=48\nThreshold=4294967312\n"},
+      {"Size=64\nType=Scalable\nMinSize=-2147483648\nMaxSize=64\n"},
+  };
+  makeFolder(temp / "system/icons/Adwaita/odd");
+  makeFolder(temp / "system/icons/Adwaita/36x36");
+  icon("system/icons/Adwaita/odd/text-plain.png", 32, kOdd);
+  icon("system/icons/Adwaita/36x36/text-plain.png", 36, kNear);
+  writeFile(temp / "notes.txt", "some text\n");
+  for (const auto& c : cases) {
+    writeFile(temp / "system/icons/Adwaita/index.theme",
+              std::string("[Icon Theme]\nInherits=Base\nDirectories=odd,36x36\n\n[odd]\n") + c.keys +
+                  "\n[36x36]\nSize=36\nType=Fixed\n");
+    EXPECT_EQ(shellIcon(temp / "notes.txt"), kNear) << c.keys;
+  }
+}
+
 TEST_F(ShellIcons, AnIconFileThatCannotBeOneIsPassedOver) {
   icon("system/icons/Base/32x32/mimetypes/application-x-alpha.png", 32, kBaseAlpha);
   icon("system/icons/Base/32x32/mimetypes/application-x-beta.png", 32, kBaseBeta);
