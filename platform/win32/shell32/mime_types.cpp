@@ -13,6 +13,7 @@
 
 #include "common/process_wide.h"
 #include "shell32/data_files.h"
+#include "shell32/data_watch.h"
 
 namespace win32::shell {
 
@@ -87,8 +88,11 @@ struct Database {
   std::map<std::string, std::string> genericIcons;
 };
 
-// A database file; empty when the folder has none.
-std::string readDatabaseFile(const std::string& path) { return wholeFile(path, kLargestDatabaseFile).value_or(""); }
+// A database file, watched from now on; empty when the folder has none.
+std::string readDatabaseFile(const std::string& path) {
+  watchData(path);
+  return wholeFile(path, kLargestDatabaseFile).value_or("");
+}
 
 void readGlobs(const std::string& text, std::vector<Glob>& globs) {
   for (const std::string& line : splitText(text, '\n')) {
@@ -234,17 +238,19 @@ void readPairs(const std::string& text, std::map<std::string, std::string>& pair
 }
 
 // The databases of the folders, the first folder's entries first. Kept while the folders
-// are the same ones.
+// are the same ones and none of their files changed.
 std::shared_ptr<const Database> database() {
   struct Cache {
     std::mutex mutex;
     std::vector<std::string> folders;
+    uint64_t generation = 0;
     std::shared_ptr<const Database> database;
   };
   Cache& cache = processWide<Cache>();
   std::lock_guard lock(cache.mutex);
   const std::vector<std::string> folders = dataFolders();
-  if (!cache.database || cache.folders != folders) {
+  const uint64_t generation = dataGeneration();
+  if (!cache.database || cache.folders != folders || cache.generation != generation) {
     auto made = std::make_shared<Database>();
     for (const std::string& folder : folders) {
       readGlobs(readDatabaseFile(folder + "/mime/globs2"), made->globs);
@@ -255,6 +261,7 @@ std::shared_ptr<const Database> database() {
     std::stable_sort(made->magic.begin(), made->magic.end(),
                      [](const MagicSection& a, const MagicSection& b) { return a.priority > b.priority; });
     cache.folders = folders;
+    cache.generation = generation;
     cache.database = std::move(made);
   }
   return cache.database;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -321,6 +322,49 @@ TEST_F(ShellIcons, ThemeFolderSizesThatDoNotFit) {
               std::string("[Icon Theme]\nInherits=Base\nDirectories=odd,36x36\n\n[odd]\n") + c.keys +
                   "\n[36x36]\nSize=36\nType=Fixed\n");
     EXPECT_EQ(shellIcon(temp / "notes.txt"), kNear) << c.keys;
+  }
+}
+
+// The shell keeps its database, themes and decoded icons between calls, and reads again what changed, however
+// soon after the last call: a file rewritten in place or replaced, one that appears or goes, an icon redrawn.
+TEST_F(ShellIcons, WhatTheShellKeepsIsReadAgainWhenItsFilesChange) {
+  constexpr DWORD kRedrawn = 0x13579B;
+  const std::string globs = temp / "system/mime/globs2", userMagic = temp / "data/mime/magic";
+  const std::string adwaita = temp / "system/icons/Adwaita";
+  writeFile(temp / "notes.txt", "MAGIC words");
+  makeFolder(temp / "folder");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::string path;
+    DWORD icon;
+  } steps[] = {
+      {"as it was", [] {}, temp / "notes.txt", kAdwaitaText},
+      {"a folder as it was", [] {}, temp / "folder", kBaseFolder},
+      {"globs rewritten in place", [&] { writeFile(globs, "50:application/x-alpha:*.txt\n"); }, temp / "notes.txt",
+       kAlpha},
+      {"globs replaced",
+       [&] {
+         writeFile(globs + ".new", "50:application/x-beta:*.txt\n");
+         ASSERT_EQ(std::rename((globs + ".new").c_str(), globs.c_str()), 0);
+       },
+       temp / "notes.txt", kBeta},
+      {"globs removed", [&] { ASSERT_EQ(std::remove(globs.c_str()), 0); }, temp / "notes.txt", kAdwaitaText},
+      {"magic where there was none",
+       [&] { writeFile(userMagic, magicFile("[60:application/x-gamma]\n" + magicRule("", "0", "MAGIC"))); },
+       temp / "notes.txt", kGamma},
+      {"magic removed", [&] { ASSERT_EQ(std::remove(userMagic.c_str()), 0); }, temp / "notes.txt", kAdwaitaText},
+      {"an icon redrawn", [&] { icon("system/icons/Adwaita/32x32/mimetypes/text-plain.png", 32, kRedrawn); },
+       temp / "notes.txt", kRedrawn},
+      {"an icon added to a theme searched first",
+       [&] { icon("system/icons/Adwaita/32x32/mimetypes/folder.png", 32, kGamma); }, temp / "folder", kGamma},
+      {"a theme's folders changed",
+       [&] { writeFile(adwaita + "/index.theme", "[Icon Theme]\nInherits=Base\nDirectories=\n"); },
+       temp / "notes.txt", kBaseText},
+  };
+  for (const auto& step : steps) {
+    step.make();
+    EXPECT_EQ(shellIcon(step.path), step.icon) << step.change;
   }
 }
 
