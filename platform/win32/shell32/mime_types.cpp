@@ -1,11 +1,9 @@
 #include "shell32/mime_types.h"
 
-#include <fnmatch.h>
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +12,7 @@
 #include "common/process_wide.h"
 #include "shell32/data_files.h"
 #include "shell32/data_watch.h"
+#include "shell32/globs.h"
 
 namespace win32::shell {
 
@@ -23,13 +22,6 @@ namespace {
 constexpr size_t kSniffedBytes = 4096;
 // Database files larger than this are no database (the system's are some hundred KiB).
 constexpr size_t kLargestDatabaseFile = 64 << 20;
-
-struct Glob {
-  int weight;
-  std::string type;
-  std::string pattern;
-  bool caseSensitive;
-};
 
 // One rule of a magic section: a value to find at an offset (within a range).
 struct MagicRule {
@@ -41,14 +33,24 @@ struct MagicRule {
 
   bool found(const std::string& data) const {
     if (range == 0 || value.size() > data.size() || offset > data.size() - value.size()) return false;
+    if (value.empty()) return true;
     // The last place the value may start: the end of the range, or where the value would end with the data.
     const size_t last =
         static_cast<size_t>(std::min<uint64_t>(uint64_t{offset} + range - 1, data.size() - value.size()));
+    const char* bytes = data.data();
     for (size_t start = offset; start <= last; ++start) {
+      if (mask.empty()) {
+        // Straight to the next place the value's first byte is.
+        const void* first = std::memchr(bytes + start, value[0], last - start + 1);
+        if (first == nullptr) return false;
+        start = static_cast<size_t>(static_cast<const char*>(first) - bytes);
+        if (std::memcmp(bytes + start, value.data(), value.size()) == 0) return true;
+        continue;
+      }
       bool same = true;
       for (size_t i = 0; i < value.size() && same; ++i) {
-        const unsigned char m = mask.empty() ? 0xFF : static_cast<unsigned char>(mask[i]);
-        same = (static_cast<unsigned char>(data[start + i]) & m) == (static_cast<unsigned char>(value[i]) & m);
+        const unsigned char m = static_cast<unsigned char>(mask[i]);
+        same = (static_cast<unsigned char>(bytes[start + i]) & m) == (static_cast<unsigned char>(value[i]) & m);
       }
       if (same) return true;
     }
@@ -82,7 +84,7 @@ struct MagicSection {
 };
 
 struct Database {
-  std::vector<Glob> globs;
+  Globs globs;
   std::vector<MagicSection> magic;  // highest priority first
   std::map<std::string, std::string> icons;
   std::map<std::string, std::string> genericIcons;
@@ -92,22 +94,6 @@ struct Database {
 std::string readDatabaseFile(const std::string& path) {
   watchData(path);
   return wholeFile(path, kLargestDatabaseFile).value_or("");
-}
-
-void readGlobs(const std::string& text, std::vector<Glob>& globs) {
-  for (const std::string& line : splitText(text, '\n')) {
-    if (line[0] == '#') continue;
-    const size_t first = line.find(':'), second = line.find(':', first + 1);
-    if (first == std::string::npos || second == std::string::npos) continue;
-    const size_t third = line.find(':', second + 1);
-    // A weight that cannot be read passes the glob over.
-    const std::optional<uint32_t> weight = decimalText(std::string_view(line).substr(0, first));
-    if (!weight || *weight > INT_MAX) continue;
-    Glob glob{static_cast<int>(*weight), line.substr(first + 1, second - first - 1),
-              line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1), false};
-    glob.caseSensitive = third != std::string::npos && line.find("cs", third) != std::string::npos;
-    globs.push_back(std::move(glob));
-  }
 }
 
 // A value of words of `wordSize` bytes, stored big-endian, in this machine's order: the
@@ -253,7 +239,7 @@ std::shared_ptr<const Database> database() {
   if (!cache.database || cache.folders != folders || cache.generation != generation) {
     auto made = std::make_shared<Database>();
     for (const std::string& folder : folders) {
-      readGlobs(readDatabaseFile(folder + "/mime/globs2"), made->globs);
+      made->globs.read(readDatabaseFile(folder + "/mime/globs2"));
       readMagic(readDatabaseFile(folder + "/mime/magic"), made->magic);
       readPairs(readDatabaseFile(folder + "/mime/icons"), made->icons);
       readPairs(readDatabaseFile(folder + "/mime/generic-icons"), made->genericIcons);
@@ -277,17 +263,15 @@ std::vector<std::string> typesByName(const Database& db, const std::string& name
   std::vector<std::string> types;
   int bestWeight = -1;
   size_t bestLength = 0;
-  for (const Glob& glob : db.globs) {
-    const int flags = glob.caseSensitive ? 0 : FNM_CASEFOLD;
-    if (fnmatch(glob.pattern.c_str(), name.c_str(), flags) != 0) continue;
-    if (glob.weight > bestWeight || (glob.weight == bestWeight && glob.pattern.size() > bestLength)) {
+  for (const Glob* glob : db.globs.matching(name)) {
+    if (glob->weight > bestWeight || (glob->weight == bestWeight && glob->pattern.size() > bestLength)) {
       types.clear();
-      bestWeight = glob.weight;
-      bestLength = glob.pattern.size();
+      bestWeight = glob->weight;
+      bestLength = glob->pattern.size();
     }
-    if (glob.weight == bestWeight && glob.pattern.size() == bestLength &&
-        std::find(types.begin(), types.end(), glob.type) == types.end()) {
-      types.push_back(glob.type);
+    if (glob->weight == bestWeight && glob->pattern.size() == bestLength &&
+        std::find(types.begin(), types.end(), glob->type) == types.end()) {
+      types.push_back(glob->type);
     }
   }
   return types;

@@ -202,6 +202,29 @@ TEST_F(ShellIcons, FileTypesByNameThenByContent) {
   }
 }
 
+// Globs of whole names, of endings and of other patterns, with and without their case counting: the highest
+// weight wins, then the longest pattern.
+TEST_F(ShellIcons, GlobsOfWholeNamesEndingsAndPatterns) {
+  useDatabase({{"globs2",
+                "50:application/x-alpha:Makefile\n50:application/x-delta:CORE:cs\n50:application/x-beta:*.C:cs\n"
+                "50:application/x-gamma:README*\n50:application/x-word:*.gz\n50:application/x-delta:*.tar.gz\n"
+                "60:application/x-alpha:*.Z\n50:application/x-beta:archive.Z\n"}});
+  const struct {
+    const char* name;
+    DWORD icon;
+  } cases[] = {
+      {"Makefile", kAlpha},       {"makefile", kAlpha},     {"CORE", kDelta},         {"core", kAdwaitaText},
+      {"prog.C", kBeta},          {"prog.c", kAdwaitaText}, {"README.first", kGamma}, {"readme.first", kGamma},
+      {"a.gz", kWord},            {"a.tar.gz", kDelta},     {"A.TAR.GZ", kDelta},     {"archive.Z", kAlpha},
+      {"x.Makefile", kAdwaitaText},
+  };
+  for (const auto& c : cases) {
+    writeFile(temp / c.name, "some text");
+    EXPECT_EQ(shellIcon(temp / c.name), c.icon) << c.name;
+    ASSERT_EQ(std::remove((temp / c.name).c_str()), 0);
+  }
+}
+
 // One rule: "[indent]>offset=LLvalue[extra]\n", LL the value's length in two big-endian bytes.
 std::string magicRule(const std::string& indent, const std::string& offset, const std::string& value,
                       const std::string& extra = "") {
