@@ -23,19 +23,33 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// One notification queue for the process: closing one takes the kernel milliseconds, so
+// watches stay when the generation moves on and are only asked for again.
 struct Watches {
   std::mutex mutex;
-  UniqueFd notifications;                   // the kernel's notification queue of this generation's watches
+  UniqueFd notifications;                   // the kernel's queue of changes to what is watched
   std::unordered_set<std::string> watched;  // the paths asked for in this generation
   bool blind = false;                       // a watch could not be set
   uint64_t generation = 0;
 
-  // Forgets the watches with the queue that holds them.
   void moveOn() {
     ++generation;
-    notifications.reset();
     watched.clear();
     blind = false;
+  }
+
+  // True when changes were queued (or the queue cannot be read), which are taken off it.
+  bool changesQueued() {
+    alignas(inotify_event) char events[4096];
+    bool changed = false;
+    for (;;) {
+      const ssize_t got = read(notifications.get(), events, sizeof events);
+      if (got > 0) {
+        changed = true;
+        continue;
+      }
+      return changed || got == 0 || errno != EAGAIN;
+    }
   }
 
   // Watches the path, or the nearest folder above it that is there; false when no watch can be set (the kernel's
@@ -63,17 +77,8 @@ const ResetHook forgetData([] {
 uint64_t dataGeneration() {
   Watches& state = watches();
   std::lock_guard lock(state.mutex);
-  if (state.blind) {
-    state.moveOn();
-  } else if (state.notifications) {
-    // Any event, or a queue that cannot be read, is a change; an empty queue answers EAGAIN.
-    alignas(inotify_event) char events[4096];
-    if (read(state.notifications.get(), events, sizeof events) >= 0 || errno != EAGAIN) state.moveOn();
-  }
-  if (!state.notifications) {
-    state.notifications.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    state.blind = !state.notifications;
-  }
+  if (!state.notifications) state.notifications.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (state.blind || !state.notifications || state.changesQueued()) state.moveOn();
   return state.generation;
 }
 
@@ -83,7 +88,12 @@ void watchData(const std::string& path) {
   if (!state.notifications) state.blind = true;
   if (state.blind) return;
   for (const std::string& place : {path, folderOf(path)}) {
-    if (state.watched.insert(place).second && !state.add(place)) state.blind = true;
+    if (state.watched.count(place) != 0) continue;
+    if (!state.add(place)) {
+      state.blind = true;
+      return;
+    }
+    state.watched.insert(place);
   }
 }
 

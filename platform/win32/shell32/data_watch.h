@@ -15,8 +15,7 @@ namespace win32::shell {
 uint64_t dataGeneration();
 
 // Watches a file or folder about to be read, and the folder it is in; for a missing one, the
-// nearest folder above it that is there, where it would appear. The watches last until the
-// generation moves on.
+// nearest folder above it that is there, where it would appear.
 void watchData(const std::string& path);
 
 }  // namespace win32::shell
