@@ -38,15 +38,17 @@ struct MagicRule {
     const size_t last =
         static_cast<size_t>(std::min<uint64_t>(uint64_t{offset} + range - 1, data.size() - value.size()));
     const char* bytes = data.data();
-    for (size_t start = offset; start <= last; ++start) {
-      if (mask.empty()) {
-        // Straight to the next place the value's first byte is.
+    if (mask.empty()) {
+      // Each place the value's first byte is, in turn.
+      for (size_t start = offset; start <= last; ++start) {
         const void* first = std::memchr(bytes + start, value[0], last - start + 1);
         if (first == nullptr) return false;
         start = static_cast<size_t>(static_cast<const char*>(first) - bytes);
         if (std::memcmp(bytes + start, value.data(), value.size()) == 0) return true;
-        continue;
       }
+      return false;
+    }
+    for (size_t start = offset; start <= last; ++start) {
       bool same = true;
       for (size_t i = 0; i < value.size() && same; ++i) {
         const unsigned char m = static_cast<unsigned char>(mask[i]);
