@@ -27,8 +27,12 @@ struct IconFamilyFields {
 };
 static_assert(sizeof(IconFamilyFields) == 20 && offsetof(IconFamilyFields, lastError) == 12, "IconFamilyKZV fields");
 
-// The widest icon drawn or rendered: wider requests, like those of no width, give nothing.
-constexpr int32_t kWidestIcon = 1024;
+// The widest icon drawn or rendered: the widest whose picture's bytes, width x width pixels of
+// 4 bytes, a 32-bit size can count. Wider requests, like those of no width, give nothing.
+constexpr int32_t kWidestIcon = 32767;
+static_assert(uint64_t{kWidestIcon} * kWidestIcon * 4 <= UINT32_MAX &&
+                  uint64_t{kWidestIcon + 1} * (kWidestIcon + 1) * 4 > UINT32_MAX,
+              "the widest icon's bytes fit 32 bits");
 
 // The folderitem methods that do real work.
 REALpicture IconPicture(REALfolderItem item);

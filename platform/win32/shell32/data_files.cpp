@@ -61,4 +61,23 @@ std::vector<std::string> splitText(const std::string& text, char separator) {
   return parts;
 }
 
+std::optional<uint32_t> readDecimal(std::string_view text, size_t& at) {
+  const size_t first = at;
+  uint64_t value = 0;  // held at 2^32 once past 32 bits, so that it cannot grow out of 64
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(text[at] - '0'), uint64_t{UINT32_MAX} + 1);
+  }
+  if (at == first || value > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> decimalText(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, last - first + 1);
+  size_t at = 0;
+  std::optional<uint32_t> value = readDecimal(text, at);
+  return at == text.size() ? value : std::nullopt;
+}
+
 }  // namespace win32::shell

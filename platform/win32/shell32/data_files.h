@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win32::shell {
@@ -18,5 +20,12 @@ std::string fileStart(const std::string& path, size_t most);
 
 // The non-empty parts of the text between separators.
 std::vector<std::string> splitText(const std::string& text, char separator);
+
+// The number the decimal digits at `at` of the text spell, `at` moved past them all; nothing when there are none
+// or when the number does not fit 32 bits.
+std::optional<uint32_t> readDecimal(std::string_view text, size_t& at);
+
+// The number the whole text spells in decimal digits (blanks around them allowed), when it fits 32 bits.
+std::optional<uint32_t> decimalText(std::string_view text);
 
 }  // namespace win32::shell

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ struct IconPixels {
   std::vector<uint8_t> mask;  // empty, or one byte a pixel
 };
 
-// The first of `names` the themes have, `size` x `size` pixels; nothing when none has one.
-std::optional<IconPixels> themeIcon(const std::vector<std::string>& names, int32_t size);
+// The first of `names` the themes have, `size` x `size` pixels; null when none has one.
+// Themes and icons are kept between calls while none of their files changed.
+std::shared_ptr<const IconPixels> themeIcon(const std::vector<std::string>& names, int32_t size);
 
 // Decoded PNG data or file; nothing when it is no PNG.
 std::optional<IconPixels> decodePng(const void* data, size_t size);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,7 +145,19 @@ class ShellIcons : public Win32Test {
     Win32Test::TearDown();
   }
 
+  // A data folder of its own before the others, with these MIME database files: a new folder at each call, so
+  // that what the shell kept of the last one cannot answer for it.
+  void useDatabase(const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string folder = temp / ("database " + std::to_string(++databases_));
+    std::filesystem::create_directories(folder + "/mime");
+    for (const auto& [name, text] : files) writeFile(folder + "/mime/" + name, text);
+    environment.set("XDG_DATA_DIRS", (folder + ":" + temp / "system").c_str());
+  }
+
   Environment environment;
+
+ private:
+  int databases_ = 0;
 };
 
 TEST_F(ShellIcons, ThemesAreSearchedTheDefaultFirstThenWhatItInheritsThenHicolor) {
@@ -186,6 +199,195 @@ TEST_F(ShellIcons, FileTypesByNameThenByContent) {
   for (const auto& c : cases) {
     writeFile(temp / c.name, c.bytes);
     EXPECT_EQ(shellIcon(temp / c.name), c.icon) << c.name;
+  }
+}
+
+// Globs of whole names, of endings and of other patterns, with and without their case counting: the highest
+// weight wins, then the longest pattern.
+TEST_F(ShellIcons, GlobsOfWholeNamesEndingsAndPatterns) {
+  useDatabase({{"globs2",
+                "50:application/x-alpha:Makefile\n50:application/x-delta:CORE:cs\n50:application/x-beta:*.C:cs\n"
+                "50:application/x-gamma:README*\n50:application/x-word:*.gz\n50:application/x-delta:*.tar.gz\n"
+                "60:application/x-alpha:*.Z\n50:application/x-beta:archive.Z\n"}});
+  const struct {
+    const char* name;
+    DWORD icon;
+  } cases[] = {
+      {"Makefile", kAlpha},       {"makefile", kAlpha},     {"CORE", kDelta},         {"core", kAdwaitaText},
+      {"prog.C", kBeta},          {"prog.c", kAdwaitaText}, {"README.first", kGamma}, {"readme.first", kGamma},
+      {"a.gz", kWord},            {"a.tar.gz", kDelta},     {"A.TAR.GZ", kDelta},     {"archive.Z", kAlpha},
+      {"x.Makefile", kAdwaitaText},
+  };
+  for (const auto& c : cases) {
+    writeFile(temp / c.name, "some text");
+    EXPECT_EQ(shellIcon(temp / c.name), c.icon) << c.name;
+    ASSERT_EQ(std::remove((temp / c.name).c_str()), 0);
+  }
+}
+
+// One rule: "[indent]>offset=LLvalue[extra]\n", LL the value's length in two big-endian bytes.
+std::string magicRule(const std::string& indent, const std::string& offset, const std::string& value,
+                      const std::string& extra = "") {
+  return indent + ">" + offset + "=" + static_cast<char>(value.size() >> 8) + static_cast<char>(value.size()) +
+         value + extra + "\n";
+}
+
+// A magic file of the header, the sections given, and a last one that tells "DL" files as delta.
+std::string magicFile(const std::string& sections) {
+  return std::string("MIME-Magic\0\n", 12) + sections + "[40:application/x-delta]\n" + magicRule("", "0", "DL");
+}
+
+// Offsets and ranges that reach past 4 GiB, and numbers that do not fit 32 bits: a value that cannot lie inside
+// the file's first bytes is not found there, a rule with a number that cannot be read is passed over (with the
+// rules nested in it), and the sections after it are kept.
+TEST_F(ShellIcons, MagicNumbersThatDoNotFit) {
+  const std::string xy("\0\0XY", 4);
+  const struct {
+    const char* what;
+    std::string rules;  // of the beta section
+    std::string bytes;
+    DWORD icon;
+  } cases[] = {
+      // Two bytes before the file's first would be "\0\0" if the end of the value wrapped round to 2.
+      {"a value ending past 4 GiB", magicRule("", "4294967294", xy), "XY", kAdwaitaText},
+      {"the same, the file's bytes on the heap", magicRule("", "4294967294", xy), "XY" + std::string(40, 'z'),
+       kAdwaitaText},
+      {"a range ending past 4 GiB", magicRule("", "4", "GA", "+4294967295"), "1234567890GA", kBeta},
+      {"the largest offset", magicRule("", "4294967295", "GA"), "GA", kAdwaitaText},
+      {"an offset past 32 bits", magicRule("", "4294967298", "GA"), "12GA", kAdwaitaText},
+      {"a range past 32 bits", magicRule("", "0", "GA", "+4294967299"), "12GA", kAdwaitaText},
+      {"a word size past 32 bits", magicRule("", "0", "GA", "~4294967297"), "GA", kAdwaitaText},
+      {"an indent past 32 bits", magicRule("", "0", "NO") + magicRule("4294967296", "0", "GA"), "GA",
+       kAdwaitaText},
+      {"an offset of many digits", magicRule("", "18446744073709551618", "GA"), "12GA", kAdwaitaText},
+      {"no offset", magicRule("", "", "GA"), "GA", kAdwaitaText},
+      {"the rules nested in one passed over go with it",
+       magicRule("", "4294967298", "GA") + magicRule("1", "0", "12"), "12GA", kAdwaitaText},
+      {"the rule after them is kept",
+       magicRule("", "4294967298", "GA") + magicRule("1", "0", "12") + magicRule("", "0", "12"), "12GA", kBeta},
+      {"a line ending in what this reader does not know is passed over",
+       magicRule("", "0", "12", "!unknown") + magicRule("", "2", "GA"), "12xx", kAdwaitaText},
+      {"the rule after it is kept", magicRule("", "0", "12", "!unknown") + magicRule("", "2", "GA"), "12GA", kBeta},
+  };
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  for (const auto& c : cases) {
+    useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + c.rules)}});
+    writeFile(temp / "sample", c.bytes);
+    EXPECT_EQ(shellIcon(temp / "sample"), c.icon) << c.what;
+    writeFile(temp / "delta", "DL");
+    EXPECT_EQ(shellIcon(temp / "delta"), kDelta) << c.what << ": the section after it";
+  }
+}
+
+// A priority or a weight that does not fit 32 bits passes its section or glob over.
+TEST_F(ShellIcons, PrioritiesAndWeightsThatDoNotFit) {
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[4294967356:application/x-beta]\n" + magicRule("", "0", "GA") +
+                                   "[30:application/x-gamma]\n" + magicRule("", "0", "GA"))},
+               {"globs2", "4294967346:application/x-beta:*.dat\n50:application/x-alpha:*.dat\n"}});
+  writeFile(temp / "sample", "GA");
+  EXPECT_EQ(shellIcon(temp / "sample"), kGamma);
+  writeFile(temp / "sample.dat", "no rule matches");
+  EXPECT_EQ(shellIcon(temp / "sample.dat"), kAlpha);
+}
+
+// A rule with rules nested in it matches when one of those does too, whichever of them it is.
+TEST_F(ShellIcons, MagicRulesNestedInEachOther) {
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + magicRule("", "0", "A") + magicRule("1", "1", "B") +
+                                   magicRule("2", "2", "C") + magicRule("1", "1", "D") + magicRule("", "0", "E") +
+                                   magicRule("1", "1", "F"))}});
+  const struct {
+    const char* bytes;
+    DWORD icon;
+  } cases[] = {{"ABC", kBeta},       {"ABx", kAdwaitaText}, {"ADx", kBeta}, {"EF", kBeta},
+               {"EB", kAdwaitaText}, {"A", kAdwaitaText},   {"AF", kAdwaitaText}};
+  for (const auto& c : cases) {
+    writeFile(temp / "sample", c.bytes);
+    EXPECT_EQ(shellIcon(temp / "sample"), c.icon) << c.bytes;
+  }
+}
+
+// Rules nested a hundred thousand levels deep, each in the one before: the deepest decides.
+TEST_F(ShellIcons, DeeplyNestedMagicRules) {
+  constexpr int kLevels = 100000;
+  std::string rules;
+  for (int level = 0; level < kLevels; ++level) rules += magicRule(level == 0 ? "" : std::to_string(level), "0", "D");
+  rules += magicRule(std::to_string(kLevels), "1", "E");
+  ASSERT_EQ(std::remove((temp / "system/mime/magic").c_str()), 0);
+  useDatabase({{"magic", magicFile("[60:application/x-beta]\n" + rules)}});
+  writeFile(temp / "matching", "DE");
+  writeFile(temp / "the deepest fails", "DD");
+  EXPECT_EQ(shellIcon(temp / "matching"), kBeta);
+  EXPECT_EQ(shellIcon(temp / "the deepest fails"), kAdwaitaText);
+}
+
+// Sizes and thresholds of an index.theme that do not fit: the folder that claims them is not picked for them.
+TEST_F(ShellIcons, ThemeFolderSizesThatDoNotFit) {
+  constexpr DWORD kOdd = 0x123456, kNear = 0x654321;
+  const struct {
+    const char* keys;  // of the odd folder
+  } cases[] = {
+      {"Size=40\nThreshold=-2147483648\n"},
+      {"Size=1\nThreshold=-2147483648\n"},
+      {"Size=2147483647\n"},
+      {"Size=4294967328\n"},  // 32 past 2^32
+      {"Size=48\nThreshold=4294967312\n"},
+      {"Size=64\nType=Scalable\nMinSize=-2147483648\nMaxSize=64\n"},
+  };
+  makeFolder(temp / "system/icons/Adwaita/odd");
+  makeFolder(temp / "system/icons/Adwaita/36x36");
+  icon("system/icons/Adwaita/odd/text-plain.png", 32, kOdd);
+  icon("system/icons/Adwaita/36x36/text-plain.png", 36, kNear);
+  writeFile(temp / "notes.txt", "some text\n");
+  for (const auto& c : cases) {
+    writeFile(temp / "system/icons/Adwaita/index.theme",
+              std::string("[Icon Theme]\nInherits=Base\nDirectories=odd,36x36\n\n[odd]\n") + c.keys +
+                  "\n[36x36]\nSize=36\nType=Fixed\n");
+    EXPECT_EQ(shellIcon(temp / "notes.txt"), kNear) << c.keys;
+  }
+}
+
+// The shell keeps its database, themes and decoded icons between calls, and reads again what changed, however
+// soon after the last call: a file rewritten in place or replaced, one that appears or goes, an icon redrawn.
+TEST_F(ShellIcons, WhatTheShellKeepsIsReadAgainWhenItsFilesChange) {
+  constexpr DWORD kRedrawn = 0x13579B;
+  const std::string globs = temp / "system/mime/globs2", userMagic = temp / "data/mime/magic";
+  const std::string adwaita = temp / "system/icons/Adwaita";
+  writeFile(temp / "notes.txt", "MAGIC words");
+  makeFolder(temp / "folder");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::string path;
+    DWORD icon;
+  } steps[] = {
+      {"as it was", [] {}, temp / "notes.txt", kAdwaitaText},
+      {"a folder as it was", [] {}, temp / "folder", kBaseFolder},
+      {"globs rewritten in place", [&] { writeFile(globs, "50:application/x-alpha:*.txt\n"); }, temp / "notes.txt",
+       kAlpha},
+      {"globs replaced",
+       [&] {
+         writeFile(globs + ".new", "50:application/x-beta:*.txt\n");
+         ASSERT_EQ(std::rename((globs + ".new").c_str(), globs.c_str()), 0);
+       },
+       temp / "notes.txt", kBeta},
+      {"globs removed", [&] { ASSERT_EQ(std::remove(globs.c_str()), 0); }, temp / "notes.txt", kAdwaitaText},
+      {"magic where there was none",
+       [&] { writeFile(userMagic, magicFile("[60:application/x-gamma]\n" + magicRule("", "0", "MAGIC"))); },
+       temp / "notes.txt", kGamma},
+      {"magic removed", [&] { ASSERT_EQ(std::remove(userMagic.c_str()), 0); }, temp / "notes.txt", kAdwaitaText},
+      {"an icon redrawn", [&] { icon("system/icons/Adwaita/32x32/mimetypes/text-plain.png", 32, kRedrawn); },
+       temp / "notes.txt", kRedrawn},
+      {"an icon added to a theme searched first",
+       [&] { icon("system/icons/Adwaita/32x32/mimetypes/folder.png", 32, kGamma); }, temp / "folder", kGamma},
+      {"a theme's folders changed",
+       [&] { writeFile(adwaita + "/index.theme", "[Icon Theme]\nInherits=Base\nDirectories=\n"); },
+       temp / "notes.txt", kBaseText},
+  };
+  for (const auto& step : steps) {
+    step.make();
+    EXPECT_EQ(shellIcon(step.path), step.icon) << step.change;
   }
 }
 

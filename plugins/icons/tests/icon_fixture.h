@@ -26,8 +26,8 @@ constexpr uint32_t kOutline = 0x3060C0;      // only at 32, alpha 0 everywhere
 constexpr uint32_t kStoredIcon = 0x808080;   // the .ico file's 32 x 32 image, all over
 // Its colour where the mask shows a white background: drawn, it inverts what is under it.
 constexpr uint32_t kStoredIconOverWhite = kWhite ^ kStoredIcon;
-// The widest icon the deliverable renders or draws.
-constexpr int32_t kWidestIcon = 1024;
+// The widest icon the plug-in renders or draws: the widest whose picture's bytes fit 32 bits.
+constexpr int32_t kWidestIcon = 32767;
 
 // The colours of a picture's row y at the given columns.
 std::vector<uint32_t> Row(rbhost::Host& host, const rbhost::ObjectRef& picture, int32_t y,

@@ -71,7 +71,30 @@ TEST_F(IconTest, NoPictureForAPathTheShellDoesNotKnowOrAWidthNoIconHas) {
   }
   EXPECT_TRUE(host().call(Value(item(missing())), "IconKZV").isNil());
   EXPECT_TRUE(host().call(Value(item("")), "IconKZV").isNil()) << "a folder item without a path";
-  EXPECT_FALSE(host().call(Value(item(folder())), "IconKZV", {Value(kWidestIcon)}).isNil());
+}
+
+TEST_F(IconTest, WideIconsUpToTheWidestWhosePictureFits32Bits) {
+  for (int32_t width : {1025, 2048}) {
+    SCOPED_TRACE(width);
+    Value picture = host().call(Value(item(folder())), "IconKZV", {Value(width)});
+    ASSERT_FALSE(picture.isNil());
+    EXPECT_EQ(host().pictureWidth(picture.object()), width);
+    EXPECT_EQ(Row(host(), picture.object(), width / 2, {0, width / 2 - 2, width / 2 + 1, width - 1}),
+              (std::vector<uint32_t>{kLargeFolder, kLargeFolder, kWhite, kWhite}));
+  }
+  // Drawn into a small canvas, the widest icon shows its top left corner; one wider is not drawn.
+  const struct {
+    int32_t width;
+    bool drawn;
+  } draws[] = {{kWidestIcon, true}, {kWidestIcon + 1, false}, {INT32_MAX, false}};
+  for (const auto& d : draws) {
+    ObjectRef canvas = host().newPicture(8, 8, 32);
+    host().call(Value(item(folder())), "DrawWideIconKZV",
+                {Value(host().pictureGraphics(canvas)), Value(0), Value(0), Value(d.width)});
+    EXPECT_EQ(host().picturePixel(canvas, 7, 7), d.drawn ? kLargeFolder : kWhite) << d.width;
+    EXPECT_TRUE(host().call(Value(item(folder())), "IconKZV", {Value(d.width)}).isNil()) << d.width;
+  }
+  EXPECT_EQ(win32test::liveIcons(), 0u);
 }
 
 TEST_F(IconTest, DrawingIntoAGraphicsAtAPlace) {
