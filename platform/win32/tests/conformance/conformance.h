@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "on_wine.h"
 
 // A case that runs on our substitute only, named so on the line above it with the reason.
 // On Windows it is listed as disabled.
@@ -83,6 +86,17 @@ inline std::string windowsPath(const std::string& nativePath) {
   return "Z:" + nativePath;  // Wine's drive for the Linux root
 #else
   return nativePath;
+#endif
+}
+
+// Whether the C library's local time is this machine's. Windows' C library reads a TZ
+// variable in a form of its own (under Wine it takes a Linux zone name for UTC), and the
+// system's zone without one.
+inline bool libraryKnowsTheZone() {
+#ifdef _WIN32
+  return std::getenv("TZ") == nullptr;
+#else
+  return true;
 #endif
 }
 
