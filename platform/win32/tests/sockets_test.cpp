@@ -106,13 +106,12 @@ std::string thisHostName() {
   return name;
 }
 
-// The hosts file Debian 12 installs, on this machine's name. With `multi on` in host.conf,
-// the C library answers localhost with 127.0.0.1 twice and the IPv6 entry's aliases.
-// (This machine's own name is not the file's to answer: the next case.)
+// The hosts file Debian 12 installs on a machine called debian. With `multi on` in
+// host.conf, the C library answers localhost with 127.0.0.1 twice and the IPv6 entry's
+// aliases.
 TEST_F(HostsFile, AnIpv4LookUpAnswersFromTheIpv4EntriesOnly) {
-  const std::string host = thisHostName();
   use("127.0.0.1\tlocalhost\n"
-      "127.0.1.1\t" + host + "\n"
+      "127.0.1.1\tdebian\n"
       "\n"
       "# The following lines are desirable for IPv6 capable hosts\n"
       "::1     localhost ip6-localhost ip6-loopback\n"
@@ -128,11 +127,11 @@ TEST_F(HostsFile, AnIpv4LookUpAnswersFromTheIpv4EntriesOnly) {
       {"ip6-allnodes", {"", {}, {}, WSANO_DATA}},
   };
   for (const auto& [name, answer] : byName) {
-    SCOPED_TRACE(name != nullptr ? name : "(null)");
+    SCOPED_TRACE(name);
     expectAnswer(gethostbyname(name), answer);
   }
   for (const auto& [address, answer] :
-       {std::pair{"127.0.0.1", localhost}, std::pair{"127.0.1.1", Answer{host, {}, {"127.0.1.1"}}}}) {
+       {std::pair{"127.0.0.1", localhost}, std::pair{"127.0.1.1", Answer{"debian", {}, {"127.0.1.1"}}}}) {
     SCOPED_TRACE(address);
     expectAnswer(byAddress(address), answer);
   }

@@ -2,8 +2,6 @@
 // a hosts file written for the test, and raw address strings as a program builds them.
 #pragma once
 
-#include <unistd.h>
-
 #include <win32_test_sockets.h>
 
 #include <plugin_test.h>
@@ -18,20 +16,13 @@ using rbhost::Value;
 
 inline const std::string kLoopback("\x7F\x00\x00\x01", 4);
 
-// This machine's name, which the hosts file gives 127.0.1.1.
-inline std::string ThisHostName() {
-  char name[256] = {};
-  gethostname(name, sizeof name - 1);
-  return name;
-}
-
-// The hosts file Debian 12 installs (its host.conf says `multi on`): whatever this
-// machine's own file holds, look-ups answer from it.
+// The hosts file Debian 12 installs on a machine called debian (its host.conf says
+// `multi on`): whatever this machine's own file holds, look-ups answer from it.
 class DebianHostsFile {
  public:
   DebianHostsFile() {
     std::ofstream(tree_.path("hosts")) << "127.0.0.1\tlocalhost\n"
-                                       << "127.0.1.1\t" << ThisHostName() << "\n"
+                                       << "127.0.1.1\tdebian\n"
                                        << "\n"
                                        << "# The following lines are desirable for IPv6 capable hosts\n"
                                        << "::1     localhost ip6-localhost ip6-loopback\n"
