@@ -2,6 +2,7 @@
 //   plugin-host describe PLUGIN...   what each deliverable registers
 //   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the deliverables
 #include <win32_test_control.h>
+#include <win32_test_sockets.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +19,12 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: plugin-host describe PLUGIN...\n"
-               "       plugin-host run [--plugin PATH]... [--host-version V] [--virtual-clock MS] SCRIPT [ARGS...]\n"
+               "       plugin-host run [--plugin PATH]... [--host-version V] [--virtual-clock MS] [--hosts-file PATH]\n"
+               "                       SCRIPT [ARGS...]\n"
                "  --plugin PATH       load this deliverable (repeatable); without it, every *.so beside plugin-host\n"
                "  --host-version V    the REALbasic version the host reports (default 5.9)\n"
-               "  --virtual-clock MS  for tests: the tick clock is virtual and moves MS milliseconds per reading\n";
+               "  --virtual-clock MS  for tests: the tick clock is virtual and moves MS milliseconds per reading\n"
+               "  --hosts-file PATH   for tests: host look-ups read this hosts file in place of /etc/hosts\n";
   return 2;
 }
 
@@ -70,6 +73,8 @@ int RunCommand(int argc, char** argv) {
     } else if (option == "--virtual-clock" && ParseNumber(value, number) && number >= 0) {
       win32test::useVirtualClock(0);
       win32test::setClockAutoStep(static_cast<DWORD>(number));
+    } else if (option == "--hosts-file") {
+      win32test::useHostsFile(value);
     } else {
       return Usage();
     }

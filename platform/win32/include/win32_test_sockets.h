@@ -15,6 +15,9 @@ namespace win32test {
 // addresses in dotted form, in the order the entry lists them.
 WIN32_TEST_API void addHostEntry(const std::string& name, const std::vector<std::string>& aliases,
                                  const std::vector<std::string>& addresses);
+// Look-ups read the hosts file at `path` in place of /etc/hosts (reset goes back to it).
+// What the file does not name is still asked of the system resolver.
+WIN32_TEST_API void useHostsFile(const std::string& path);
 // Every gethostbyname and gethostbyaddr call fails with the sockets error `error` (0
 // cancels).
 WIN32_TEST_API void failHostLookups(int error);

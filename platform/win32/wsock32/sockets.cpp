@@ -1,8 +1,8 @@
 // WSOCK32: the sockets library's started state and host-name resolution. Answers come
-// from a table a test fills, then from the system resolver, in the Windows host-entry
-// layout: a record the library owns per thread, valid until that thread's next look-up.
+// from a table a test fills, then from the hosts file and the system resolver, in the
+// Windows host-entry layout: a record the library owns per thread, valid until that
+// thread's next look-up.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -17,6 +17,7 @@
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 #include "common/system_library.h"
+#include "wsock32/hosts_file.h"
 #include "wsock32/resolver.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Sockets {
   unsigned started = 0;
   std::vector<HostRecord> testEntries;
   int failure = 0;
+  std::string hostsFile = win32::kSystemHostsFile;
 };
 
 Sockets& sockets() { return win32::processWide<Sockets>(); }
@@ -40,17 +42,13 @@ const win32::ResetHook resetSockets([] {
   std::lock_guard lock(state.mutex);
   state.testEntries.clear();
   state.failure = 0;
+  state.hostsFile = win32::kSystemHostsFile;
 });
 
-bool sameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 bool namedAs(const HostRecord& entry, const std::string& name) {
-  return sameName(entry.name, name) || std::any_of(entry.aliases.begin(), entry.aliases.end(),
-                                                   [&](const std::string& a) { return sameName(a, name); });
+  return win32::sameHostName(entry.name, name) ||
+         std::any_of(entry.aliases.begin(), entry.aliases.end(),
+                     [&](const std::string& a) { return win32::sameHostName(a, name); });
 }
 
 bool holds(const HostRecord& entry, const Ipv4Address& address) {
@@ -105,11 +103,12 @@ bool libraryStarted() {
 }
 
 // A look-up: refused while a test makes look-ups fail; otherwise the test table's entry
-// that `matches`, else what `resolve` gets from the system.
+// that `matches`, else what `resolve` gets from the hosts file and the system resolver.
 template <typename Matches, typename Resolve>
 hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   HostRecord record;
   bool inTable = false;
+  std::string hostsFile;
   {
     Sockets& state = sockets();
     std::lock_guard lock(state.mutex);
@@ -119,8 +118,9 @@ hostent* lookUp(Matches&& matches, Resolve&& resolve) {
       record = *found;
       inTable = true;
     }
+    hostsFile = state.hostsFile;
   }
-  const LookupResult result = inTable ? LookupResult::Found : resolve(record);
+  const LookupResult result = inTable ? LookupResult::Found : resolve(hostsFile, record);
   if (result != LookupResult::Found) return noEntry(errorOf(result));
   threadEntry = std::make_unique<ThreadHostEntry>(std::move(record));
   win32::setLastError(0);
@@ -152,6 +152,12 @@ void addHostEntry(const std::string& name, const std::vector<std::string>& alias
   Sockets& state = sockets();
   std::lock_guard lock(state.mutex);
   state.testEntries.push_back(std::move(entry));
+}
+
+void useHostsFile(const std::string& path) {
+  Sockets& state = sockets();
+  std::lock_guard lock(state.mutex);
+  state.hostsFile = path;
 }
 
 void failHostLookups(int error) {
@@ -213,7 +219,9 @@ struct hostent* WSAAPI gethostbyname(const char* name) {
     // No name, or an empty one, stands for this machine.
     const std::string wanted = name != nullptr && *name != 0 ? name : win32::localHostName();
     return lookUp([&](const HostRecord& entry) { return namedAs(entry, wanted); },
-                  [&](HostRecord& record) { return win32::resolveName(wanted, record); });
+                  [&](const std::string& hostsFile, HostRecord& record) {
+                    return win32::resolveName(wanted, hostsFile, record);
+                  });
   });
 }
 
@@ -228,7 +236,9 @@ struct hostent* WSAAPI gethostbyaddr(const char* addr, int len, int type) {
     Ipv4Address address;
     std::memcpy(address.data(), addr, address.size());
     return lookUp([&](const HostRecord& entry) { return holds(entry, address); },
-                  [&](HostRecord& record) { return win32::resolveAddress(address, record); });
+                  [&](const std::string& hostsFile, HostRecord& record) {
+                    return win32::resolveAddress(address, hostsFile, record);
+                  });
   });
 }
 

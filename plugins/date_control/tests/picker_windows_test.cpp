@@ -104,8 +104,9 @@ TEST_F(DateControlTest, APickerWhoseWindowLongsFailGoesOnWorking) {
           EXPECT_EQ(shown.wYear, Integer(control, "Year"));
           EXPECT_EQ(shown.wMonth, Integer(control, "Month"));
           EXPECT_EQ(shown.wDay, Integer(control, "Day"));
-          host().set(control, "Year", 2002);
-          EXPECT_EQ(DateOf(Picker()).wYear, 2002);
+          // A leap year, which has today's day and month whatever they are.
+          host().set(control, "Year", 2000);
+          EXPECT_EQ(DateOf(Picker()).wYear, 2000);
           host().closeWindow(window);
         }
         ExpectNothingLeaked();

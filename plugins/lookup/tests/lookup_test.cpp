@@ -1,9 +1,8 @@
 // DNSLookupKZV and the two look-ups, driven by declared names through the substitute
-// host. The system resolver answers the loopback names; every other host comes from the
-// sockets library's test table, so that no test needs the network.
+// host. A Debian hosts file written for the suite answers the loopback names; every other
+// host comes from the sockets library's test table, so that no test needs the network.
 #include <winsock.h>
 #include <win32_test_control.h>
-#include <win32_test_sockets.h>
 
 #include "lookup_test.h"
 
@@ -43,9 +42,22 @@ TEST_F(DNSLookupTest, TheLoopbackAddressResolvesToANameThatResolvesBack) {
   const Value answer = ByAddress(kLoopback);
   ASSERT_FALSE(answer.isNil());
   const Value name = host().get(answer, "Name");
-  EXPECT_FALSE(name.isNil());
+  EXPECT_EQ(name.text(), "localhost");
   EXPECT_EQ(host().stringEncoding(name.stringRef()), kREALEncodingUTF8);
   EXPECT_EQ(host().get(ByName(name.text()), "Address").text(), kLoopback) << name.text();
+}
+
+// The file's IPv6 entries name localhost too, with aliases of their own: an IPv4 look-up
+// leaves them out, so localhost has one address and no alias, and a name that only they
+// give is no IPv4 host.
+TEST_F(DNSLookupTest, TheIpv6EntriesOfTheHostsFileAreNoPartOfAnAnswer) {
+  const Value answer = ByName("localhost");
+  ASSERT_FALSE(answer.isNil());
+  EXPECT_EQ(host().get(answer, "AliasCount").integer(), 0);
+  EXPECT_EQ(host().get(answer, "AddressesCount").integer(), 1);
+  for (const char* name : {"ip6-localhost", "ip6-loopback", "ip6-allnodes"}) {
+    EXPECT_TRUE(ByName(name).isNil()) << name;
+  }
 }
 
 TEST_F(DNSLookupTest, AliasesAndSeveralAddresses) {
@@ -66,7 +78,7 @@ TEST_F(DNSLookupTest, AliasesAndSeveralAddresses) {
 
 TEST_F(DNSLookupTest, ANameWithoutAliases) {
   const Value answer = ByName("localhost");
-  if (host().get(answer, "AliasCount").integer() != 0) GTEST_SKIP() << "this machine gives localhost aliases";
+  ASSERT_EQ(host().get(answer, "AliasCount").integer(), 0);
   EXPECT_TRUE(Text(answer, "Aliases", 0).isNil());
 }
 

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "on_wine.h"
 
 // A case that Wine answers unlike Windows: it runs on our substitute only, and the comment
 // above it names what Windows does and what Wine answers. On Windows it is listed as disabled.
@@ -89,6 +92,17 @@ inline std::string windowsPath(const std::string& nativePath) {
 // Whether the suite runs under Wine as the Linux superuser, whom Linux lets open any file
 // (as CI runs it); false on Windows and on our substitute.
 bool wineRunsAsRoot();
+
+// Whether the C library's local time is this machine's. Windows' C library reads a TZ
+// variable in a form of its own (under Wine it takes a Linux zone name for UTC), and the
+// system's zone without one.
+inline bool libraryKnowsTheZone() {
+#ifdef _WIN32
+  return std::getenv("TZ") == nullptr;
+#else
+  return true;
+#endif
+}
 
 inline bool isFolder(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);

@@ -2,8 +2,12 @@
 // names, which need no network.
 #include <winsock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "conformance.h"
 
@@ -87,6 +91,15 @@ class StartedSockets : public ::testing::Test {
   WSADATA data_;
 };
 
+// The addresses of an entry, each as its four bytes.
+std::vector<std::string> addressesOf(const hostent& entry) {
+  std::vector<std::string> addresses;
+  for (char** address = entry.h_addr_list; *address != nullptr; ++address) addresses.emplace_back(*address, 4);
+  return addresses;
+}
+
+std::string loopbackBytes() { return std::string(loopback(), 4); }
+
 TEST_F(StartedSockets, LocalhostIsTheLoopbackAddress) {
   hostent* entry = gethostbyname("localhost");
   ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
@@ -96,6 +109,33 @@ TEST_F(StartedSockets, LocalhostIsTheLoopbackAddress) {
   ASSERT_NE(entry->h_aliases, nullptr);
   ASSERT_NE(entry->h_addr_list[0], nullptr);
   EXPECT_EQ(std::memcmp(entry->h_addr_list[0], kLoopback, 4), 0);
+}
+
+// Windows answers localhost itself, with 127.0.0.1 alone. Wine hands on the C library's
+// answer from the hosts file, which on Debian's (multi on) lists 127.0.0.1 twice, the second
+// time for its IPv6 entry ::1 localhost.
+TEST_F(StartedSockets, LINUX_ONLY(LocalhostHasTheLoopbackAddressOnce)) {
+  hostent* entry = gethostbyname("localhost");
+  ASSERT_NE(entry, nullptr) << "error " << WSAGetLastError();
+  EXPECT_EQ(addressesOf(*entry), std::vector<std::string>{loopbackBytes()});
+}
+
+// No entry lists an address twice: this machine's, a dotted address's, the loopback
+// address's.
+TEST_F(StartedSockets, AnEntryListsEachAddressOnce) {
+  const std::pair<const char*, std::function<hostent*()>> lookUps[] = {
+      {"this machine", [] { return gethostbyname(nullptr); }},
+      {"127.0.0.1", [] { return gethostbyname("127.0.0.1"); }},
+      {"the loopback address", [] { return gethostbyaddr(loopback(), 4, AF_INET); }},
+  };
+  for (const auto& [what, lookUp] : lookUps) {
+    hostent* entry = lookUp();
+    ASSERT_NE(entry, nullptr) << what << ", error " << WSAGetLastError();
+    std::vector<std::string> addresses = addressesOf(*entry);
+    ASSERT_FALSE(addresses.empty()) << what;
+    std::sort(addresses.begin(), addresses.end());
+    EXPECT_EQ(std::adjacent_find(addresses.begin(), addresses.end()), addresses.end()) << what;
+  }
 }
 
 // Both lists of an entry end with a null pointer.
@@ -149,6 +189,7 @@ TEST_F(StartedSockets, TheLoopbackAddressHasAName) {
   ASSERT_NE(entry->h_name, nullptr);
   EXPECT_GT(std::strlen(entry->h_name), 0u);
   EXPECT_EQ(entry->h_addrtype, AF_INET);
+  EXPECT_EQ(addressesOf(*entry), std::vector<std::string>{loopbackBytes()});
 }
 
 TEST_F(StartedSockets, AddressesOfAnotherFamilyAreRefused) {

@@ -28,6 +28,8 @@ TEST(SystemInfo, GetVersionOfTheNtFamily) {
   EXPECT_GE(LOBYTE(version), 5) << "major version";
 }
 
+// Today as the C library sees it, where it knows this machine's zone; in any zone a date
+// whose weekday is its own.
 TEST(SystemInfo, GetLocalTimeIsTodayOnThisMachine) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const std::time_t before = std::time(nullptr);
@@ -36,10 +38,19 @@ TEST(SystemInfo, GetLocalTimeIsTodayOnThisMachine) {
     const std::time_t after = std::time(nullptr);
     const std::tm today = *std::localtime(&before);
     if (std::localtime(&after)->tm_mday != today.tm_mday) continue;  // midnight passed: once more
-    EXPECT_EQ(now.wYear, today.tm_year + 1900);
-    EXPECT_EQ(now.wMonth, today.tm_mon + 1);
-    EXPECT_EQ(now.wDay, today.tm_mday);
-    EXPECT_EQ(now.wDayOfWeek, today.tm_wday);
+    if (libraryKnowsTheZone()) {
+      EXPECT_EQ(now.wYear, today.tm_year + 1900);
+      EXPECT_EQ(now.wMonth, today.tm_mon + 1);
+      EXPECT_EQ(now.wDay, today.tm_mday);
+      EXPECT_EQ(now.wDayOfWeek, today.tm_wday);
+    }
+    std::tm noonOfThatDay{};
+    noonOfThatDay.tm_year = now.wYear - 1900;
+    noonOfThatDay.tm_mon = now.wMonth - 1;
+    noonOfThatDay.tm_mday = now.wDay;
+    noonOfThatDay.tm_hour = 12;
+    std::mktime(&noonOfThatDay);
+    EXPECT_EQ(now.wDayOfWeek, noonOfThatDay.tm_wday) << "the weekday of the date";
     EXPECT_LT(now.wHour, 24);
     EXPECT_LT(now.wMilliseconds, 1000);
     return;

@@ -1,8 +1,8 @@
 // GetTimeZoneInformation: this machine's zone, whatever it is: the answer says which time is
 // in effect, the yearly changes are well-formed rules, and the biases agree with the
 // C library's own view of local time.
-#include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 #include "conformance.h"
 
@@ -15,13 +15,21 @@ bool Terminated(const WCHAR (&name)[32]) {
   return false;
 }
 
+// A yearly change as Windows gives it: month, weekday, week of the month (5 for the last)
+// and hour. Wine gives a zone that its own table of zones lacks (one whose rules changed
+// since, as Cairo's) as this year's two dates instead, which is said.
 void ExpectYearlyRule(const SYSTEMTIME& rule, const char* which) {
-  EXPECT_EQ(rule.wYear, 0) << which;
+  if (OnWine() && rule.wYear != 0) {
+    std::cout << "[ on Wine  ] " << which << " is a date of " << rule.wYear << ", where Windows gives a yearly rule\n";
+    EXPECT_LE(rule.wDay, 31) << which;
+  } else {
+    EXPECT_EQ(rule.wYear, 0) << which;
+    EXPECT_LE(rule.wDay, 5) << which;
+  }
   EXPECT_GE(rule.wMonth, 1) << which;
   EXPECT_LE(rule.wMonth, 12) << which;
   EXPECT_LE(rule.wDayOfWeek, 6) << which;
   EXPECT_GE(rule.wDay, 1) << which;
-  EXPECT_LE(rule.wDay, 5) << which;
   EXPECT_LE(rule.wHour, 23) << which;
 }
 
@@ -62,13 +70,7 @@ TEST(TimeZone, TheAnswerSaysWhichTimeIsInEffect) {
   const LONG inEffect = info.Bias + (answer == TIME_ZONE_ID_DAYLIGHT   ? info.DaylightBias
                                      : answer == TIME_ZONE_ID_STANDARD ? info.StandardBias
                                                                        : 0);
-#ifdef _WIN32
-  // Windows' C library reads a TZ variable its own way, and the system's zone without one.
-  const bool libraryKnowsTheZone = std::getenv("TZ") == nullptr;
-#else
-  const bool libraryKnowsTheZone = true;
-#endif
-  if (libraryKnowsTheZone) {
+  if (libraryKnowsTheZone()) {
     EXPECT_EQ(inEffect, libraryBias) << "answer " << answer << ", bias " << info.Bias;
   }
   EXPECT_GE(info.Bias, -14 * 60);

@@ -10,11 +10,7 @@
 
 #include <windows.h>
 
-// Wine, as its ntdll tells.
-inline bool OnWine() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
+#include "../on_wine.h"
 
 // The last error is the one Windows gives; Wine is known to give `onWine` instead, which
 // is said, so that the difference stays visible.
