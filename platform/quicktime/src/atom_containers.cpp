@@ -78,6 +78,24 @@ std::vector<size_t> AtomContainer::pathTo(QTAtom atom) const {
   return path;
 }
 
+// Atom by atom, each parent's children in turn, without descending by recursion.
+void AtomContainer::checkWhole() const {
+  Check(childCount(kRoot) != 0 || atomSize(kRoot) == kAtomHeader, invalidAtomErr);
+  std::vector<size_t> parents{kRoot};
+  while (!parents.empty()) {
+    const size_t parent = parents.back();
+    parents.pop_back();
+    const size_t end = parent + atomSize(parent);
+    size_t at = parent + kAtomHeader;
+    for (uint16_t i = 0; i < childCount(parent); ++i) {
+      Check(end - at >= kAtomHeader && atomSize(at) >= kAtomHeader && atomSize(at) <= end - at, invalidAtomErr);
+      if (childCount(at) != 0) parents.push_back(at);
+      at += atomSize(at);
+    }
+    Check(at == end, invalidAtomErr);
+  }
+}
+
 std::vector<AtomContainer::Child> AtomContainer::children(QTAtom parent) const {
   const size_t at0 = pathTo(parent).back();
   std::vector<Child> found;

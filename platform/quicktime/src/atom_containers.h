@@ -18,6 +18,9 @@ class AtomContainer {
   // The bytes of a container; fails with invalidAtomContainerErr when they are none.
   explicit AtomContainer(std::string bytes);
   const std::string& bytes() const { return bytes_; }
+  // Fails with invalidAtomErr unless every atom lies inside its parent and the children of
+  // each atom that has any fill it exactly, the root's included (a root holds no data).
+  void checkWhole() const;
 
   struct Child {
     QTAtom atom;

@@ -53,8 +53,8 @@ OSErr GetGraphicsImporterForDataRef(Handle dataRef, OSType dataRefType, Componen
 
 ComponentResult GraphicsImportGetNaturalBounds(GraphicsImportComponent importer, Rect* bounds) {
   Check(bounds != nullptr, paramErr);
-  const Image image = DecodePicture(InstanceAs<GraphicsImporter>(importer, kGraphicsImporterType).data);
-  *bounds = {0, 0, static_cast<short>(image.height), static_cast<short>(image.width)};
+  const PictureSize size = NaturalSizeOf(InstanceAs<GraphicsImporter>(importer, kGraphicsImporterType).data);
+  *bounds = {0, 0, static_cast<short>(size.height), static_cast<short>(size.width)};
   return noErr;
 }
 

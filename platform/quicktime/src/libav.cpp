@@ -2,12 +2,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace qtimpl {
 
 namespace {
+
 constexpr int kBufferSize = 32 * 1024;
-}
+
+// One set of decoder options per stream, as avformat_find_stream_info takes them.
+class StreamOptions {
+ public:
+  explicit StreamOptions(unsigned streams) : options_(streams, nullptr) {
+    for (AVDictionary*& options : options_) av_dict_set_int(&options, "max_pixels", kLargestFramePixels, 0);
+  }
+  ~StreamOptions() {
+    for (AVDictionary*& options : options_) av_dict_free(&options);
+  }
+  StreamOptions(const StreamOptions&) = delete;
+  StreamOptions& operator=(const StreamOptions&) = delete;
+  AVDictionary** get() { return options_.empty() ? nullptr : options_.data(); }
+
+ private:
+  std::vector<AVDictionary*> options_;
+};
+
+}  // namespace
 
 int LibavInput::Read(void* opaque, uint8_t* buffer, int size) {
   auto* input = static_cast<LibavInput*>(opaque);
@@ -57,7 +77,8 @@ std::unique_ptr<LibavInput> LibavInput::Open(std::shared_ptr<ByteSource> source,
   const AVInputFormat* named = format != nullptr ? av_find_input_format(format) : nullptr;
   // avformat_open_input frees the context when it fails.
   if (avformat_open_input(&input->context_, name.c_str(), named, nullptr) < 0) return nullptr;
-  if (avformat_find_stream_info(input->context_, nullptr) < 0) return nullptr;
+  StreamOptions options(input->context_->nb_streams);
+  if (avformat_find_stream_info(input->context_, options.get()) < 0) return nullptr;
   return input;
 }
 

@@ -14,11 +14,19 @@ extern "C" {
 
 namespace qtimpl {
 
+// The most pixels a decoded picture or video frame may have: 8192 × 8192, 256 MB as
+// 32-bit pixels, a few of which a 32-bit process can hold. FFmpeg's decoders held to it
+// refuse a frame by the size it declares, before they allocate it; as they allocate rows
+// rounded up to their alignment (64 pixels at most), a frame within that rounding of the
+// budget may be refused too.
+constexpr int64_t kLargestFramePixels = int64_t(1) << 26;
+
 class LibavInput {
  public:
   // Opens the bytes; `name` (a file name) and `mime` help FFmpeg tell the format, and
   // `format` (an FFmpeg demuxer name) names it outright. Null when FFmpeg reads no
-  // format in them.
+  // format in them. The decoders FFmpeg runs to find the streams' parameters are held to
+  // kLargestFramePixels.
   static std::unique_ptr<LibavInput> Open(std::shared_ptr<ByteSource> source, const std::string& name,
                                           const char* format = nullptr);
   ~LibavInput();

@@ -137,7 +137,7 @@ OSErr MakeThumbnailFromPicture(PicHandle picture, short, PicHandle thumbnail, vo
 
 OSErr MakeThumbnailFromPictureFile(short refNum, short, PicHandle thumbnail, void*) {
   const std::string path = PathOfOpenFile(refNum);
-  PutThumbnail(DecodePicture({FileBytes(path), path, ""}), thumbnail);
+  PutThumbnail(DecodePicture({FileBytes(path), path, ""}, kThumbnailSide), thumbnail);
   return noErr;
 }
 

@@ -47,25 +47,44 @@ std::string Folder() {
   return std::string(home) + "/.config/kzv-quicktime";
 }
 
-// The container a file holds, or a new one when there is no file yet.
-AtomContainer Load(const std::string& name) {
+// The bytes of a file, none when there is no file yet; fails with ioErr when the file is
+// there but cannot be read (a folder in its place, say).
+std::string Stored(const std::string& name) {
   std::ifstream in(Folder() + "/" + name, std::ios::binary);
-  if (!in) return AtomContainer();
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (!in) return {};
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    Fail(ioErr);
+  }
+}
+
+AtomContainer ContainerIn(std::string bytes) {
   return bytes.empty() ? AtomContainer() : AtomContainer(std::move(bytes));
 }
 
-// For a change: a file that holds no container (damaged, say) is started over.
+// The container a file holds, or a new one when there is no file yet.
+AtomContainer Load(const std::string& name) { return ContainerIn(Stored(name)); }
+
+// For a change: a file that cannot be read whole (damaged, say) is started over. Read
+// whole, it is a sound container whose every top-level atom holds data, as the changes
+// and look-ups here read them.
 AtomContainer LoadForChange(const std::string& name) {
+  std::string bytes = Stored(name);
   try {
-    return Load(name);
+    AtomContainer container = ContainerIn(std::move(bytes));
+    container.checkWhole();
+    for (const AtomContainer::Child& child : container.children(kParentAtomIsContainer)) {
+      container.dataOffset(child.atom);
+    }
+    return container;
   } catch (const Failure&) {
     return AtomContainer();
   }
 }
 
 // Written whole beside the file, then put in its place, so that no half-written file is
-// ever read.
+// ever read; what cannot be put in place is not left beside it.
 void Store(const std::string& name, const AtomContainer& container) {
   const std::string folder = Folder();
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -74,12 +93,13 @@ void Store(const std::string& name, const AtomContainer& container) {
   }
   const std::string path = folder + "/" + name;
   const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(container.bytes().data(), static_cast<std::streamsize>(container.bytes().size()));
-    Check(out.good(), ioErr);
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(container.bytes().data(), static_cast<std::streamsize>(container.bytes().size()));
+  out.close();
+  if (!out.good() || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    Fail(ioErr);
   }
-  Check(std::rename(temporary.c_str(), path.c_str()) == 0, ioErr);
 }
 
 const char kPreferencesFile[] = "QuickTime Preferences";

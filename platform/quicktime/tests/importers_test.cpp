@@ -212,6 +212,43 @@ TEST_F(ImportersTest, GraphicsImportersForPictureFiles) {
   EXPECT_EQ(importer, nullptr);
 }
 
+// A picture past 8192 × 8192 pixels has its importer, but is refused by the size it declares
+// (noCodecErr, as a picture that cannot be decoded); one just within is read whole.
+TEST_F(ImportersTest, PicturesHeldToThePixelBudget) {
+  struct Case {
+    const char* extension;
+    int width, height;
+    bool read;
+  };
+  const Case cases[] = {
+      {"gif", 16000, 16000, false}, {"png", 16000, 16000, false}, {"bmp", 16000, 16000, false},
+      {"jpg", 8192, 8193, false},   {"jpg", 8192, 8192, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = qtfixtures::DeclaredPicture(c.extension, c.width, c.height);
+    SCOPED_TRACE(path);
+    FSSpec spec = SpecOf(path);
+    ComponentInstance importer = nullptr;
+    ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+    Rect bounds{};
+    EXPECT_EQ(GraphicsImportGetNaturalBounds(importer, &bounds), c.read ? noErr : noCodecErr);
+    EXPECT_EQ(bounds.right, c.read ? c.width : 0);
+    EXPECT_EQ(bounds.bottom, c.read ? c.height : 0);
+    CloseComponent(importer);
+
+    short file = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsCurPerm, &file), noErr);
+    PicHandle thumbnail = reinterpret_cast<PicHandle>(NewHandle(0));
+    EXPECT_EQ(MakeThumbnailFromPictureFile(file, 0, thumbnail, nullptr), c.read ? noErr : noCodecErr);
+    FSClose(file);
+    ASSERT_EQ(GetHandleSize(reinterpret_cast<Handle>(thumbnail)) > 0, c.read) << "nothing put in when refused";
+    if (c.read) {
+      EXPECT_EQ((**thumbnail).picFrame.right, 80);
+    }
+    KillPicture(thumbnail);
+  }
+}
+
 TEST_F(ImportersTest, ThumbnailsOfPictureFilesAndPictures) {
   FSSpec spec = SpecOf(qtfixtures::Picture("png"));
   short file = 0;

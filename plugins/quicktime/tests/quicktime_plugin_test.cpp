@@ -26,8 +26,9 @@ std::string Describe(const QuickTimeCounts& counts) {
 void QuickTimePluginTest::SetUp() {
   qttest::reset();
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  qttest::setPreferencesFolder(
-      qtfixtures::Scratch(std::string("preferences of ") + test->test_suite_name() + "." + test->name()));
+  preferencesFolder_ =
+      qtfixtures::Scratch(std::string("preferences of ") + test->test_suite_name() + "." + test->name());
+  qttest::setPreferencesFolder(preferencesFolder_);
   atStart_ = QuickTimeCounts::Now();
   PluginTest::SetUp();
 }

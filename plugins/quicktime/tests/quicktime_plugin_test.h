@@ -45,6 +45,7 @@ class QuickTimePluginTest : public rbhost::testing::PluginTest {
   void ExpectQuickTimeAsAtStart();
 
   QuickTimeCounts atStart_{};
+  std::string preferencesFolder_;  // the test's own, where QuickTime keeps its files
 };
 
 // A movie's tracks, duration and media types agree with what ffprobe says of the file.
