@@ -1,6 +1,9 @@
 #include "atom_containers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <set>
 
 #include "library.h"
 #include "memory.h"
@@ -114,6 +117,21 @@ void AtomContainer::resize(const std::vector<size_t>& path, int64_t change) {
   for (size_t atom : path) setWord(atom, static_cast<uint32_t>(static_cast<int64_t>(atomSize(atom)) + change));
 }
 
+namespace {
+
+// An ID no sibling of the type has: the next after the largest, or, when the largest is the
+// largest an ID can be (a file may hold it), the smallest positive one free, of which there is
+// always one since a parent holds fewer than 0xFFFF children.
+QTAtomID UnusedId(const std::set<QTAtomID>& taken) {
+  const QTAtomID largest = taken.empty() ? 0 : std::max<QTAtomID>(*taken.rbegin(), 0);
+  if (largest < std::numeric_limits<QTAtomID>::max()) return largest + 1;
+  QTAtomID id = 1;
+  while (taken.count(id) != 0) ++id;
+  return id;
+}
+
+}  // namespace
+
 // Before the index-th child of that type (0: after every child); an ID of 0 gets one of
 // its own.
 QTAtom AtomContainer::insert(QTAtom parent, QTAtomType type, QTAtomID id, short index, const std::string& data) {
@@ -123,13 +141,13 @@ QTAtom AtomContainer::insert(QTAtom parent, QTAtomType type, QTAtomID id, short 
   Check(!siblings.empty() || atomSize(atom) == kAtomHeader, invalidAtomErr);  // a leaf with data has no children
   Check(index >= 0 && childCount(atom) < 0xFFFF, invalidAtomIndexErr);
   Check(bytes_.size() + kAtomHeader + data.size() <= kLargestContainer, memFullErr);
-  QTAtomID largest = 0;
+  std::set<QTAtomID> taken;
   for (const Child& sibling : siblings) {
     if (sibling.type != type) continue;
     Check(id == 0 || sibling.id != id, duplicateAtomTypeAndIDErr);
-    largest = std::max(largest, sibling.id);
+    taken.insert(sibling.id);
   }
-  if (id == 0) id = largest + 1;
+  if (id == 0) id = UnusedId(taken);
   size_t at = atom + atomSize(atom);
   short seen = 0;
   for (const Child& sibling : siblings) {

@@ -65,6 +65,24 @@ TEST_F(PreferencesTest, AtomContainersHoldTreesOfAtoms) {
   EXPECT_EQ(QTDisposeAtomContainer(container), noErr);
 }
 
+// An ID of 0 asks for one not taken: the next after the largest, or, when the largest is the
+// largest an ID can be (as a file may hold), the smallest one free.
+TEST_F(PreferencesTest, AnIdOfItsOwnBesideTheLargestThereIs) {
+  QTAtomContainer container = nullptr;
+  ASSERT_EQ(QTNewAtomContainer(&container), noErr);
+  const QTAtomID largest = 2147483647;
+  for (const QTAtomID id : {largest, QTAtomID{1}, QTAtomID{3}}) {
+    ASSERT_EQ(QTInsertChild(container, kParentAtomIsContainer, Code("sacc"), id, 0, 0, nullptr, nullptr), noErr);
+  }
+  QTAtom added = 0;
+  ASSERT_EQ(QTInsertChild(container, kParentAtomIsContainer, Code("sacc"), 0, 0, 0, nullptr, &added), noErr);
+  QTAtomID id = 0;
+  EXPECT_EQ(QTFindChildByIndex(container, kParentAtomIsContainer, Code("sacc"), 4, &id), added);
+  EXPECT_EQ(id, 2);
+  EXPECT_EQ(QTCountChildrenOfType(container, kParentAtomIsContainer, Code("sacc")), 4);
+  EXPECT_EQ(QTDisposeAtomContainer(container), noErr);
+}
+
 TEST_F(PreferencesTest, ContainersThatAreNone) {
   Handle garbage = HandleOf(std::string(40, '\x7F'));
   EXPECT_EQ(QTCountChildrenOfType(garbage, kParentAtomIsContainer, 0), 0);
