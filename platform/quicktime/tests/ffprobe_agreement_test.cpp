@@ -334,6 +334,8 @@ struct Packet {
   int64_t pts;
   int64_t dts;
   int64_t duration;
+  int64_t position;
+  int64_t size;
 };
 
 std::vector<Packet> PacketsOf(const Json& probe, size_t stream) {
@@ -341,7 +343,8 @@ std::vector<Packet> PacketsOf(const Json& probe, size_t stream) {
   for (const Json& packet : probe["packets"].elements()) {
     if (packet["stream_index"].integer(-1) != static_cast<int64_t>(stream)) continue;
     const int64_t dts = packet["dts"].integer(packet["pts"].integer());
-    packets.push_back({packet["pts"].integer(dts), dts, packet["duration"].integer()});
+    packets.push_back({packet["pts"].integer(dts), dts, packet["duration"].integer(), packet["pos"].integer(-1),
+                       packet["size"].integer()});
   }
   return packets;
 }
@@ -362,7 +365,26 @@ void Add(std::vector<Figure>& figures, const std::string& name, int64_t ours, in
 }
 
 // The figures of one track and the stream ffprobe sees for it.
-std::vector<Figure> FiguresOf(Movie movie, Track track, const Json& probe, size_t index, bool imported) {
+// Whether the media's samples from the one decoded at `time` on, `count` of them, are the
+// file's bytes where ffprobe places the packet.
+std::string BytesAsPlaced(Media media, TimeValue64 time, long count, const Packet& packet, const std::string& file) {
+  Handle data = NewHandle(0);
+  long size = 0;
+  const OSErr error = GetMediaSample(media, data, 0, &size, static_cast<TimeValue>(time), nullptr, nullptr, nullptr,
+                                     nullptr, count, nullptr, nullptr);
+  const bool placed = error == noErr && packet.position >= 0 &&
+                      file.compare(static_cast<size_t>(packet.position), static_cast<size_t>(packet.size),
+                                   QuickTimeTest::BytesOf(data)) == 0;
+  DisposeHandle(data);
+  return std::to_string(size) + (placed ? " bytes where ffprobe places them" : " other bytes");
+}
+
+std::string PlacedAsProbed(const Packet& packet) {
+  return std::to_string(packet.size) + " bytes where ffprobe places them";
+}
+
+std::vector<Figure> FiguresOf(Movie movie, Track track, const Json& probe, size_t index, bool imported,
+                              const std::string& file) {
   const Json& stream = probe["streams"][index];
   std::vector<Figure> figures;
   Media media = GetTrackMedia(track);
@@ -428,6 +450,16 @@ std::vector<Figure> FiguresOf(Movie movie, Track track, const Json& probe, size_
       SampleNumToMediaDecodeTime(media, 1, &firstDecode, nullptr);
       Add(figures, "decode time" + which, decode - firstDecode,
           InUnits(packets[i].dts - packets[0].dts, base, mediaScale), tolerance);
+      figures.push_back({"bytes" + which, BytesAsPlaced(media, decode, 1, packets[i], file),
+                         PlacedAsProbed(packets[i])});
+    }
+  } else {
+    // The frames of the first packet and of the last.
+    for (size_t i : {size_t(0), packets.size() - 1}) {
+      const int64_t frame = InUnits(packets[i].dts - packets[0].dts, base, mediaScale);
+      const auto frames = static_cast<long>(InUnits(packets[i].duration, base, mediaScale));
+      figures.push_back({"bytes of packet " + Number(static_cast<int64_t>(i + 1)),
+                         BytesAsPlaced(media, frame, frames, packets[i], file), PlacedAsProbed(packets[i])});
     }
   }
 
@@ -488,6 +520,7 @@ void ExpectAsProbed(const std::string& name, const std::string& path, bool impor
   SCOPED_TRACE(name);
   const Json probe = qtfixtures::ProbeJson(path);
   ASSERT_GT(probe["streams"].size(), 0u) << "ffprobe reads no streams";
+  const std::string file = qtfixtures::ReadFile(path);
   OSErr error = noErr;
   Movie movie = QuickTimeTest::OpenMovie(path, &error);
   ASSERT_NE(movie, nullptr) << error;
@@ -511,7 +544,7 @@ void ExpectAsProbed(const std::string& name, const std::string& path, bool impor
   Add(movieFigures, "duration", GetMovieDuration(movie), std::llround(probe["format"]["duration"].number() * scale));
   compare(kMovie, movieFigures);
   for (size_t s = 0; s < probe["streams"].size() && s < static_cast<size_t>(GetMovieTrackCount(movie)); ++s) {
-    compare(s, FiguresOf(movie, GetMovieIndTrack(movie, static_cast<long>(s + 1)), probe, s, imported));
+    compare(s, FiguresOf(movie, GetMovieIndTrack(movie, static_cast<long>(s + 1)), probe, s, imported, file));
   }
   DisposeMovie(movie);
 }
