@@ -237,11 +237,11 @@ TEST_F(BadFilesTest, AtomsRearrangedThroughEveryReader) {
 
 namespace {
 
-// Imported files and pictures, damaged anywhere, through the importers, the graphics
-// importers and the thumbnails.
+// Imported files (WAV, MP3, AVI: their data, frames and index) and pictures, damaged
+// anywhere, through the importers, the graphics importers and the thumbnails.
 TEST_F(BadFilesTest, MutatedImportedFilesAndPictures) {
   rbhost::testing::RandomSource random(7);
-  const std::string sources[] = {qtfixtures::Wave(), qtfixtures::Mp3(), qtfixtures::Picture("png"),
+  const std::string sources[] = {qtfixtures::Wave(), qtfixtures::Mp3(), qtfixtures::Avi(), qtfixtures::Picture("png"),
                                  qtfixtures::Picture("gif"), qtfixtures::Picture("bmp"), qtfixtures::Picture("jpg")};
   for (const std::string& source : sources) {
     const std::string original = qtfixtures::ReadFile(source);
