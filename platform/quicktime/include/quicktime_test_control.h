@@ -6,6 +6,7 @@
 #include <qt/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,5 +103,9 @@ QT_TEST_API size_t openFiles();
 QT_TEST_API long movieTrackCount(Movie movie);
 // How often MoviesTask gave the movie idle time.
 QT_TEST_API unsigned movieTasks(Movie movie);
+// The movie's play hints (SetMoviePlayHints), 0 for no movie.
+QT_TEST_API long moviePlayHints(Movie movie);
+// The bytes of the movie's samples LoadMovieIntoRam holds in memory.
+QT_TEST_API uint64_t movieBytesInRam(Movie movie);
 
 }  // namespace qttest

@@ -163,9 +163,12 @@ void RegisterTrack(TrackRecord& track) {
   }
 }
 
+void UnregisterTrack(TrackRecord& track) { ForgetTrack(track); }
+
 // All of it or nothing: what was made known before running out of memory is forgotten.
 Movie Register(std::unique_ptr<MovieRecord> movie) {
   MovieRecord& record = *movie;
+  record.playback.volume = record.preferredVolume;  // a movie plays at its preferred volume until told otherwise
   Objects& all = objects();
   record.reference = all.movies.add<Movie>(std::move(movie), all.tracks, all.media, all.userData);
   try {

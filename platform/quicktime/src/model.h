@@ -14,6 +14,7 @@
 
 #include "byte_source.h"
 #include "sample_table.h"
+#include "toolbox/playback.h"
 
 namespace qtimpl {
 
@@ -117,7 +118,9 @@ struct MovieRecord {
   UserDataList userData;
   std::string metadata;  // the movie's 'meta' atom as the file holds it
   bool active = false;
+  bool changed = false;  // since the movie was made or its changed mark cleared
   bool ratePreservesPitch = false;
+  Playback playback;
   unsigned tasks = 0;  // MoviesTask calls that served it
   std::shared_ptr<ByteSource> defaultSource;  // the file or memory the movie was read from
 
@@ -134,8 +137,9 @@ UserDataList& UserDataOf(UserData userData);  // fails with paramErr
 // complete; giving it up forgets them all.
 Movie Register(std::unique_ptr<MovieRecord> movie);
 std::unique_ptr<MovieRecord> Unregister(Movie movie);
-// A track added to a registered movie.
+// A track added to a registered movie, and one about to leave it.
 void RegisterTrack(TrackRecord& track);
+void UnregisterTrack(TrackRecord& track);
 size_t LiveMovies();
 std::vector<Movie> AllMovies();
 

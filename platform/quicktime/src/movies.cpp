@@ -70,15 +70,21 @@ Boolean GetMovieActive(Movie movie) { return MovieOf(movie).active ? 1 : 0; }
 
 void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = active != 0; }
 
-// Idle time for one movie, or for every active movie when none is named.
+// Idle time for one movie, or for every active movie when none is named: a playing movie
+// moves on to the time its clock says, and stops at the end of its active segment.
 void MoviesTask(Movie movie, long) {
+  const DWORD now = TicksNow();
+  const auto serve = [now](MovieRecord& record) {
+    TimeAt(record, now);
+    ++record.tasks;
+  };
   if (movie != nullptr) {
-    ++MovieOf(movie).tasks;
+    serve(MovieOf(movie));
     return;
   }
   for (Movie each : AllMovies()) {
     MovieRecord& record = MovieOf(each);
-    if (record.active) ++record.tasks;
+    if (record.active) serve(record);
   }
 }
 

@@ -180,6 +180,19 @@ struct SoundDescription {
   unsigned long sampleRate;  // 16.16
 };
 
+// A 64-bit value as QuickTime keeps it on a little-endian machine.
+struct wide {
+  UInt32 lo;
+  SInt32 hi;
+};
+typedef wide CompTimeValue;
+
+struct TimeRecord {
+  CompTimeValue value;
+  TimeScale scale;
+  TimeBase base;
+};
+
 struct TimeCodeDef {
   long flags;
   TimeScale fTimeScale;
@@ -200,6 +213,7 @@ static_assert(sizeof(SampleDescription) == 16, "sample description header");
 static_assert(sizeof(ImageDescription) == 86, "image description");
 static_assert(sizeof(SoundDescription) == 36, "sound description");
 static_assert(sizeof(TimeCodeDef) == 14, "time code definition");
+static_assert(sizeof(TimeRecord) == 16, "time record");
 
 // A four-character code from its text: 'moov' as FOUR_CHAR_CODE("moov").
 constexpr OSType FOUR_CHAR_CODE(const char (&text)[5]) {
@@ -296,6 +310,46 @@ enum : long {
   kGetMovieImporterValidateToFind = 1 << 0,
   kGetMovieImporterAllowNewFile = 1 << 1,
   kGetMovieImporterDontConsiderGraphicsImporters = 1 << 2,
+};
+
+// Play hints of SetMoviePlayHints.
+enum : long {
+  hintsAllowInterlace = 1 << 6,
+  hintsHighQuality = 1 << 8,
+  hintsAllowBlacklining = 1 << 14,
+  hintsPlayingEveryFrame = 1 << 18,
+  hintsSingleField = 1 << 20,
+  hintsDeinterlaceFields = 1 << 26,
+};
+
+// What GetMovieNextInterestingTime looks for.
+enum : short {
+  nextTimeMediaSample = 1 << 0,
+  nextTimeMediaEdit = 1 << 1,
+  nextTimeTrackEdit = 1 << 2,
+  nextTimeSyncSample = 1 << 3,
+  nextTimeStep = 1 << 4,
+  nextTimeEdgeOK = 1 << 14,
+  nextTimeIgnoreActiveSegment = static_cast<short>(1 << 15),
+};
+
+// Flags of LoadMovieIntoRam.
+enum : long {
+  keepInRam = 1 << 0,
+  unkeepInRam = 1 << 1,
+  flushFromRam = 1 << 2,
+  loadForwardTrackEdits = 1 << 3,
+  loadBackwardTrackEdits = 1 << 4,
+};
+
+// Load states of GetMovieLoadState.
+enum : long {
+  kMovieLoadStateError = -1,
+  kMovieLoadStateLoading = 1000,
+  kMovieLoadStateLoaded = 2000,
+  kMovieLoadStatePlayable = 10000,
+  kMovieLoadStatePlaythroughOK = 20000,
+  kMovieLoadStateComplete = 100000,
 };
 
 // File permissions.

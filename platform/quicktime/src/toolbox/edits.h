@@ -1,0 +1,22 @@
+// Edit lists as the movie's edits work on them: a track's edits in the movie's time scale,
+// with a stretch of the track's time cut out of them or taken from them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model.h"
+
+namespace qtimpl {
+
+// The track's edits; the whole media once where it has none.
+std::vector<Edit> EditsOf(const TrackRecord& track);
+// The edits without the stretch [from, to) of the track's time: what followed it moves up.
+std::vector<Edit> EditsWithout(const TrackRecord& track, int64_t from, int64_t to);
+// The edits that show the stretch [from, to) of the track's time, from its start; none
+// when the stretch shows nothing of the media.
+std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to);
+// The media time `offset` into the edit shows (in the movie's time scale).
+int64_t MediaTimeInto(const Edit& edit, int64_t offset, int32_t movieScale, int32_t mediaScale);
+
+}  // namespace qtimpl

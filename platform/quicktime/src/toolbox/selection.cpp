@@ -1,0 +1,203 @@
+// The selection and the edits made with it: clearing it out of every track, and adding the
+// selection of another movie as new tracks. An edit changes the movie whole or not at all:
+// everything that can fail is made before anything of the movie is replaced.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "files.h"
+#include "library.h"
+#include "model.h"
+#include "toolbox/edits.h"
+#include "toolbox/playback.h"
+
+namespace qtimpl {
+
+namespace {
+
+constexpr int64_t kLongest = 0x7FFFFFFF;
+
+// Where the edits of a stretch of one movie go in another: at `start`, fitted into
+// `duration` when it is not 0, else as long as they were in the other movie's time scale.
+struct Placement {
+  int64_t start;
+  int64_t duration;
+  int32_t toScale;
+  int64_t fromDuration;
+  int32_t fromScale;
+
+  int64_t place(int64_t offset) const {
+    return duration > 0 ? Rescale(offset, static_cast<int32_t>(fromDuration), static_cast<int32_t>(duration))
+                        : Rescale(offset, fromScale, toScale);
+  }
+  // How much faster the media plays once fitted.
+  Fixed rateOf(Fixed rate) const {
+    if (duration <= 0) return rate;
+    const long double speed =
+        static_cast<long double>(fromDuration) * toScale / (static_cast<long double>(duration) * fromScale);
+    const long double placed = std::nearbyint(rate * speed);
+    Check(std::fabs(placed) <= kLongest && (placed != 0 || rate == 0), invalidDuration);
+    return static_cast<Fixed>(placed);
+  }
+};
+
+std::vector<Edit> PlacedEdits(const std::vector<Edit>& edits, const Placement& placement) {
+  std::vector<Edit> placed;
+  if (placement.start > 0) {
+    Check(placement.start <= kLongest, invalidDuration);
+    placed.push_back({static_cast<int32_t>(placement.start), -1, 0x10000});
+  }
+  int64_t from = 0;
+  int64_t at = placement.start;
+  for (const Edit& edit : edits) {
+    from += edit.trackDuration;
+    const int64_t end = placement.start + placement.place(from);
+    Check(end - at <= kLongest, invalidDuration);
+    if (end > at)
+      placed.push_back({static_cast<int32_t>(end - at), edit.mediaTime,
+                        edit.mediaTime < 0 ? edit.rate : placement.rateOf(edit.rate)});
+    at = end;
+  }
+  return placed;
+}
+
+// A copy of the media for another movie: its samples are read where they are, so a
+// reference to the movie's own file becomes an alias of that file.
+std::unique_ptr<MediaRecord> CopyOfMedia(MediaRecord& media) {
+  auto copy = std::make_unique<MediaRecord>(media);
+  copy->track = nullptr;
+  copy->reference = nullptr;
+  copy->userData.reference = nullptr;
+  for (size_t i = 0; i < copy->dataReferences.size(); ++i) {
+    DataReference& reference = copy->dataReferences[i];
+    if (!reference.data.empty()) continue;
+    if (!reference.source) reference.source = ResolveDataReference(media, media.dataReferences[i]);
+    if (reference.source && !reference.source->path().empty()) {
+      reference.type = FOUR_CHAR_CODE("alis");
+      reference.data = AliasOf(reference.source->path());
+    }
+  }
+  return copy;
+}
+
+std::unique_ptr<TrackRecord> CopyOfTrack(TrackRecord& track, std::vector<Edit> edits, uint32_t id) {
+  auto copy = std::make_unique<TrackRecord>();
+  copy->id = id;
+  copy->enabled = track.enabled;
+  copy->layer = track.layer;
+  copy->alternateGroup = track.alternateGroup;
+  copy->volume = track.volume;
+  copy->matrix = track.matrix;
+  copy->width = track.width;
+  copy->height = track.height;
+  copy->creationTime = track.creationTime;
+  copy->modificationTime = track.modificationTime;
+  copy->edits = std::move(edits);
+  copy->userData.items = track.userData.items;
+  copy->media = CopyOfMedia(*track.media);
+  return copy;
+}
+
+// References between the copied tracks follow them to their new IDs; others are dropped.
+void KeepReferencesAmong(std::vector<std::unique_ptr<TrackRecord>>& copies, const std::map<uint32_t, uint32_t>& ids,
+                         const std::vector<const TrackRecord*>& originals) {
+  for (size_t i = 0; i < copies.size(); ++i) {
+    for (const TrackReference& references : originals[i]->references) {
+      TrackReference kept{references.type, {}};
+      for (uint32_t id : references.trackIDs) {
+        if (const auto found = ids.find(id); found != ids.end()) kept.trackIDs.push_back(found->second);
+      }
+      if (!kept.trackIDs.empty()) copies[i]->references.push_back(std::move(kept));
+    }
+  }
+}
+
+uint32_t NextTrackID(const MovieRecord& movie) {
+  uint32_t next = std::max<uint32_t>(movie.nextTrackID, 1);
+  for (const auto& track : movie.tracks) next = std::max(next, track->id + 1);
+  return next;
+}
+
+}  // namespace
+
+void GetMovieSelection(Movie movie, TimeValue* start, TimeValue* duration) {
+  const MovieRecord& record = MovieOf(movie);
+  if (start != nullptr) *start = record.selectionTime;
+  if (duration != nullptr) *duration = record.selectionDuration;
+}
+
+void SetMovieSelection(Movie movie, TimeValue start, TimeValue duration) {
+  MovieRecord& record = MovieOf(movie);
+  Check(start >= 0, invalidTime);
+  Check(duration >= 0, invalidDuration);
+  record.selectionTime = start;
+  record.selectionDuration = duration;
+}
+
+// The selection leaves every track; what followed it moves up, the movie's time with it.
+void ClearMovieSelection(Movie movie) {
+  MovieRecord& record = MovieOf(movie);
+  const int64_t from = record.selectionTime;
+  const int64_t to = std::min<int64_t>(from + record.selectionDuration, record.duration());
+  if (to <= from) return;
+  std::vector<std::vector<Edit>> cut;
+  cut.reserve(record.tracks.size());
+  for (const auto& track : record.tracks) cut.push_back(EditsWithout(*track, from, to));
+
+  const DWORD now = TicksNow();
+  Anchor(record, now);
+  for (size_t i = 0; i < cut.size(); ++i) record.tracks[i]->edits.swap(cut[i]);
+  const int64_t time = record.currentTime;
+  record.currentTime = static_cast<int32_t>(time < from ? time : time < to ? from : time - (to - from));
+  record.selectionDuration = 0;
+  record.changed = true;
+}
+
+// Every track of the source's selection that shows media joins this movie as a new track
+// over this movie's selection (fitted into it unless it is empty); the selection becomes
+// what was added.
+void AddMovieSelection(Movie movie, Movie source) {
+  MovieRecord& record = MovieOf(movie);
+  MovieRecord& from = MovieOf(source);
+  const int64_t start = from.selectionTime;
+  const int64_t length = from.selectionDuration;
+  if (length <= 0) return;
+  const Placement placement{record.selectionTime, record.selectionDuration, record.timeScale, length, from.timeScale};
+
+  std::vector<std::unique_ptr<TrackRecord>> copies;
+  std::vector<const TrackRecord*> originals;
+  std::map<uint32_t, uint32_t> ids;
+  uint32_t id = NextTrackID(record);
+  for (const auto& track : from.tracks) {
+    const std::vector<Edit> edits = EditsWithin(*track, start, start + length);
+    if (edits.empty()) continue;
+    copies.push_back(CopyOfTrack(*track, PlacedEdits(edits, placement), id));
+    originals.push_back(track.get());
+    ids[track->id] = id++;
+  }
+  if (copies.empty()) return;
+  KeepReferencesAmong(copies, ids, originals);
+
+  record.tracks.reserve(record.tracks.size() + copies.size());
+  const size_t before = record.tracks.size();
+  try {
+    for (auto& copy : copies) {
+      copy->movie = &record;
+      record.tracks.push_back(std::move(copy));
+      RegisterTrack(*record.tracks.back());
+    }
+  } catch (...) {
+    // The track that failed forgot itself; the ones before it are forgotten here.
+    if (record.tracks.size() > before) record.tracks.pop_back();
+    while (record.tracks.size() > before) {
+      UnregisterTrack(*record.tracks.back());
+      record.tracks.pop_back();
+    }
+    throw;
+  }
+  record.nextTrackID = id;
+  record.selectionDuration = static_cast<int32_t>(std::min<int64_t>(placement.place(length), kLongest));
+  record.changed = true;
+}
+
+}  // namespace qtimpl

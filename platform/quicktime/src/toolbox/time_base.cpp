@@ -1,0 +1,50 @@
+// The time base of a movie on the tick clock: the movie's time moves on at its rate from
+// where it was anchored, by the milliseconds GetTickCount counts, and is held at the
+// bounds of the active segment, where the movie stops.
+#include <algorithm>
+
+#include "model.h"
+#include "toolbox/playback.h"
+
+namespace qtimpl {
+
+namespace {
+
+// A 16.16 rate times milliseconds, in units of this many a second.
+constexpr int32_t kRateMilliseconds = 1000 * 0x10000;
+
+int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, -0x7FFFFFFF, 0x7FFFFFFF)); }
+
+}  // namespace
+
+PlayBounds BoundsOf(const MovieRecord& movie) {
+  const int64_t duration = movie.duration();
+  const Playback& playback = movie.playback;
+  if (playback.segmentStart < 0) return {0, duration};
+  const int64_t start = std::min<int64_t>(playback.segmentStart, duration);
+  return {start, std::min<int64_t>(start + playback.segmentDuration, duration)};
+}
+
+DWORD TicksNow() { return GetTickCount(); }
+
+TimeValue TimeAt(MovieRecord& movie, DWORD now) {
+  Playback& playback = movie.playback;
+  if (playback.rate == 0) return movie.currentTime;
+  // The elapsed milliseconds (the clock wraps as Windows' does) times the rate fit 64 bits.
+  const int64_t elapsed = static_cast<DWORD>(now - playback.since);
+  const int64_t time = movie.currentTime + Rescale(elapsed * playback.rate, kRateMilliseconds, movie.timeScale);
+  const PlayBounds bounds = BoundsOf(movie);
+  const bool ended = playback.rate > 0 ? time >= bounds.end : time <= bounds.start;
+  if (!ended) return Clamp32(time);
+  movie.currentTime = Clamp32(playback.rate > 0 ? bounds.end : bounds.start);
+  playback.rate = 0;
+  playback.since = now;
+  return movie.currentTime;
+}
+
+void Anchor(MovieRecord& movie, DWORD now) {
+  movie.currentTime = TimeAt(movie, now);
+  movie.playback.since = now;
+}
+
+}  // namespace qtimpl
