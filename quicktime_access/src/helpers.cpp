@@ -1,5 +1,7 @@
 #include "qt/helpers.h"
 
+#include <cstdint>
+
 namespace {
 
 int32_t gQuickTimeReady = 0;
@@ -22,6 +24,16 @@ REALmovie MovieObject(Movie movie, const char* className, bool ownedHere) {
 }
 
 }  // namespace
+
+Movie QuickTimeMovieOf(REALmovie movie) {
+  return movie != nullptr ? static_cast<Movie>(getMovieMovie(movie)) : nullptr;
+}
+
+int32_t TruncatedToInt32(double value) {
+  constexpr double kPastLargest = 2147483648.0;
+  if (!(value > -kPastLargest - 1.0 && value < kPastLargest)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
 
 void EnterMoviesAtStart() { gQuickTimeReady = REALenterMovies(); }
 

@@ -9,6 +9,17 @@
 #include "qt/QuickTime.h"
 #include "qt/start.h"
 
+// The QuickTime movie inside a host movie object ("getMovieMovie"), without taking it
+// over; nil for a nil object or an object without a movie.
+Movie QuickTimeMovieOf(REALmovie movie);
+
+// A Double as a 32-bit value, truncated toward zero as a compiled program converts it on
+// i386: NaN and values outside 32 bits give -2147483648.
+int32_t TruncatedToInt32(double value);
+// Seconds as a time value of the time scale (truncated), and a time value as seconds.
+inline TimeValue TimeValueOfSeconds(double seconds, TimeScale scale) { return TruncatedToInt32(seconds * scale); }
+inline double SecondsOf(TimeValue value, TimeScale scale) { return static_cast<double>(value) / scale; }
+
 // A new host "Movie" (or "EditableMovie") object that owns `movie`; nil for a nil movie or
 // when no object could be made (or the host did not take the movie).
 REALmovie NewMovieObject(Movie movie);

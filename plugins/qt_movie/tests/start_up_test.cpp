@@ -1,0 +1,35 @@
+// KZVQTMoviePlugin's start-up: QuickTime's movie toolbox is entered before anything is
+// registered, then the movie extension with its 65 methods; a host without the movie
+// toolbox still gets every registration.
+#include "qt_movie_test.h"
+
+namespace kzvqtmovie {
+namespace {
+
+using StartUpTest = QTMovieTest;
+
+TEST_F(StartUpTest, EntersMoviesThenRegistersTheExtension) {
+  for (const bool announces : {true, false}) {
+    SCOPED_TRACE(announces ? "a host that takes the interface version" : "a host without RegisterPluginVersion");
+    Restart(5.9, [announces](rbhost::Host& host) {
+      if (!announces) host.removeEntry("RegisterPluginVersion");
+    });
+    EXPECT_EQ(host().firstCallOf("REALenterMovies"), announces ? 2 : 1);
+    EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
+    EXPECT_GT(host().firstCallOf("PluginRegisterClassExtension"), host().firstCallOf("REALenterMovies"));
+    EXPECT_EQ(host().entryCalls("PluginRegisterClassExtension"), 1);
+  }
+  LoadMovieOpener();
+}
+
+TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
+  Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
+  const auto& registrations = host().registry().plugins().front()->registrations;
+  ASSERT_EQ(registrations.size(), 1u) << "the movie extension";
+  LoadMovieOpener();
+  const Value movie = MovieOf(VideoMovie());
+  EXPECT_EQ(Call(movie, "TimeScaleKZV").integer(), 600) << "no method tests QuickTime's readiness";
+}
+
+}  // namespace
+}  // namespace kzvqtmovie

@@ -1,0 +1,156 @@
+// The plug-in's main operations with every failure point failed in turn: host entries,
+// host allocations (our QuickTime's among them), GlobalAlloc, failable Win32 calls, short
+// writes and QuickTime's own operations. A call answers its full, correct result unless
+// the run's point was met during it; an edit that failed leaves the movie as it was, one
+// that answered success made it whole; nothing of the host's or QuickTime's is left alive.
+#include <functional>
+
+#include "qt_movie_test.h"
+
+namespace kzvqtmovie {
+namespace {
+
+using rbhost::testing::SweepAnswer;
+using rbhost::testing::SweepPoint;
+
+using Hit = std::function<bool()>;
+
+class QTMovieSweepTest : public QTMovieTest {
+ protected:
+  using Operation = std::function<SweepAnswer(rbhost::Host&, const Hit&)>;
+
+  // Both sweeps: the harness's, and the n-th failable QuickTime operation failed in turn.
+  // Every run starts from QuickTime's defaults, on the virtual clock, with the plug-in that
+  // opens movies beside this one.
+  void SweepAll(const std::string& name, const Operation& operation) {
+    unsigned runs = 0;
+    const auto prepare = [&] {
+      {
+        SCOPED_TRACE("left by the run before this one");
+        ExpectQuickTimeAsAtStart();
+      }
+      qttest::reset();
+      qttest::setPreferencesFolder(qtfixtures::Scratch(name + " preferences " + std::to_string(++runs)));
+      win32test::useVirtualClock(1000);
+      LoadMovieOpener();
+    };
+    const auto run = [&](rbhost::Host& host, const SweepPoint& point) {
+      return operation(host, [&point] { return point.hit(); });
+    };
+    Sweep(name, run, prepare);
+    const rbhost::testing::FaultControl operations{[](unsigned n) { qttest::failAnyOperation(n, memFullErr); },
+                                                   qttest::operationFailed};
+    Sweep(name, "QuickTime operation", operations, run, prepare);
+    ExpectQuickTimeAsAtStart();
+  }
+};
+
+// Calls by name, each answer noted as a part: whole when it is the correct one. Once the
+// run's point has been met, what QuickTime answered then may have gone into the movie (a
+// time scale of 0 into a segment in seconds), so only answers before it must be correct.
+class Calls {
+ public:
+  Calls(rbhost::Host& host, const Hit& hit, SweepAnswer& parts) : host_(host), hit_(hit), parts_(parts) {}
+
+  Value call(const Value& target, const char* method, std::vector<Value>& args) {
+    return host_.call(target, method, args);
+  }
+  Value call(const Value& target, const char* method, std::vector<Value>&& args = {}) {
+    return call(target, method, args);
+  }
+  void set(const Value& target, const char* method, const Value& value) { host_.set(target, method, value); }
+
+  template <typename T>
+  void expect(const std::string& what, const T& got, const T& correct) {
+    if (!hit_()) {
+      EXPECT_EQ(got, correct) << what;
+    }
+    parts_.part(what, got, correct);
+  }
+
+ private:
+  rbhost::Host& host_;
+  const Hit& hit_;
+  SweepAnswer& parts_;
+};
+
+TEST_F(QTMovieSweepTest, TimesSegmentsAndPlayingOnTheClock) {
+  const std::string path = qtfixtures::Simple();  // one second at 1000 units a second, 10 frames
+  SweepAll("times and playing", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    Calls calls(host, hit, parts);
+    const Value movie = calls.call(Value(host.folderItem(path)), "OpenAsMovieKZV");
+    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) {
+      EXPECT_TRUE(hit()) << "no movie without a failure";
+      return parts;
+    }
+    calls.expect("TimeScaleKZV", calls.call(movie, "TimeScaleKZV").integer(), 1000);
+    calls.expect("DurationKZV", calls.call(movie, "DurationKZV").number(), 1.0);
+    calls.expect("TrackCountKZV", calls.call(movie, "TrackCountKZV").integer(), 2);
+    calls.call(movie, "SetActiveSegmentKZV", {0.25, 0.5});
+    std::vector<Value> segment = {0, 0};
+    calls.call(movie, "GetActiveSegmentFramesKZV", segment);
+    calls.expect("the segment's start", segment[0].integer(), 250);
+    calls.expect("the segment's duration", segment[1].integer(), 500);
+    std::vector<Value> next = {300, 0};
+    calls.expect("NextInterestingVideoTimeKZV", calls.call(movie, "NextInterestingVideoTimeKZV", next).boolean(), true);
+    calls.expect("the next frame", next[0].integer(), 400);
+    calls.call(movie, "GoToBeginningKZV");
+    calls.call(movie, "PlayKZV");
+    win32test::advanceClock(200);
+    calls.expect("TimeKZV while playing", calls.call(movie, "TimeKZV").integer(), 450);
+    win32test::advanceClock(400);
+    calls.expect("TimeKZV at the end", calls.call(movie, "TimeKZV").integer(), 750);
+    calls.expect("IsMovieDoneKZV", calls.call(movie, "IsMovieDoneKZV").boolean(), true);
+    return parts;
+  });
+}
+
+// An edit is all or nothing: its result code says which.
+TEST_F(QTMovieSweepTest, EditsWithTheSelection) {
+  SweepAll("edits", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    Calls calls(host, hit, parts);
+    const auto open = [&](long frames) {
+      const Movie made = qttest::makeMovie(VideoMovie(frames));
+      std::vector<Value> args = {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))};
+      const Value movie = host.callGlobal("OpenMovieHandleKZV", args);
+      if (movie.isNil()) DisposeMovie(made);
+      return movie;
+    };
+    const Value movie = open(30);
+    const Value source = open(10);
+    if (!parts.part("the movies", !movie.isNil() && !source.isNil())) {
+      EXPECT_TRUE(hit());
+      return parts;
+    }
+    calls.set(movie, "SelectionStartFramesKZV", 600);
+    calls.set(movie, "SelectionLengthFramesKZV", 600);
+    // Whether the edit did what its result code says, unless a failure before it set it up
+    // otherwise or the failure came while the movie was read back.
+    const bool metBeforeDeleting = hit();
+    const int32_t deleted = calls.call(movie, "DeleteMovieSelectionKZV").integer();
+    const bool metBeforeReading = hit();
+    const double duration = calls.call(movie, "DurationFramesKZV").number();
+    if (!metBeforeDeleting && (metBeforeReading || !hit())) {
+      EXPECT_EQ(duration, deleted == noErr ? 1200.0 : 1800.0) << "result " << deleted;
+    }
+    calls.expect("DeleteMovieSelectionKZV", deleted, int32_t{noErr});
+    calls.expect("the duration after the cut", duration, 1200.0);
+
+    calls.set(source, "SelectionLengthKZV", 1.0);
+    calls.set(movie, "SelectionStartKZV", 2.0);
+    const bool metBeforeAdding = hit();
+    const int32_t added = calls.call(movie, "AddMovieSelectionKZV", {source}).integer();
+    const long tracks = qttest::movieTrackCount(QuickTimeMovieOf(movie));
+    if (!metBeforeAdding) {
+      EXPECT_EQ(tracks, added == noErr ? 2 : 1) << "result " << added;
+    }
+    calls.expect("AddMovieSelectionKZV", added, int32_t{noErr});
+    calls.expect("the tracks after adding", tracks, 2L);
+    return parts;
+  });
+}
+
+}  // namespace
+}  // namespace kzvqtmovie
