@@ -3,7 +3,6 @@
 // sample, for nextTimeSyncSample) or starts an edit, within the active segment unless told
 // to ignore it. Samples are found in display order, as they are shown.
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "library.h"
@@ -39,14 +38,21 @@ class EditView {
   bool showsMedia() const { return edit_.mediaTime >= 0 && edit_.rate > 0 && table_.sampleCount > 0; }
 
   int64_t mediaTimeAt(int64_t time) const { return MediaTimeInto(edit_, time - start_, movieScale_, mediaScale_); }
-  // The first movie time of the edit at which media time `media` is shown.
+  // The first movie time of the edit at which media time `media` is shown; the edit's
+  // end when it shows no such time. Media times grow with movie times in an edit that
+  // plays forward, so the time is sought by halves.
   int64_t timeOf(int64_t media) const {
-    const long double estimate = std::floor(static_cast<long double>(media - edit_.mediaTime) * 0x10000 * movieScale_ /
-                                            (static_cast<long double>(edit_.rate) * mediaScale_));
-    int64_t time = start_ + static_cast<int64_t>(std::clamp<long double>(estimate, -1.0L, 0x7FFFFFFFL * 4.0L));
-    while (time > start_ && mediaTimeAt(time - 1) >= media) --time;
-    while (mediaTimeAt(time) < media) ++time;
-    return std::max(time, start_);
+    int64_t low = start_;
+    int64_t high = end_;
+    while (low < high) {
+      const int64_t middle = low + (high - low) / 2;
+      if (mediaTimeAt(middle) >= media) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    return low;
   }
 
   // The sample shown at media time `media`: the first one shown when it is earlier than

@@ -12,6 +12,8 @@ namespace {
 
 // A 16.16 rate times milliseconds, in units of this many a second.
 constexpr int32_t kRateMilliseconds = 1000 * 0x10000;
+// Farther than any movie reaches, near enough to add without overflow.
+constexpr int64_t kFarthest = int64_t{1} << 40;
 
 int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, -0x7FFFFFFF, 0x7FFFFFFF)); }
 
@@ -32,7 +34,8 @@ TimeValue TimeAt(MovieRecord& movie, DWORD now) {
   if (playback.rate == 0) return movie.currentTime;
   // The elapsed milliseconds (the clock wraps as Windows' does) times the rate fit 64 bits.
   const int64_t elapsed = static_cast<DWORD>(now - playback.since);
-  const int64_t time = movie.currentTime + Rescale(elapsed * playback.rate, kRateMilliseconds, movie.timeScale);
+  const int64_t moved = Rescale(elapsed * playback.rate, kRateMilliseconds, movie.timeScale);
+  const int64_t time = movie.currentTime + std::clamp<int64_t>(moved, -kFarthest, kFarthest);
   const PlayBounds bounds = BoundsOf(movie);
   const bool ended = playback.rate > 0 ? time >= bounds.end : time <= bounds.start;
   if (!ended) return Clamp32(time);
