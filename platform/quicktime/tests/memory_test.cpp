@@ -96,7 +96,7 @@ TEST_F(MemoryTest, PointerBlocks) {
 }
 
 TEST_F(MemoryTest, FailedOperationAnswersItsFailureAndSetsTheError) {
-  qttest::failOperation("NewHandle", 2, memFullErr);
+  qttest::failCall("NewHandle", 2, memFullErr);
   Handle first = NewHandle(8);
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(NewHandle(8), nullptr);
@@ -106,7 +106,7 @@ TEST_F(MemoryTest, FailedOperationAnswersItsFailureAndSetsTheError) {
   DisposeHandle(first);
   DisposeHandle(third);
 
-  qttest::failOperation("PtrToHand", 1, -34);
+  qttest::failCall("PtrToHand", 1, -34);
   Handle copy = nullptr;
   EXPECT_EQ(PtrToHand("x", &copy, 1), -34);
   EXPECT_EQ(qttest::callsOf("PtrToHand"), 1u);

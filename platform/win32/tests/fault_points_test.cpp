@@ -300,14 +300,14 @@ TEST_F(FaultPoints, AShortWriteReportsTheHalfItWrote) {
   const std::string file = temp / "short.bin";
   HANDLE handle = openFile(file, GENERIC_WRITE, CREATE_ALWAYS);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-  win32test::shortWrite(2);
+  win32test::failCall("WriteFile", 2, win32test::Variant());
   DWORD written = 0;
   EXPECT_TRUE(WriteFile(handle, "abcd", 4, &written, nullptr));
   EXPECT_EQ(written, 4u);
-  EXPECT_FALSE(win32test::shortWriteMade());
+  EXPECT_TRUE(win32test::failurePending("WriteFile"));
   EXPECT_TRUE(WriteFile(handle, "efghi", 5, &written, nullptr));
   EXPECT_EQ(written, 2u);
-  EXPECT_TRUE(win32test::shortWriteMade());
+  EXPECT_FALSE(win32test::failurePending("WriteFile"));
   EXPECT_TRUE(WriteFile(handle, "jk", 2, &written, nullptr));
   EXPECT_EQ(written, 2u);
   ASSERT_TRUE(CloseHandle(handle));
@@ -317,7 +317,7 @@ TEST_F(FaultPoints, AShortWriteReportsTheHalfItWrote) {
 TEST_F(FaultPoints, AListingBrokenOffPartWay) {
   writeFile(temp / "a", "");
   writeFile(temp / "b", "");
-  win32test::failListingAfter(temp.path(), 3, ERROR_READ_FAULT);
+  win32test::failEveryCall("FindFirstFileA", win32test::Variant(3, ERROR_READ_FAULT), temp.path());
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA((temp.path() + "/*").c_str(), &data);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
@@ -331,22 +331,23 @@ TEST_F(FaultPoints, AListingBrokenOffPartWay) {
   EXPECT_TRUE(FindClose(search));
 
   // Broken before its first entry, the listing cannot start.
-  win32test::failListingAfter(temp.path(), 0, ERROR_ACCESS_DENIED);
+  win32test::failCall("FindFirstFileA", 0);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, temp.path());
   EXPECT_EQ(FindFirstFileA((temp.path() + "/*").c_str(), &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST_F(FaultPoints, GlobalAllocCallsAreCounted) {
-  const unsigned before = win32test::globalAllocCalls();
+  const unsigned before = win32test::callsOf("GlobalAlloc");
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
   block = GlobalReAlloc(block, 8, GMEM_MOVEABLE);
-  EXPECT_EQ(win32test::globalAllocCalls(), before + 2);
-  win32test::failGlobalAllocCall(2);
-  EXPECT_TRUE(win32test::globalAllocFailurePending());
+  EXPECT_EQ(win32test::callsOf("GlobalAlloc"), before + 2);
+  win32test::failCall("GlobalAlloc", 2);
+  EXPECT_TRUE(win32test::failurePending("GlobalAlloc"));
   HGLOBAL other = GlobalAlloc(GMEM_FIXED, 1);
-  EXPECT_TRUE(win32test::globalAllocFailurePending());
+  EXPECT_TRUE(win32test::failurePending("GlobalAlloc"));
   EXPECT_EQ(GlobalReAlloc(block, 16, GMEM_MOVEABLE), nullptr);
-  EXPECT_FALSE(win32test::globalAllocFailurePending());
+  EXPECT_FALSE(win32test::failurePending("GlobalAlloc"));
   GlobalFree(other);
   GlobalFree(block);
 }

@@ -42,7 +42,7 @@ TEST_F(Registry, TestsChangeValuesAndResetRestoresThem) {
 }
 
 TEST_F(Registry, ChosenCallFails) {
-  win32test::failRegistryCall(2, ERROR_ACCESS_DENIED);
+  win32test::failAnyCall(2, ERROR_ACCESS_DENIED, "advapi32");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kQuickTimeKey, 0, KEY_READ, &key), ERROR_SUCCESS);
   EXPECT_EQ(RegQueryValueExA(key, "QTSysDir", nullptr, nullptr, nullptr, nullptr), ERROR_ACCESS_DENIED);
