@@ -4,13 +4,13 @@
 // of the substitutes' failure points (one kind per library of the Win32 substitute's and of
 // our QuickTime's lists, and one per variant, such as a WriteFile cut short), or a point of
 // a failure control the suite has of its own -- until it completes without reaching the
-// point. After every run
-// nothing may be left alive or open (objects, strings, memoryblocks, GlobalAlloc blocks,
-// handles) and the host must have recorded no fault. Every run reports its answer part by
-// part (SweepAnswer); the run that reached no point must have answered the whole correct
-// result, which the sweep itself checks. The operation checks the rest: that what it got
-// in a run that met the point is sound -- the declared failure value or a correct answer,
-// never a half-made object reported as success.
+// point. After every run nothing may be left alive or open (objects, strings,
+// memoryblocks, GlobalAlloc blocks, handles) and the host must have recorded no fault.
+// Every run reports its answer part by part (SweepAnswer); the run that reached no point
+// must have answered the whole correct result, which the sweep itself checks. The
+// operation checks the rest: that what it got in a run that met the point is sound -- the
+// declared failure value or a correct answer, never a half-made object reported as
+// success.
 #pragma once
 
 #include <functional>

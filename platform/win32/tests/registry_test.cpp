@@ -75,7 +75,8 @@ TEST_F(Registry, EachCallFailsByName) {
          if (error == ERROR_SUCCESS) RegCloseKey(key);
          return error;
        }},
-      {"RegQueryValueExA", [&] { return RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, nullptr); }},
+      {"RegQueryValueExA",
+       [&] { return RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, nullptr); }},
       {"RegSetValueExA",
        [&] { return RegSetValueExA(HKEY_CURRENT_USER, "x", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2); }},
       {"RegDeleteValueA", [&] { return RegDeleteValueA(HKEY_CURRENT_USER, "x"); }},

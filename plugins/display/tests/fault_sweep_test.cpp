@@ -1,10 +1,10 @@
 // A program's use of displays, resolutions and gamma, run with each failure point failed
 // in turn, for every kind of the sweep harness: host entries, host allocations, and each
-// library's failable Win32 calls, every display call of the substitute among them. Every answer is checked against the point: while the
-// failure has not shown, the full correct answer; once it has, the declared failure value,
-// what a display that could not read the system shows, or the correct answer. At every
-// point nothing is leaked, the cursor is shown, and the screen's ramp is restored when
-// the display goes.
+// library's failable Win32 calls, every display call of the substitute among them. Every
+// answer is checked against the point: while the failure has not shown, the full correct
+// answer; once it has, the declared failure value, what a display that could not read the
+// system shows, or the correct answer. At every point nothing is leaked, the cursor is
+// shown, and the screen's ramp is restored when the display goes.
 #include <cstring>
 #include <functional>
 
