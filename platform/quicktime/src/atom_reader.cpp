@@ -2,12 +2,13 @@
 // (and the atom it must sit in) to its reader; one loop reads each atom's header, checks
 // its size against what is left of its parent, and dispatches through the table, skipping
 // atoms it does not know. Every count and size read from the file is checked before it is
-// used; a file that is short, corrupted or hostile gives an error code.
+// used; a file that is short, corrupted or hostile gives an error code. The movie's
+// fragments, when it has any, are read after it, their samples added to its tracks.
 #include "atoms.h"
 
 #include <algorithm>
 
-#include "atom_bytes.h"
+#include "atom_reading.h"
 #include "library.h"
 #include "sample_descriptions.h"
 
@@ -15,32 +16,8 @@ namespace qtimpl {
 
 namespace {
 
-constexpr OSType kFile = 0;                       // the parent of top-level atoms
-constexpr uint64_t kLargestAtom = 64u << 20;      // a leaf atom the reader loads whole
+constexpr uint64_t kLargestAtom = 64u << 20;  // a leaf atom the reader loads whole
 constexpr int kDeepestNesting = 32;
-
-struct Atom {
-  OSType type;
-  OSType parent;
-  uint64_t payload;  // where its payload starts
-  uint64_t size;     // bytes of payload
-};
-
-struct Context {
-  Context(const ByteSource& source, MovieRecord& movie) : source(source), movie(movie) {}
-  const ByteSource& source;
-  MovieRecord& movie;
-  TrackRecord* track = nullptr;
-  MediaRecord* media = nullptr;
-  std::vector<std::string> descriptions;  // of the media being read, as the file has them
-  bool sawMovie = false;
-  bool sawMovieHeader = false;
-  bool sawTrackHeader = false;
-  bool sawMediaHeader = false;
-  int depth = 0;
-};
-
-using AtomRead = void (*)(Context&, const Atom&);
 
 struct AtomHandler {
   OSType type;
@@ -50,65 +27,13 @@ struct AtomHandler {
 
 void Dispatch(Context& context, const Atom& atom);
 
-std::string Load(const Context& context, const Atom& atom) {
-  Check(atom.size <= kLargestAtom, invalidMovie);
-  std::string bytes(static_cast<size_t>(atom.size), '\0');
-  Check(context.source.read(atom.payload, bytes.data(), bytes.size()), invalidMovie);
-  return bytes;
-}
-
 uint64_t BigEndian(const unsigned char* bytes, int count) {
   uint64_t value = 0;
   for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
   return value;
 }
 
-// The children of an atom, or of the file. A child may not reach past its parent; one of
-// size 0 reaches to the parent's end; fewer than 8 bytes left end the list (QuickTime's
-// lists may end with a 4-byte terminator).
-void ReadChildren(Context& context, OSType parent, uint64_t begin, uint64_t end) {
-  Check(++context.depth <= kDeepestNesting, invalidMovie);
-  for (uint64_t at = begin; end - at >= 8;) {
-    unsigned char header[16];
-    Check(context.source.read(at, header, 8), invalidMovie);
-    uint64_t size = BigEndian(header, 4);
-    const auto type = static_cast<OSType>(BigEndian(header + 4, 4));
-    uint64_t headerSize = 8;
-    if (size == 1) {
-      Check(end - at >= 16 && context.source.read(at + 8, header + 8, 8), invalidMovie);
-      size = BigEndian(header + 8, 8);
-      headerSize = 16;
-    } else if (size == 0) {
-      size = end - at;
-    }
-    if (parent == kFile && size > end - at) {
-      // A top-level atom cut short (a file still being written, or cut): nothing after it.
-      Check(size >= headerSize, invalidMovie);
-      if (type != FOUR_CHAR_CODE("moov")) break;
-    }
-    Check(size >= headerSize && size <= end - at, invalidMovie);
-    Dispatch(context, {type, parent, at + headerSize, size - headerSize});
-    at += size;
-  }
-  --context.depth;
-}
-
-void ReadContainer(Context& context, const Atom& atom) {
-  ReadChildren(context, atom.type, atom.payload, atom.payload + atom.size);
-}
-
 void Skip(Context&, const Atom&) {}
-
-// The version byte and flags, then times of 32 bits (version 0) or 64 (version 1).
-struct Versioned {
-  uint8_t version;
-  uint32_t flags;
-};
-Versioned VersionAndFlags(PayloadReader& in) {
-  const uint32_t word = in.u32();
-  return {static_cast<uint8_t>(word >> 24), word & 0xFFFFFF};
-}
-uint64_t TimeField(PayloadReader& in, uint8_t version) { return version == 1 ? in.u64() : in.u32(); }
 
 void ReadMovieAtom(Context& context, const Atom& atom) {
   if (context.sawMovie) return;  // the first movie of a file is the movie
@@ -420,6 +345,14 @@ const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("stco"), FOUR_CHAR_CODE("stbl"), ReadChunkOffsets<4>},
     {FOUR_CHAR_CODE("co64"), FOUR_CHAR_CODE("stbl"), ReadChunkOffsets<8>},
     {FOUR_CHAR_CODE("stss"), FOUR_CHAR_CODE("stbl"), ReadSyncSamples},
+    {FOUR_CHAR_CODE("ctts"), FOUR_CHAR_CODE("stbl"), ReadCompositionOffsets},
+    {FOUR_CHAR_CODE("mvex"), FOUR_CHAR_CODE("moov"), ReadContainer},
+    {FOUR_CHAR_CODE("trex"), FOUR_CHAR_CODE("mvex"), ReadTrackExtends},
+    {FOUR_CHAR_CODE("moof"), kFile, NoteMovieFragment},
+    {FOUR_CHAR_CODE("traf"), FOUR_CHAR_CODE("moof"), ReadTrackFragment},
+    {FOUR_CHAR_CODE("tfhd"), FOUR_CHAR_CODE("traf"), ReadTrackFragmentHeader},
+    {FOUR_CHAR_CODE("tfdt"), FOUR_CHAR_CODE("traf"), ReadTrackFragmentDecodeTime},
+    {FOUR_CHAR_CODE("trun"), FOUR_CHAR_CODE("traf"), ReadTrackRun},
     {FOUR_CHAR_CODE("mdat"), kFile, Skip},
 };
 
@@ -430,6 +363,53 @@ void Dispatch(Context& context, const Atom& atom) {
 }
 
 }  // namespace
+
+std::string Load(const Context& context, const Atom& atom) {
+  Check(atom.size <= kLargestAtom, invalidMovie);
+  std::string bytes(static_cast<size_t>(atom.size), '\0');
+  Check(context.source.read(atom.payload, bytes.data(), bytes.size()), invalidMovie);
+  return bytes;
+}
+
+// A child may not reach past its parent; one of size 0 reaches to the parent's end; fewer
+// than 8 bytes left end the list (QuickTime's lists may end with a 4-byte terminator).
+void ReadChildren(Context& context, OSType parent, uint64_t begin, uint64_t end) {
+  Check(++context.depth <= kDeepestNesting, invalidMovie);
+  for (uint64_t at = begin; end - at >= 8;) {
+    unsigned char header[16];
+    Check(context.source.read(at, header, 8), invalidMovie);
+    uint64_t size = BigEndian(header, 4);
+    const auto type = static_cast<OSType>(BigEndian(header + 4, 4));
+    uint64_t headerSize = 8;
+    if (size == 1) {
+      Check(end - at >= 16 && context.source.read(at + 8, header + 8, 8), invalidMovie);
+      size = BigEndian(header + 8, 8);
+      headerSize = 16;
+    } else if (size == 0) {
+      size = end - at;
+    }
+    if (parent == kFile && size > end - at) {
+      // A top-level atom cut short (a file still being written, or cut): nothing after it.
+      Check(size >= headerSize, invalidMovie);
+      if (type != FOUR_CHAR_CODE("moov")) break;
+    }
+    Check(size >= headerSize && size <= end - at, invalidMovie);
+    Dispatch(context, {type, parent, at, at + headerSize, size - headerSize});
+    at += size;
+  }
+  --context.depth;
+}
+
+void ReadContainer(Context& context, const Atom& atom) {
+  ReadChildren(context, atom.type, atom.payload, atom.payload + atom.size);
+}
+
+Versioned VersionAndFlags(PayloadReader& in) {
+  const uint32_t word = in.u32();
+  return {static_cast<uint8_t>(word >> 24), word & 0xFFFFFF};
+}
+
+uint64_t TimeField(PayloadReader& in, uint8_t version) { return version == 1 ? in.u64() : in.u32(); }
 
 bool HasMovieAtom(const ByteSource& source) {
   uint64_t at = 0;
@@ -449,11 +429,22 @@ bool HasMovieAtom(const ByteSource& source) {
   return false;
 }
 
-std::unique_ptr<MovieRecord> ReadMovie(std::shared_ptr<ByteSource> source) {
+namespace {
+
+// The first movie atom of the bytes and the fragments after it.
+std::unique_ptr<MovieRecord> MovieOfBytes(const ByteSource& source) {
   auto movie = std::make_unique<MovieRecord>();
-  Context context(*source, *movie);
-  ReadChildren(context, kFile, 0, source->size());
+  Context context(source, *movie);
+  ReadChildren(context, kFile, 0, source.size());
   Check(context.sawMovie, noMovieFound);
+  ReadFragments(context);
+  return movie;
+}
+
+}  // namespace
+
+std::unique_ptr<MovieRecord> ReadMovie(std::shared_ptr<ByteSource> source) {
+  std::unique_ptr<MovieRecord> movie = MovieOfBytes(*source);
   for (auto& track : movie->tracks) {
     if (track->id >= movie->nextTrackID) movie->nextTrackID = track->id + 1;
   }
@@ -461,13 +452,6 @@ std::unique_ptr<MovieRecord> ReadMovie(std::shared_ptr<ByteSource> source) {
   return movie;
 }
 
-std::unique_ptr<MovieRecord> ReadMovieAtomBytes(const std::string& bytes) {
-  auto movie = std::make_unique<MovieRecord>();
-  const std::shared_ptr<ByteSource> source = MemoryBytes(bytes);
-  Context context(*source, *movie);
-  ReadChildren(context, kFile, 0, source->size());
-  Check(context.sawMovie, noMovieFound);
-  return movie;
-}
+std::unique_ptr<MovieRecord> ReadMovieAtomBytes(const std::string& bytes) { return MovieOfBytes(*MemoryBytes(bytes)); }
 
 }  // namespace qtimpl

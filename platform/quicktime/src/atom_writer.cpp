@@ -5,6 +5,7 @@
 
 #include "atom_bytes.h"
 #include "atoms.h"
+#include "composition_offsets.h"
 #include "files.h"
 #include "library.h"
 #include "media_types.h"
@@ -176,6 +177,7 @@ void SampleTableAtom(AtomBuilder& out, const MediaRecord& media, const std::vect
     out.u32(static_cast<uint32_t>(run.duration));
   }
   out.end(stts);
+  CompositionOffsetAtoms(out, table);
 
   if (table.syncTable) {
     const size_t stss = out.begin(FOUR_CHAR_CODE("stss"));

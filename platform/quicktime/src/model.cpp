@@ -102,14 +102,29 @@ int64_t Rescale(int64_t value, int32_t from, int32_t to) {
   return whole * to + part;
 }
 
+std::vector<Edit> EditsStartingAt(const MediaRecord& media, int64_t start, int32_t movieScale) {
+  if (start == 0) return {};
+  constexpr int64_t kLongest = 0x7FFFFFFF;
+  const int64_t extent = std::max(media.duration, media.samples.displayEnd());
+  const int64_t shown = std::max<int64_t>(0, start > 0 ? extent : extent + start);
+  const int64_t duration = Rescale(shown, media.timeScale, movieScale);
+  Check(duration <= kLongest && -start <= kLongest, invalidDuration);
+  if (start < 0) return {{static_cast<int32_t>(duration), static_cast<int32_t>(-start), 0x10000}};
+  const int64_t empty = Rescale(start, media.timeScale, movieScale);
+  Check(empty <= kLongest - duration, invalidDuration);
+  return {{static_cast<int32_t>(empty), -1, 0x10000}, {static_cast<int32_t>(duration), 0, 0x10000}};
+}
+
 int64_t TrackRecord::duration() const {
   if (!edits.empty()) {
     int64_t total = 0;
     for (const Edit& edit : edits) total += edit.trackDuration;
     return total;
   }
-  return media ? Rescale(media->duration, media->timeScale, movie != nullptr ? movie->timeScale : media->timeScale)
-               : 0;
+  // The whole media once: up to the end of its last sample's display.
+  if (!media) return 0;
+  const int64_t extent = std::max(media->duration, media->samples.displayEnd());
+  return Rescale(extent, media->timeScale, movie != nullptr ? movie->timeScale : media->timeScale);
 }
 
 int64_t MovieRecord::duration() const {

@@ -151,4 +151,10 @@ const ByteSource& SourceOf(MediaRecord& media, uint32_t index);
 // Time values between time scales, truncated toward zero.
 int64_t Rescale(int64_t value, int32_t from, int32_t to);
 
+// The edits of a track whose media's first sample belongs at media time `start` (in the
+// media's time scale), in a movie of time scale `movieScale`: later than 0, an empty edit
+// up to it and then the whole media; earlier, the media from where time 0 falls in it;
+// none at 0. Fails with invalidDuration for edits longer than 32 bits hold.
+std::vector<Edit> EditsStartingAt(const MediaRecord& media, int64_t start, int32_t movieScale);
+
 }  // namespace qtimpl

@@ -78,18 +78,24 @@ std::shared_ptr<ByteSource> ResolveDataReference(const MediaRecord& media, const
 
 namespace qtseam {
 
-bool writeMovieFile(const MovieSpec& spec, const std::string& path) {
-  Movie movie = makeMovie(spec);
-  if (movie == nullptr) return false;
+bool writeMovieFile(Movie movie, const std::string& path) {
   std::string bytes;
   try {
     bytes = qtimpl::FlattenedMovie(qtimpl::MovieOf(movie));
   } catch (const qtimpl::Failure&) {
+    return false;
   }
-  qtimpl::Unregister(movie);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return !bytes.empty() && out.good();
+  return out.good();
+}
+
+bool writeMovieFile(const MovieSpec& spec, const std::string& path) {
+  Movie movie = makeMovie(spec);
+  if (movie == nullptr) return false;
+  const bool written = writeMovieFile(movie, path);
+  qtimpl::Unregister(movie);
+  return written;
 }
 
 }  // namespace qtseam

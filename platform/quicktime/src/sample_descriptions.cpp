@@ -112,10 +112,7 @@ std::string DefaultDescription(OSType mediaType, const DescriptionFields& fields
     Put<int16_t>(bytes, 82, fields.depth);
     Put<int16_t>(bytes, 84, -1);
   } else if (mediaType == FOUR_CHAR_CODE("soun")) {
-    bytes.assign(sizeof(SoundDescription), '\0');
-    Put<int16_t>(bytes, 24, fields.channels);
-    Put<int16_t>(bytes, 26, fields.sampleBits);
-    Put<uint32_t>(bytes, 32, fields.sampleRate << 16);
+    return SoundDescriptionBytes(fields);
   } else if (mediaType == FOUR_CHAR_CODE("text")) {
     bytes.assign(60, '\0');
   } else {

@@ -6,12 +6,6 @@ namespace qtimpl {
 
 namespace {
 
-// The last position whose value is at most `value`, in an ascending vector.
-template <typename T>
-size_t RunOf(const std::vector<T>& starts, T value) {
-  return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), value) - starts.begin()) - 1;
-}
-
 uint64_t ChunksOfRun(const std::vector<ChunkRun>& chunks, size_t run, uint64_t chunkCount) {
   const uint64_t end = run + 1 < chunks.size() ? chunks[run + 1].firstChunk : chunkCount + 1;
   return end - chunks[run].firstChunk;
@@ -28,6 +22,11 @@ bool SampleTable::consistent(uint32_t descriptions) const {
   }
   if (timed != sampleCount) return false;
   if (constantSize == 0 && sizes.size() != sampleCount) return false;
+  if (!compositionOffsets.empty()) {
+    uint64_t offsets = 0;
+    for (const OffsetRun& run : compositionOffsets) offsets += run.count;
+    if (offsets != sampleCount) return false;
+  }
   if (sampleCount == 0) return true;
   if (chunks.empty() || chunks.front().firstChunk != 1) return false;
   uint64_t room = 0;
@@ -75,6 +74,13 @@ void SampleTable::index() {
     sizePrefix_.push_back(0);
     for (uint32_t s : sizes) sizePrefix_.push_back(sum += s);
   }
+  offsetRunFirstSamples_.clear();
+  uint32_t firstOfRun = 1;
+  for (const OffsetRun& run : compositionOffsets) {
+    offsetRunFirstSamples_.push_back(firstOfRun);
+    firstOfRun += run.count;
+  }
+  indexDisplayTimes();
 }
 
 bool SampleTable::isSync(uint32_t sample) const {
@@ -144,11 +150,22 @@ std::optional<SampleLocation> SampleTable::sampleAt(int64_t time) const {
 void SampleTable::appendChunk(uint64_t offset, uint32_t count, uint32_t size, int32_t duration,
                               uint32_t descriptionIndex) {
   if (count == 0) return;
+  appendChunkOf(offset, count, descriptionIndex);
+  appendSamples(count, size, duration, 0, true);
+}
+
+void SampleTable::appendChunkOf(uint64_t offset, uint32_t count, uint32_t descriptionIndex) {
+  if (count == 0) return;
   chunkOffsets.push_back(offset);
   const auto chunk = static_cast<uint32_t>(chunkOffsets.size());
   if (chunks.empty() || chunks.back().samplesPerChunk != count || chunks.back().descriptionIndex != descriptionIndex) {
     chunks.push_back({chunk, count, descriptionIndex});
   }
+}
+
+void SampleTable::appendSamples(uint32_t count, uint32_t size, int32_t duration, int32_t compositionOffset,
+                                bool sync) {
+  if (count == 0) return;
   if (!times.empty() && times.back().duration == duration) {
     times.back().count += count;
   } else {
@@ -161,7 +178,41 @@ void SampleTable::appendChunk(uint64_t offset, uint32_t count, uint32_t size, in
     constantSize = 0;
   }
   if (constantSize == 0) sizes.insert(sizes.end(), count, size);
+  if (compositionOffset != 0 && compositionOffsets.empty() && sampleCount > 0) {
+    compositionOffsets.push_back({sampleCount, 0});  // the samples before displayed at their decode times
+  }
+  if (compositionOffset != 0 || !compositionOffsets.empty()) {
+    if (!compositionOffsets.empty() && compositionOffsets.back().offset == compositionOffset) {
+      compositionOffsets.back().count += count;
+    } else {
+      compositionOffsets.push_back({count, compositionOffset});
+    }
+  }
+  if (!sync && !syncTable) {
+    // Every sample before was a sync sample.
+    syncTable = true;
+    syncSamples.clear();
+    for (uint32_t sample = 1; sample <= sampleCount; ++sample) syncSamples.push_back(sample);
+  }
+  if (sync && syncTable) {
+    for (uint32_t sample = sampleCount + 1; sample <= sampleCount + count; ++sample) syncSamples.push_back(sample);
+  }
   sampleCount += count;
+}
+
+bool SampleTable::lengthenLastSample(int64_t by) {
+  while (!times.empty() && times.back().count == 0) times.pop_back();
+  if (times.empty() || by < 0) return false;
+  TimeRun& last = times.back();
+  if (by > 0x7FFFFFFF - int64_t(last.duration)) return false;
+  const auto lengthened = static_cast<int32_t>(last.duration + by);
+  if (last.count == 1) {
+    last.duration = lengthened;
+  } else {
+    --last.count;
+    times.push_back({1, lengthened});
+  }
+  return true;
 }
 
 }  // namespace qtimpl

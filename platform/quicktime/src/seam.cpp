@@ -23,6 +23,7 @@ const Seam& TheSeam() {
       liveTextObjects,
       makeMovie,
       writeMovieFile,
+      writeMovieFile,
       openFiles,
       movieTrackCount,
       movieTasks,

@@ -25,6 +25,7 @@ std::size_t liveDataHandlers();
 std::size_t liveTextObjects();
 Movie makeMovie(const MovieSpec& spec);
 bool writeMovieFile(const MovieSpec& spec, const std::string& path);
+bool writeMovieFile(Movie movie, const std::string& path);
 std::size_t openFiles();
 long movieTrackCount(Movie movie);
 unsigned movieTasks(Movie movie);

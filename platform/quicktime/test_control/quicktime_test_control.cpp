@@ -91,6 +91,7 @@ Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); 
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {
   return seam().writeMovieFile(ofSpec(spec), path);
 }
+bool writeMovieFile(Movie movie, const std::string& path) { return seam().writeLiveMovieFile(movie, path); }
 size_t openFiles() { return seam().openFiles(); }
 long movieTrackCount(Movie movie) { return seam().movieTrackCount(movie); }
 unsigned movieTasks(Movie movie) { return seam().movieTasks(movie); }

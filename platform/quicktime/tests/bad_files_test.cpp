@@ -161,7 +161,8 @@ TEST_F(BadFilesTest, MutatedFilesThroughEveryReader) {
   ASSERT_TRUE(qttest::writeMovieFile(ThreeTrackSpec(), ours));
   const std::string path = qtfixtures::Scratch("fuzzed.mov");
   rbhost::testing::RandomSource random(20240611);
-  for (const std::string& source : {ours, qtfixtures::Simple(), qtfixtures::ManyTracks()}) {
+  for (const std::string& source : {ours, qtfixtures::Simple(), qtfixtures::ManyTracks(), qtfixtures::Reordered(),
+                                     qtfixtures::Fragmented()}) {
     const std::string original = qtfixtures::ReadFile(source);
     const size_t moov = FindAtom(original, "moov");
     ASSERT_NE(moov, std::string::npos);
@@ -187,7 +188,7 @@ TEST_F(BadFilesTest, MutatedFilesThroughEveryReader) {
 
 // Where every atom of the tree starts, containers walked into.
 void CollectAtoms(const std::string& bytes, size_t begin, size_t end, std::vector<size_t>& atoms) {
-  static const std::string kContainers = "moov trak mdia minf stbl edts dinf ";
+  static const std::string kContainers = "moov trak mdia minf stbl edts dinf mvex moof traf ";
   for (size_t at = begin; end - at >= 8;) {
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -205,9 +206,10 @@ TEST_F(BadFilesTest, AtomsRearrangedThroughEveryReader) {
   const std::string ours = qtfixtures::Scratch("rearranged source.mov");
   ASSERT_TRUE(qttest::writeMovieFile(ThreeTrackSpec(), ours));
   const std::string path = qtfixtures::Scratch("rearranged.mov");
-  const char* const kTypes[] = {"moov", "trak", "mdia", "minf", "stbl", "stsc", "stsz", "udta"};
+  const char* const kTypes[] = {"moov", "trak", "mdia", "minf", "stbl", "stsc", "stsz", "udta", "moof", "traf"};
   rbhost::testing::RandomSource random(1);
-  for (const std::string& source : {ours, qtfixtures::Simple(), qtfixtures::ManyTracks()}) {
+  for (const std::string& source : {ours, qtfixtures::Simple(), qtfixtures::ManyTracks(), qtfixtures::Reordered(),
+                                     qtfixtures::Fragmented()}) {
     const std::string original = qtfixtures::ReadFile(source);
     for (int round = 0; round < 60; ++round) {
       std::string bytes = original;
@@ -221,7 +223,7 @@ TEST_F(BadFilesTest, AtomsRearrangedThroughEveryReader) {
         switch (random.uniform(0, 4)) {
           case 0: PutBigEndian(bytes, at, static_cast<uint32_t>(random.uniform(0, 24))); break;
           case 1: bytes.insert(at, bytes.substr(at, size)); break;
-          case 2: bytes.replace(at + 4, 4, kTypes[random.uniform(0, 7)]); break;
+          case 2: bytes.replace(at + 4, 4, kTypes[random.uniform(0, 9)]); break;
           case 3: bytes.erase(at, size); break;
           case 4: PutBigEndian(bytes, at, 1); break;
         }
@@ -235,11 +237,11 @@ TEST_F(BadFilesTest, AtomsRearrangedThroughEveryReader) {
 
 namespace {
 
-// Imported files and pictures, damaged anywhere, through the importers, the graphics
-// importers and the thumbnails.
+// Imported files (WAV, MP3, AVI: their data, frames and index) and pictures, damaged
+// anywhere, through the importers, the graphics importers and the thumbnails.
 TEST_F(BadFilesTest, MutatedImportedFilesAndPictures) {
   rbhost::testing::RandomSource random(7);
-  const std::string sources[] = {qtfixtures::Wave(), qtfixtures::Mp3(), qtfixtures::Picture("png"),
+  const std::string sources[] = {qtfixtures::Wave(), qtfixtures::Mp3(), qtfixtures::Avi(), qtfixtures::Picture("png"),
                                  qtfixtures::Picture("gif"), qtfixtures::Picture("bmp"), qtfixtures::Picture("jpg")};
   for (const std::string& source : sources) {
     const std::string original = qtfixtures::ReadFile(source);

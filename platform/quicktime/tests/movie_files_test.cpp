@@ -152,6 +152,43 @@ TEST_F(MovieFilesTest, MovieAtomInAHandleStandsAlone) {
   DisposeMovie(movie);
 }
 
+// A fragmented movie is one movie with all its samples, read from a file or from memory alike.
+TEST_F(MovieFilesTest, FragmentedMovieFromFileAndFromMemory) {
+  const std::string path = qtfixtures::Fragmented();
+  const std::string bytes = qtfixtures::ReadFile(path);
+  Movie fromFile = OpenMovie(path);
+  ASSERT_NE(fromFile, nullptr);
+  PointerDataRefRecord record{const_cast<char*>(bytes.data()), static_cast<Size>(bytes.size())};
+  Handle reference = HandleOf(std::string(reinterpret_cast<char*>(&record), sizeof record));
+  Movie fromMemory = nullptr;
+  ASSERT_EQ(NewMovieFromDataRef(&fromMemory, newMovieActive, nullptr, reference, Code("ptr ")), noErr);
+  DisposeHandle(reference);
+  ASSERT_EQ(GetMovieTrackCount(fromFile), 2);
+  ASSERT_EQ(GetMovieTrackCount(fromMemory), 2);
+  EXPECT_EQ(GetMovieDuration(fromMemory), GetMovieDuration(fromFile));
+  const long expectedSamples[] = {5, 5};  // frames; sound packets of 1024 samples
+  Handle first = NewHandle(0), again = NewHandle(0);
+  for (long t = 1; t <= 2; ++t) {
+    SCOPED_TRACE(t);
+    Media media = GetTrackMedia(GetMovieIndTrack(fromFile, t));
+    Media copy = GetTrackMedia(GetMovieIndTrack(fromMemory, t));
+    EXPECT_EQ(GetMediaSampleCount(media), expectedSamples[t - 1]);
+    EXPECT_EQ(GetMediaSampleCount(copy), GetMediaSampleCount(media));
+    EXPECT_EQ(GetMediaDuration(copy), GetMediaDuration(media));
+    const TimeValue last = GetMediaDuration(media) - 1;
+    ASSERT_EQ(GetMediaSample(media, first, 0, nullptr, last, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr),
+              noErr);
+    ASSERT_EQ(GetMediaSample(copy, again, 0, nullptr, last, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr),
+              noErr);
+    EXPECT_GT(GetHandleSize(first), 0);
+    EXPECT_EQ(BytesOf(again), BytesOf(first));
+    EXPECT_NE(bytes.find(BytesOf(first)), std::string::npos) << "the last sample, from the last fragment";
+  }
+  for (Handle h : {first, again}) DisposeHandle(h);
+  DisposeMovie(fromMemory);
+  DisposeMovie(fromFile);
+}
+
 TEST_F(MovieFilesTest, FileWithoutMovie) {
   const std::string path = qtfixtures::Scratch("no movie.mov");
   std::ofstream(path) << "this is no movie";

@@ -1,6 +1,7 @@
 // Movies, tracks, media and user data of movies built in memory.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,59 @@ TEST_F(MoviesTest, SamplesAndTheirDescription) {
             maxSizeToGrowTooSmall);
   DisposeHandle(data);
   DisposeHandle(description);
+}
+
+// Decode and display times by sample number and back (the same without composition
+// offsets), track times through the whole media; what lies outside gives its error.
+TEST_F(MoviesTest, SampleTimesAndTrackTimes) {
+  Media video = GetTrackMedia(GetMovieIndTrack(movie, 1));
+  Track sound = GetMovieIndTrack(movie, 3);
+  struct Case {
+    const char* what;
+    std::function<int64_t()> answer;
+    int64_t expected;
+    OSErr error;
+  };
+  const auto decodeTime = [video](SInt64 sample) {
+    TimeValue64 time = -1, duration = -1;
+    SampleNumToMediaDecodeTime(video, sample, &time, &duration);
+    return time * 1000 + duration;
+  };
+  const auto displayTime = [video](SInt64 sample) {
+    TimeValue64 time = -1, duration = -1;
+    SampleNumToMediaDisplayTime(video, sample, &time, &duration);
+    return time * 1000 + duration;
+  };
+  const auto decodedAt = [video](TimeValue64 time) {
+    SInt64 sample = -1;
+    TimeValue64 start = -1;
+    MediaDecodeTimeToSampleNum(video, time, &sample, &start, nullptr);
+    return sample * 1000 + start;
+  };
+  const auto displayedAt = [video](TimeValue64 time) {
+    SInt64 sample = -1;
+    TimeValue64 start = -1;
+    MediaDisplayTimeToSampleNum(video, time, &sample, &start, nullptr);
+    return sample * 1000 + start;
+  };
+  const Case cases[] = {
+      {"decode time and duration of sample 3", [&] { return decodeTime(3); }, 120 * 1000 + 60, noErr},
+      {"display time and duration of sample 3", [&] { return displayTime(3); }, 120 * 1000 + 60, noErr},
+      {"sample decoded at 130, and its start", [&] { return decodedAt(130); }, 3 * 1000 + 120, noErr},
+      {"sample displayed at 599, and its start", [&] { return displayedAt(599); }, 10 * 1000 + 540, noErr},
+      {"no sample 0", [&] { return decodeTime(0); }, -1001, invalidSampleNum},
+      {"no sample 11", [&] { return displayTime(11); }, -1001, invalidSampleNum},
+      {"nothing decoded at the end", [&] { return decodedAt(600); }, -1001, invalidTime},
+      {"nothing displayed before 0", [&] { return displayedAt(-1); }, -1001, invalidTime},
+      {"track time 150 of the sound", [&] { return TrackTimeToMediaTime(150, sound); }, 11025, noErr},
+      {"the sound's track time at its end", [&] { return TrackTimeToMediaTime(300, sound); }, -1, noErr},
+      {"a track time before 0", [&] { return TrackTimeToMediaTime(-1, sound); }, -1, noErr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.answer(), c.expected);
+    EXPECT_EQ(GetMoviesError(), c.error);
+  }
 }
 
 TEST_F(MoviesTest, UserDataItems) {

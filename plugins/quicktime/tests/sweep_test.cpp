@@ -1,8 +1,9 @@
-// The deliverable's main operations with every failure point failed in turn: host entries,
+// The plug-in's main operations with every failure point failed in turn: host entries,
 // host allocations (our QuickTime's among them), each library's failable Win32 calls,
-// short writes and QuickTime's own operations. Each call answers its full, correct result unless
-// the run's point was met during it, and then its failure value or the full result, never
-// a half-made one; nothing of the host's or of QuickTime's is left alive after any run.
+// short writes and QuickTime's own operations. Each call answers its full, correct result
+// unless the run's point was met during it, and then its failure value or the full result,
+// never a half-made one; nothing of the host's or of QuickTime's is left alive after any
+// run.
 #include <cstring>
 #include <functional>
 

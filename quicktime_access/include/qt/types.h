@@ -33,6 +33,8 @@ typedef const unsigned char* ConstStr255Param;
 
 typedef long TimeValue;
 typedef long TimeScale;
+typedef int64_t SInt64;
+typedef int64_t TimeValue64;
 
 // Objects QuickTime makes and the program only passes back.
 typedef struct OpaqueMovie* Movie;

@@ -64,6 +64,7 @@ struct Seam {
   std::size_t (*liveTextObjects)();
   Movie (*makeMovie)(const MovieSpec& spec);
   bool (*writeMovieFile)(const MovieSpec& spec, const std::string& path);
+  bool (*writeLiveMovieFile)(Movie movie, const std::string& path);
   std::size_t (*openFiles)();
   long (*movieTrackCount)(Movie movie);
   unsigned (*movieTasks)(Movie movie);

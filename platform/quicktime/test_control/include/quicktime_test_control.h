@@ -103,6 +103,8 @@ struct MovieSpec {
 Movie makeMovie(const MovieSpec& spec);
 // A movie file of the movie, flattened: its samples in the file itself.
 bool writeMovieFile(const MovieSpec& spec, const std::string& path);
+// The same of a live movie (one opened from a file, for example), which stays as it was.
+bool writeMovieFile(Movie movie, const std::string& path);
 // Files open by reference number (OpenMovieFile, FSpOpenDF).
 size_t openFiles();
 // The movie's track count, -1 for no movie; read without an operation, so that sweeps over
