@@ -27,8 +27,8 @@ TEST(TextConversion, ConvertsBetweenEveryEncodingOfTheHost) {
       {"UTF-8", "UTF-8", kUtf8, kUtf8},
       {"UTF-8", "WINDOWS-1252", "\xE2\x82\xAC\xC3\xA9", "\x80\xE9"},
       {"WINDOWS-1252", "UTF-8", "\x80\xE9", "\xE2\x82\xAC\xC3\xA9"},
-      {"UTF-8", "MACINTOSH", "\xC3\xA9\xCE\xA9", "\x8E\xBD"},  // é Ω
-      {"MACINTOSH", "UTF-8", "\x8E\xBD", "\xC3\xA9\xCE\xA9"},
+      {"UTF-8", "MACINTOSH", "\xC3\xA9\xE2\x80\xA0", "\x8E\xA0"},  // é †
+      {"MACINTOSH", "UTF-8", "\x8E\xA0", "\xC3\xA9\xE2\x80\xA0"},
       {"MACINTOSH", "WINDOWS-1252", "\x8E", "\xE9"},
       {"ASCII", "UTF-16LE", "ab", std::string("a\0b\0", 4)},
       {"UTF-8", "ASCII", "plain", "plain"},
