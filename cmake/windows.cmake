@@ -11,6 +11,10 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_compile_options(-Wall -Wextra)
+# No code split off into cold parts: the cold part's unwind information can be missed by
+# the unwinder (empty cold parts of other functions start at the same address), and an
+# exception thrown through such a part then aborts the program.
+add_compile_options(-fno-reorder-blocks-and-partition)
 # The compiler's runtime goes inside each program and DLL, so that they import nothing
 # but Windows' own libraries.
 add_link_options(-static)

@@ -58,12 +58,12 @@ std::string ProgramFolder() {
   return separator == std::string::npos ? "." : folder.substr(0, separator);
 }
 
-// From the stack's top down to the base of the region reserved for it.
+// The whole region reserved for the stack, as the program's header asks for it.
 size_t MainThreadStackSize() {
-  MEMORY_BASIC_INFORMATION region{};
-  VirtualQuery(&region, &region, sizeof region);
-  const auto* block = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-  return reinterpret_cast<uintptr_t>(block->StackBase) - reinterpret_cast<uintptr_t>(region.AllocationBase);
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return high - low;
 }
 
 void WriteStandardStreamsAsIs() {
