@@ -37,7 +37,8 @@ while IFS= read -r line; do
     ticks=${BASH_REMATCH[2]}
     least=$(awk -v s="$seconds" 'BEGIN { print int(s * 60) }')
     ((ticks >= least && ticks >= last)) || { echo "DelayKZV($seconds) took $ticks ticks" >&2; status=1; }
-    ((BASH_REMATCH[3] == yields && yields >= 1)) || { echo "DelayKZV counted ${BASH_REMATCH[3]} yields of $yields" >&2; status=1; }
+    ((BASH_REMATCH[3] == yields && yields >= 1)) ||
+      { echo "DelayKZV counted ${BASH_REMATCH[3]} yields of $yields" >&2; status=1; }
     echo "DelayKZV($seconds): (on the system's clock)"
     yields=0
     last=0

@@ -36,7 +36,8 @@ status=0
 near "$free_kb" $((free / 1024)) 65536 || { echo "free: $free_kb KB, stat -f $((free / 1024))"; status=1; }
 near "$free_bytes" "$free" 67108864 || { echo "free: $free_bytes bytes, stat -f $free"; status=1; }
 
-output=$(sed -E 's/^Volume: [0-9]+ (KB|bytes), [0-9]+ (KB|bytes) free$/Volume: (total) \1, (free) \2 free/' <<<"$output")
+volumes='s/^Volume: [0-9]+ (KB|bytes), [0-9]+ (KB|bytes) free$/Volume: (total) \1, (free) \2 free/'
+output=$(sed -E "$volumes" <<<"$output")
 if $wine; then
   output=$(bash "$(dirname "$0")/real_clock.sh" <<<"$output") || status=1
 fi

@@ -20,16 +20,19 @@ using rbhost::testing::BestSeconds;
 
 namespace {
 
-struct Shape {
-  const char* method;
-  int words;  // the object's and the arguments'
-};
+using OneWord = int32_t (*)(REALobject, int32_t);
+using NineWords = int32_t (*)(REALobject, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t);
 
-// One shape: prepared, by name and direct, `calls` times each; true when all answered alike.
-bool Measure(rbhost::Host& host, const BenchmarkScale& scale, int32_t calls, const Value& object, const Shape& shape) {
+// A method of the probe's CallWordsKZV called with the words 1, 2, ... after its object:
+// prepared, by name, and as `direct`(function, object) calls it, `calls` times each; true
+// when all answered alike.
+template <typename Direct>
+bool Measure(rbhost::Host& host, const BenchmarkScale& scale, int32_t calls, const Value& object, const char* method,
+             int32_t words, Direct&& direct) {
   std::vector<Value> args;
-  for (int i = 1; i < shape.words; ++i) args.emplace_back(int32_t{i});
-  const rbhost::PreparedMethod prepared = host.prepare(object, shape.method, args);
+  for (int32_t i = 1; i < words; ++i) args.emplace_back(i);
+  const rbhost::PreparedMethod prepared = host.prepare(object, method, args);
   int64_t preparedSum = 0, byNameSum = 0, directSum = 0;
   const double preparedTime = BestSeconds(scale.runs, [&] {
     preparedSum = 0;
@@ -37,25 +40,18 @@ bool Measure(rbhost::Host& host, const BenchmarkScale& scale, int32_t calls, con
   });
   const double byNameTime = BestSeconds(scale.runs, [&] {
     byNameSum = 0;
-    for (int32_t i = 0; i < calls; ++i) byNameSum += host.call(object, shape.method, args).integer();
+    for (int32_t i = 0; i < calls; ++i) byNameSum += host.call(object, method, args).integer();
   });
-  // The registered function, as compiled code calls it: a method of one word after the
-  // object, or of nine.
-  void* function = host.findMethod(object, shape.method, args).function;
+  // The registered function, as compiled code calls it.
+  void* function = host.findMethod(object, method, args).function;
   REALobject self = object.handle();
   const double directTime = BestSeconds(scale.runs, [&] {
     directSum = 0;
-    for (int32_t i = 0; i < calls; ++i) {
-      directSum += shape.words == 2
-                       ? reinterpret_cast<int32_t (*)(REALobject, int32_t)>(function)(self, 1)
-                       : reinterpret_cast<int32_t (*)(REALobject, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                      int32_t, int32_t, int32_t)>(function)(self, 1, 2, 3, 4, 5, 6, 7,
-                                                                                           8, 9);
-    }
+    for (int32_t i = 0; i < calls; ++i) directSum += direct(function, self);
   });
   const double perCall = 1e9 / calls;
-  std::printf("%s (%d words), %d calls: prepared %.1f ns, by name %.1f ns, called directly %.1f ns a call\n",
-              shape.method, shape.words, calls, preparedTime * perCall, byNameTime * perCall, directTime * perCall);
+  std::printf("%s (%d words), %d calls: prepared %.1f ns, by name %.1f ns, called directly %.1f ns a call\n", method,
+              words, calls, preparedTime * perCall, byNameTime * perCall, directTime * perCall);
   std::printf("  ratio to the direct call: prepared %.1f, by name %.1f; the host's share of a prepared call %.1f ns\n",
               preparedTime / directTime, byNameTime / directTime, (preparedTime - directTime) * perCall);
   return preparedSum == directSum && byNameSum == directSum;
@@ -82,9 +78,9 @@ bool MeasureEvent(rbhost::Host& host, const BenchmarkScale& scale, int32_t calls
   });
   host.setEventHandler(object, "Tell", nullptr);
   const double perCall = 1e9 / calls;
-  std::printf("RaiseTell, %d calls: with a handler %.1f ns, without %.1f ns a call; the handler's share %.1f ns, "
-              "ratio %.1f\n",
-              calls, withHandler * perCall, withoutHandler * perCall, (withHandler - withoutHandler) * perCall,
+  std::printf("RaiseTell, %d calls: with a handler %.1f ns, without %.1f ns a call\n", calls, withHandler * perCall,
+              withoutHandler * perCall);
+  std::printf("  the handler's share %.1f ns, ratio %.1f\n", (withHandler - withoutHandler) * perCall,
               withHandler / withoutHandler);
   return told == int64_t{7} * calls;
 }
@@ -103,10 +99,13 @@ int main(int argc, char** argv) {
   host.load(std::string(folder) + "/CallProbePlugin" + rbhost::kPluginFileExtension);
   bool same = true;
   {
-    const rbhost::ObjectRef words = host.newObject("CallWordsKZV");
-    for (const Shape& shape : {Shape{"MethodWords1", 2}, Shape{"MethodWords9", 10}}) {
-      same = Measure(host, scale, calls, Value(words), shape) && same;
-    }
+    const Value words(host.newObject("CallWordsKZV"));
+    same = Measure(host, scale, calls, words, "MethodWords1", 2, [](void* function, REALobject self) {
+      return reinterpret_cast<OneWord>(function)(self, 1);
+    }) && same;
+    same = Measure(host, scale, calls, words, "MethodWords9", 10, [](void* function, REALobject self) {
+      return reinterpret_cast<NineWords>(function)(self, 1, 2, 3, 4, 5, 6, 7, 8, 9);
+    }) && same;
     const rbhost::ObjectRef shapes = host.newObject("CallShapesKZV");
     same = MeasureEvent(host, scale, calls, shapes) && same;
   }

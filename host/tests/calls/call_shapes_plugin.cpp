@@ -269,12 +269,13 @@ void RegisterCallShapes() {
   RegisterFamily<DoubleWordsFamily, kWordCounts>({"DoubleWords", nullptr, "integer", "double"});
   RegisterFamily<NoteWordsFamily, kWordCounts>({"NoteWords", nullptr, "integer", ""});
   // Two words each: up to one past the most, after an even and after an odd count of words.
-  RegisterFamily<DoubleArgumentsFamily, call_shapes::kMostWords / 2 + 2>({"DoubleArguments", nullptr, "double", "double"});
+  RegisterFamily<DoubleArgumentsFamily, call_shapes::kMostWords / 2 + 2>(
+      {"DoubleArguments", nullptr, "double", "double"});
   RegisterFamily<OddDoubleArgumentsFamily, call_shapes::kMostWords / 2 + 1>(
       {"OddDoubleArguments", "integer", "double", "double"});
   constexpr size_t kMethods = kWordCounts - 1;  // the object takes a word
-  REALmethodDefinition* methods =
-      FamilyRecords<MethodWordsFamily>({"MethodWords", nullptr, "integer", "integer"}, std::make_index_sequence<kMethods>());
+  REALmethodDefinition* methods = FamilyRecords<MethodWordsFamily>({"MethodWords", nullptr, "integer", "integer"},
+                                                                   std::make_index_sequence<kMethods>());
   gWordsClass = ClassRecord("CallWordsKZV", nullptr, sizeof(ShapesFields), nullptr, nullptr,
                             {gWordsProperties, std::size(gWordsProperties), methods, kMethods, nullptr, 0});
   RegisterClassDefinition(&gWordsClass);

@@ -158,8 +158,8 @@ TEST_F(CallShapesTest, HandlersGetParametersOfEveryKind) {
     seen = args;
     return Value(int32_t{99});
   });
-  std::vector<Value> args{int32_t{-5},  1.5,         true,          Value(host().string("four")),
-                          self,         int32_t{0x0000FF}, -2.75, int32_t{8}, int32_t{9}};
+  std::vector<Value> args{int32_t{-5}, 1.5,   true,       Value(host().string("four")), self,
+                          int32_t{0xFF}, -2.75, int32_t{8}, int32_t{9}};
   EXPECT_EQ(host().call(self, "RaiseMixed", args).integer(), 99);
   ASSERT_EQ(seen.size(), 9u);
   EXPECT_EQ(seen[0].integer(), -5);
@@ -167,7 +167,7 @@ TEST_F(CallShapesTest, HandlersGetParametersOfEveryKind) {
   EXPECT_TRUE(seen[2].boolean());
   EXPECT_EQ(seen[3].text(), "four");
   EXPECT_EQ(seen[4].handle(), object.get());
-  EXPECT_EQ(seen[5].integer(), 0x0000FF);
+  EXPECT_EQ(seen[5].integer(), 0xFF);
   EXPECT_EQ(seen[6].number(), -2.75);
   EXPECT_EQ(seen[7].integer(), 8);
   EXPECT_EQ(seen[8].integer(), 9);
@@ -179,8 +179,9 @@ TEST_F(CallShapesTest, HandlersAnswerEveryKind) {
   Value self(object);
   host().setEventHandler(object, "AskDouble", [](std::vector<Value>& args) { return Value(args[0].number() * 2); });
   host().setEventHandler(object, "AskBoolean", [](std::vector<Value>& args) { return Value(args[0].integer() > 0); });
-  host().setEventHandler(object, "AskText",
-                         [&](std::vector<Value>& args) { return Value(host().string(std::to_string(args[0].integer()))); });
+  host().setEventHandler(object, "AskText", [&](std::vector<Value>& args) {
+    return Value(host().string(std::to_string(args[0].integer())));
+  });
   host().setEventHandler(object, "AskTwin", [&](std::vector<Value>&) { return host().call(self, "Twin"); });
   int32_t told = 0;
   host().setEventHandler(object, "Tell", [&](std::vector<Value>& args) {
