@@ -146,11 +146,11 @@ PreparedCall::PreparedCall(void* function, bool receiver, Declaration declaratio
     const bool handle = type.isHandle();
     arguments_.push_back({std::move(type), false, handle});
   }
-  words_ = receiver_ ? 1 : 0;
-  for (const Argument& argument : arguments_) words_ += WordsOf(argument.type, argument.byRef);
-  caller_ = CallerFor(RegisterOf(result_), words_);
+  size_t words = receiver_ ? 1 : 0;
+  for (const Argument& argument : arguments_) words += WordsOf(argument.type, argument.byRef);
+  caller_ = CallerFor(RegisterOf(result_), words);
   if (caller_ == nullptr) {
-    throw HostError("cannot call " + declaration_.text + ": its arguments take " + std::to_string(words_) +
+    throw HostError("cannot call " + declaration_.text + ": its arguments take " + std::to_string(words) +
                     " words, more than the " + std::to_string(kMostArgumentWords) + " a call passes");
   }
 }

@@ -18,6 +18,7 @@ ResultRegister RegisterOf(const TypeRef& result);
 // How well a value fits a declared type: 0 not at all, 1 after conversion, 2 exactly.
 int Fit(const HostState& host, const Value& value, const TypeRef& type);
 
+// A value as the raw word or words of its declared type; throws HostError when it does not fit.
 RawValue ToRaw(const HostState& host, const Value& value, const TypeRef& type);
 
 // A raw result as a value. Handles in results carry a reference the caller takes over
@@ -57,8 +58,7 @@ class PreparedCall {
   Declaration declaration_;
   std::vector<Argument> arguments_;  // the declared parameters, then the trailing values
   TypeRef result_;
-  size_t words_ = 0;  // every argument word of a call, the object's included
-  NativeCaller caller_ = nullptr;
+  NativeCaller caller_ = nullptr;  // for the call's words, the object's included, and its result
 };
 
 // The prepared calls of registered functions, made at their first call and kept with

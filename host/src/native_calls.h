@@ -26,8 +26,8 @@ union RawValue {
 // or in st(0).
 enum class ResultRegister { None, Eax, St0 };
 
-// The most argument words a call passes: more than twice the longest declaration of any
-// plug-in, with its object and a property's trailing words.
+// The most argument words a call passes: three times the longest declaration of any
+// plug-in (ten words with its object), and more than a property's accessors take.
 constexpr size_t kMostArgumentWords = 32;
 
 // Calls `function` with `words` as its stack arguments and stores what it answers in
