@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <map>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "byte_source.h"
 #include "library.h"
@@ -267,8 +267,8 @@ OSErr ResolveAlias(const FSSpec*, AliasHandle alias, FSSpec* target, Boolean* wa
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t openFiles() { return qtimpl::files().open.size(); }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,6 +1,6 @@
 // The plug-in's main operations with every failure point failed in turn: host entries,
-// host allocations (our QuickTime's among them), GlobalAlloc, failable Win32 calls, short
-// writes and QuickTime's own operations. A call answers its full, correct result unless
+// host allocations (our QuickTime's among them), the Win32 substitute's failable calls and
+// QuickTime's own operations. A call answers its full, correct result unless
 // the run's point was met during it; an edit that failed leaves the movie as it was, one
 // that answered success made it whole; nothing of the host's or QuickTime's is left alive.
 #include <functional>
@@ -19,9 +19,9 @@ class QTMovieSweepTest : public QTMovieTest {
  protected:
   using Operation = std::function<SweepAnswer(rbhost::Host&, const Hit&)>;
 
-  // Both sweeps: the harness's, and the n-th failable QuickTime operation failed in turn.
-  // Every run starts from QuickTime's defaults, on the virtual clock, with the plug-in that
-  // opens movies beside this one.
+  // The harness's sweep, QuickTime's operations among its kinds. Every run starts from
+  // QuickTime's defaults, on the virtual clock, with the plug-in that opens movies beside
+  // this one.
   void SweepAll(const std::string& name, const Operation& operation) {
     unsigned runs = 0;
     const auto prepare = [&] {
@@ -37,10 +37,8 @@ class QTMovieSweepTest : public QTMovieTest {
     const auto run = [&](rbhost::Host& host, const SweepPoint& point) {
       return operation(host, [&point] { return point.hit(); });
     };
-    Sweep(name, run, prepare);
-    const rbhost::testing::FaultControl operations{[](unsigned n) { qttest::failAnyOperation(n, memFullErr); },
-                                                   qttest::operationFailed};
-    Sweep(name, "QuickTime operation", operations, run, prepare);
+    const rbhost::testing::SweepCounts counts = Sweep(name, run, prepare);
+    EXPECT_GT(counts.of("QuickTime call"), 0u) << name << ": the sweep reached no QuickTime operation";
     ExpectQuickTimeAsAtStart();
   }
 };

@@ -1,7 +1,7 @@
 // Loading a stretch of a movie into memory: the bytes of every track's samples shown in
 // that stretch (back to the sync sample they are decoded from), read from their files
 // once, or let go of again. Bytes already in memory stay where they are.
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,7 +109,7 @@ OSErr LoadMovieIntoRam(Movie movie, TimeValue time, TimeValue duration, long fla
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 uint64_t movieBytesInRam(Movie movie) {
   uint64_t total = 0;
@@ -127,4 +127,4 @@ uint64_t movieBytesInRam(Movie movie) {
   return total;
 }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,7 +1,7 @@
 // What a movie keeps besides its time: the poster time, the preferred rate and volume
 // (stored in the movie, so changing them marks it changed), the volume it plays at, its
 // play hints, the changed mark and how far it is loaded.
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "model.h"
@@ -64,7 +64,7 @@ long GetMovieLoadState(Movie movie) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 long moviePlayHints(Movie movie) {
   try {
@@ -74,4 +74,4 @@ long moviePlayHints(Movie movie) {
   }
 }
 
-}  // namespace qttest
+}  // namespace qtseam
