@@ -186,4 +186,37 @@ TEST_F(EditingTest, AddedTracksKeepTheirReferencesAndTheirFile) {
   EXPECT_EQ(SampleShown(video, 300), std::string(64, '\6'));
 }
 
+// ffprobe reads the edited movies as they were edited: a cut second shorter, the added
+// tracks where they were added, each stream's packets those it shows.
+TEST_F(EditingTest, EditedMoviesWrittenAreReadByFfprobe) {
+  const std::string source = qtfixtures::Simple();  // one second: ten frames and 8000 sound samples
+  const Movie cut = Opened(source);
+  ASSERT_NE(cut, nullptr);
+  const TimeScale scale = GetMovieTimeScale(cut);
+  SetMovieSelection(cut, scale / 5, scale / 2);
+  ClearMovieSelection(cut);
+  const std::string cutPath = qtfixtures::Scratch("cut.mov");
+  ASSERT_TRUE(qttest::writeMovieFile(cut, cutPath));
+  const qtfixtures::Probe cutProbe = qtfixtures::ProbeFile(cutPath);
+  ASSERT_EQ(cutProbe.streams.size(), 2u);
+  EXPECT_NEAR(cutProbe.duration, 0.5, 0.01);
+  for (const qtfixtures::Stream& stream : cutProbe.streams) {
+    EXPECT_NEAR(stream.duration, 0.5, 0.01) << stream.type;
+  }
+
+  const Movie added = Opened(source);
+  SetMovieSelection(added, 0, scale / 2);
+  const Movie into = Opened(source);
+  SetMovieSelection(into, scale, 0);
+  AddMovieSelection(into, added);
+  ASSERT_EQ(GetMoviesError(), noErr);
+  const std::string addedPath = qtfixtures::Scratch("added.mov");
+  ASSERT_TRUE(qttest::writeMovieFile(into, addedPath));
+  const qtfixtures::Probe addedProbe = qtfixtures::ProbeFile(addedPath);
+  ASSERT_EQ(addedProbe.streams.size(), 4u);
+  EXPECT_NEAR(addedProbe.duration, 1.5, 0.01) << "half a second added after the first";
+  EXPECT_EQ(addedProbe.streams[2].type, "video");
+  EXPECT_EQ(addedProbe.streams[3].type, "audio");
+}
+
 }  // namespace
