@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,47 @@ TEST_F(Find, ListsDotEntriesFirstThenEveryEntryInNameOrder) {
     ASSERT_EQ(listing.error, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(listing.names(), (std::vector<std::string>{".", "..", ".hidden", "A.TXT", "b.txt", "sub"}));
   }
+}
+
+// Names sort by their ASCII upper case compared byte by byte (unsigned), so "_" comes after
+// the letters and names outside ASCII last; names alike in upper case sort by their bytes.
+TEST_F(Find, OrdersNamesByTheirUpperCaseThenByTheirBytes) {
+  const std::string folder = temp / "order";
+  makeFolder(folder);
+  for (const char* name : {"_x", u8"\u00E9t\u00E9", "b", "Zeta", "a", "a*", "ab", "a-name-longer-than-sixteen.txt",
+                           "a b", "A", "B"}) {
+    writeFile(folder + "/" + name, "");
+  }
+  EXPECT_EQ(findAll(folder + "/*").names(),
+            (std::vector<std::string>{".", "..", "A", "a", "a b", "a-name-longer-than-sixteen.txt", "ab", u8"a\uF02A",
+                                      "B", "b", "Zeta", "_x", u8"\u00E9t\u00E9"}));
+}
+
+// Many names sharing long starts in mixed case, some alike but for case, some ending where
+// others go on: the order is the one a plain sort by upper case, then bytes, gives.
+TEST_F(Find, OrdersManyNamesSharingLongStarts) {
+  const std::string folder = temp / "many";
+  makeFolder(folder);
+  const char* const starts[] = {"shared-start-of-names-", "Shared-Start-Of-Names-", "SHARED-START", "shared-s", "Sh"};
+  std::vector<std::string> names;
+  for (int i = 0; i < 250; ++i) {
+    std::string name = starts[i % 5] + std::to_string(i * 7919 % 97);
+    if (i % 7 == 0) name += u8"\u00E9";
+    if (i % 11 == 0) name += "_tail";
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    writeFile(folder + "/" + name, "");
+  }
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ka = upper(a), kb = upper(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  names.insert(names.begin(), {".", ".."});
+  EXPECT_EQ(findAll(folder + "/*").names(), names);
 }
 
 TEST_F(Find, ReportsAttributesAndSizes) {
