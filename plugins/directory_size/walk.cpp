@@ -14,21 +14,25 @@ bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-// folder path = directory, "\" unless it already ends so, then name and "\" when given.
-int32_t Walk(bool recursive, REALobject object, const char* directory, const char* name) {
-  const size_t directoryLength = std::strlen(directory);
+// The search pattern is the folder path followed by "*.*"; the folder path (the first
+// `directoryLength` characters of `directory`) is the directory, "\" unless it already ends
+// so, then the name and "\" when given. The walks of sub-folders build on the folder path
+// as the start of this folder's pattern.
+int32_t Walk(bool recursive, REALobject object, const char* directory, size_t directoryLength, const char* name) {
   const size_t nameLength = std::strlen(name);
-  GlobalBuffer folder(directoryLength + nameLength + 3);
   GlobalBuffer pattern(directoryLength + nameLength + 6);
-  if (!folder || !pattern) return -1;
-  std::strcpy(folder.chars(), directory);
-  if (directoryLength == 0 || directory[directoryLength - 1] != '\\') std::strcat(folder.chars(), "\\");
+  if (!pattern) return -1;
+  char* end = pattern.chars();
+  std::memcpy(end, directory, directoryLength);
+  end += directoryLength;
+  if (directoryLength == 0 || directory[directoryLength - 1] != '\\') *end++ = '\\';
   if (nameLength > 0) {
-    std::strcat(folder.chars(), name);
-    std::strcat(folder.chars(), "\\");
+    std::memcpy(end, name, nameLength);
+    end += nameLength;
+    *end++ = '\\';
   }
-  std::strcpy(pattern.chars(), folder.chars());
-  std::strcat(pattern.chars(), "*.*");
+  const size_t folderLength = static_cast<size_t>(end - pattern.chars());
+  std::memcpy(end, "*.*", 4);
 
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA(pattern.chars(), &entry);
@@ -47,7 +51,7 @@ int32_t Walk(bool recursive, REALobject object, const char* directory, const cha
       const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if (recursive && !link && !(fields->ignoreHiddenFolderContent != 0 && hidden)) {
         const char* child = entry.cAlternateFileName[0] != 0 ? entry.cAlternateFileName : entry.cFileName;
-        int32_t code = Walk(recursive, object, folder.chars(), child);
+        int32_t code = Walk(recursive, object, pattern.chars(), folderLength, child);
         if (code != 0) {
           FindClose(search);
           return code;
@@ -94,7 +98,8 @@ RBBoolean DirectorySizeUpdate(REALobject object, REALfolderItem folder, RBBoolea
 
   REALstring path = FolderItemPath(folder);
   if (path == nullptr) return false;
-  int32_t code = Walk(recursive != 0, object, StringChars(path), "");
+  const char* chars = StringChars(path);
+  int32_t code = Walk(recursive != 0, object, chars, std::strlen(chars), "");
   REALUnlockString(path);
   if (code != 0) return false;
   fields->visiblePhysicalDataSize = fields->visibleLogicalDataSize;
