@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -47,8 +48,13 @@ std::string folderOf(const std::string& path) {
 namespace win32 {
 
 std::string nativePath(std::string_view path) {
-  // Written in place: the native path is never longer than the Windows one.
   std::string native(path);
+  // Most paths hold no private-use character: their separators are all that changes.
+  if (path.find(static_cast<char>(kPrivateLead)) == std::string_view::npos) {
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+  }
+  // Written in place: the native path is never longer than the Windows one.
   std::size_t length = 0;
   for (std::size_t at = 0; at < path.size(); ++at) {
     if (const char mapped = mappedCharacter(path, at)) {
