@@ -18,31 +18,26 @@
 namespace {
 
 // Letters in upper case, ASCII only: NTFS orders and matches names by upper case, and the
-// locale of the process must change neither.
-// Without a branch on the letter, which the mix of cases in names would often mispredict.
+// locale of the process must change neither. No branch on the letter, which the mix of cases
+// in names would often mispredict.
 char upperCase(char c) {
   const bool lower = static_cast<unsigned char>(c - 'a') < 26u;
   return static_cast<char>(c - (lower ? 'a' - 'A' : 0));
 }
 
-// Four bytes at a time where it can: in each byte below 0x80, adding 0x1F carries into the
-// top bit from 'a' up and adding 0x05 from past 'z' on, so the bytes between get 0x20 taken
-// away, and no sum reaches into the next byte.
-void foldCase(char* text, std::size_t length) {
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint32_t) <= length; i += sizeof(std::uint32_t)) {
-    std::uint32_t word;
-    std::memcpy(&word, text + i, sizeof word);
-    const std::uint32_t low = word & 0x7F7F7F7Fu;
-    const std::uint32_t fromA = low + 0x1F1F1F1Fu;
-    const std::uint32_t pastZ = low + 0x05050505u;
-    word ^= (fromA & ~pastZ & ~word & 0x80808080u) >> 2;
-    std::memcpy(text + i, &word, sizeof word);
-  }
-  for (; i < length; ++i) text[i] = upperCase(text[i]);
+// Four bytes at a time: in each byte below 0x80, adding 0x1F carries into the top bit from
+// 'a' up and adding 0x05 from past 'z' on, so the bytes between get 0x20 taken away, and no
+// sum reaches into the next byte.
+std::uint32_t foldedWord(std::uint32_t word) {
+  const std::uint32_t low = word & 0x7F7F7F7Fu;
+  const std::uint32_t fromA = low + 0x1F1F1F1Fu;
+  const std::uint32_t pastZ = low + 0x05050505u;
+  return word ^ ((fromA & ~pastZ & ~word & 0x80808080u) >> 2);
 }
 
-void foldCase(std::string& text) { foldCase(text.data(), text.size()); }
+void foldCase(std::string& text) {
+  for (char& c : text) c = upperCase(c);
+}
 
 // The character after the one at `text` (a UTF-8 sequence, or one stray byte).
 const char* nextCharacter(const char* text) {
@@ -103,19 +98,27 @@ class Pattern {
   std::string key_;
 };
 
-// Eight bytes of a key from `at` on as one number in their order: a byte past the key's end
-// counts as 0, below every byte a name holds.
-std::uint64_t chunkOf(const char* key, std::size_t length, std::size_t at) {
-  std::uint64_t chunk = 0;
-  for (std::size_t i = at; i < at + sizeof chunk; ++i) {
-    chunk = (chunk << 8) | (i < length ? static_cast<unsigned char>(key[i]) : 0u);
-  }
-  return chunk;
+// Four bytes as one number in their order, the first the highest.
+std::uint32_t inOrder(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// The names a folder holds, as read: each native name, where it differs the name the program
-// sees, and the key that orders them (that name's upper case), one after another in one block
-// of text that starts with "." and "..".
+// Eight bytes of a name's key (its upper case) from `at` on, as one number in their order: a
+// byte past the name's end counts as 0, below every byte a name holds.
+std::uint64_t keyChunk(const char* name, std::size_t length, std::size_t at) {
+  unsigned char bytes[sizeof(std::uint64_t)] = {};
+  if (at + sizeof bytes <= length) {
+    std::memcpy(bytes, name + at, sizeof bytes);
+  } else if (at < length) {
+    std::memcpy(bytes, name + at, length - at);
+  }
+  const std::uint32_t high = foldedWord(inOrder(bytes));
+  const std::uint32_t low = foldedWord(inOrder(bytes + 4));
+  return std::uint64_t{high} << 32 | low;
+}
+
+// The names a folder holds, as read: each native name and, where it differs, the name the
+// program sees, one after another in one block of text that starts with "." and "..".
 class FolderNames {
  public:
   // The entries of the open folder, "." and ".." left out. ERROR_SUCCESS or the error that stopped the reading.
@@ -129,7 +132,7 @@ class FolderNames {
       if (filled < 0) return win32::errorFromErrno(errno);
       if (filled == 0) return ERROR_SUCCESS;
       // Every record takes more bytes than its name.
-      text_.reserve(text_.size() + 2 * static_cast<std::size_t>(filled));
+      text_.reserve(text_.size() + static_cast<std::size_t>(filled));
       names_.reserve(names_.size() + static_cast<std::size_t>(filled) / kSmallestRecord);
       for (ssize_t at = 0; at < filled;) {
         const auto* entry = reinterpret_cast<const dirent64*>(block.get() + at);
@@ -160,30 +163,30 @@ class FolderNames {
     std::uint64_t chunk;  // of the key, where sorting has come to
     std::size_t native;   // where each starts in the text
     std::size_t shown;
-    std::size_t key;
-    std::size_t length;  // of the shown name and of the key
+    std::size_t length;  // of the shown name
   };
 
   using Names = std::vector<Name>::iterator;
 
   // Sorts names whose keys agree in their first `depth` bytes by the next eight, held in the
   // records; then each run of names agreeing in those as well by the eight after, and so on.
-  // Names in a folder often share long starts, and this reads each key's bytes a few times
+  // Names in a folder often share long starts, and this reads each name's bytes a few times
   // instead of at every comparison. Names whose keys agree whole sort by their own bytes.
   void sortFrom(Names first, Names last, std::size_t depth) {
-    for (Names name = first; name != last; ++name) name->chunk = chunkOf(text_.data() + name->key, name->length, depth);
+    if (last - first < 2) return;
+    for (Names name = first; name != last; ++name) {
+      name->chunk = keyChunk(text_.data() + name->shown, name->length, depth);
+    }
     std::sort(first, last, [](const Name& a, const Name& b) { return a.chunk < b.chunk; });
     for (Names run = first; run != last;) {
       const Names end = std::find_if(run + 1, last, [&](const Name& name) { return name.chunk != run->chunk; });
-      if (end - run > 1) {
-        // Keys agreeing in a chunk that holds the end of one of them agree whole.
-        if (run->length <= depth + sizeof run->chunk) {
-          std::sort(run, end, [this](const Name& a, const Name& b) {
-            return text(a.shown, a.length) < text(b.shown, b.length);
-          });
-        } else {
-          sortFrom(run, end, depth + sizeof run->chunk);
-        }
+      // Keys agreeing in a chunk that holds the end of one of them agree whole.
+      if (run->length > depth + sizeof run->chunk) {
+        sortFrom(run, end, depth + sizeof run->chunk);
+      } else if (end - run > 1) {
+        std::sort(run, end, [this](const Name& a, const Name& b) {
+          return text(a.shown, a.length) < text(b.shown, b.length);
+        });
       }
       run = end;
     }
@@ -194,7 +197,7 @@ class FolderNames {
   static constexpr std::size_t kSmallestRecord = 24;  // a dirent64 of a one-letter name
 
   void add(std::string_view native) {
-    Name name{0, text_.size(), text_.size(), 0, native.size()};
+    Name name{0, text_.size(), text_.size(), native.size()};
     text_.append(native.data(), native.size() + 1);
     if (!win32::shownAsItIs(native)) {
       const std::string shown = win32::windowsName(native);
@@ -202,9 +205,6 @@ class FolderNames {
       name.length = shown.size();
       text_.append(shown.c_str(), shown.size() + 1);
     }
-    name.key = text_.size();
-    text_.append(text_, name.shown, name.length);
-    foldCase(text_.data() + name.key, name.length);
     names_.push_back(name);
   }
 
