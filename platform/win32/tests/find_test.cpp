@@ -214,6 +214,31 @@ TEST_F(Find, HiddenByDosAttributes) {
   EXPECT_EQ(GetFileAttributesA(marked.c_str()), FILE_ATTRIBUTE_HIDDEN);
 }
 
+// "." describes the folder listed and ".." its parent, their marks read as any entry's.
+TEST_F(Find, DotEntriesCarryTheirFoldersHiddenMarks) {
+  const std::string folder = temp / "marked";
+  makeFolder(folder);
+  makeFolder(folder + "/inner");
+  if (setxattr(folder.c_str(), "user.DOSATTRIB", "0x12", 5, 0) != 0) {
+    GTEST_SKIP() << "the file system takes no user attributes: " << std::strerror(errno);
+  }
+  struct Case {
+    std::string pattern;
+    DWORD dot;
+    DWORD dotDot;
+  };
+  const DWORD hiddenFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+  for (const Case& c : {Case{folder + "/*", hiddenFolder, FILE_ATTRIBUTE_DIRECTORY},
+                        Case{folder + "/inner/*", FILE_ATTRIBUTE_DIRECTORY, hiddenFolder}}) {
+    SCOPED_TRACE(c.pattern);
+    const Listing listing = findAll(c.pattern);
+    ASSERT_NE(listing.entry("."), nullptr);
+    ASSERT_NE(listing.entry(".."), nullptr);
+    EXPECT_EQ(listing.entry(".")->dwFileAttributes, c.dot);
+    EXPECT_EQ(listing.entry("..")->dwFileAttributes, c.dotDot);
+  }
+}
+
 TEST_F(Find, ReadOnlyWhenTheOwnerCannotWrite) {
   ASSERT_EQ(chmod((temp / "b.txt").c_str(), 0444), 0);
   EXPECT_EQ(findAll(temp / "b.txt").entries.at(0).dwFileAttributes, FILE_ATTRIBUTE_READONLY);
