@@ -180,8 +180,9 @@ class FolderNames {
     std::sort(first, last, [](const Name& a, const Name& b) { return a.chunk < b.chunk; });
     for (Names run = first; run != last;) {
       const Names end = std::find_if(run + 1, last, [&](const Name& name) { return name.chunk != run->chunk; });
-      // Keys agreeing in a chunk that holds the end of one of them agree whole.
-      if (run->length > depth + sizeof run->chunk) {
+      // Keys agreeing in a chunk that holds the end of one of them, padding after it, agree
+      // whole; one that fills the chunk may still be the start of others.
+      if (run->length >= depth + sizeof run->chunk) {
         sortFrom(run, end, depth + sizeof run->chunk);
       } else if (end - run > 1) {
         std::sort(run, end, [this](const Name& a, const Name& b) {

@@ -94,6 +94,18 @@ TEST_F(Find, OrdersNamesByTheirUpperCaseThenByTheirBytes) {
                                       "B", "b", "Zeta", "_x", u8"\u00E9t\u00E9"}));
 }
 
+// Names ending just where longer ones sharing their start in other case go on come first.
+TEST_F(Find, OrdersANameBeforeTheLongerOnesItStarts) {
+  const std::string folder = temp / "ends";
+  makeFolder(folder);
+  for (const char* name : {"ABCDEFGHi", "abcdefgh", "ABCDEFGHIJKLMNOPq", "abcdefghijklmnop", "ABCDEFG", "abcdefgh_"}) {
+    writeFile(folder + "/" + name, "");
+  }
+  EXPECT_EQ(findAll(folder + "/*").names(),
+            (std::vector<std::string>{".", "..", "ABCDEFG", "abcdefgh", "ABCDEFGHi", "abcdefghijklmnop",
+                                      "ABCDEFGHIJKLMNOPq", "abcdefgh_"}));
+}
+
 // Many names sharing long starts in mixed case, some alike but for case, some ending where
 // others go on: the order is the one a plain sort by upper case, then bytes, gives.
 TEST_F(Find, OrdersManyNamesSharingLongStarts) {
@@ -102,7 +114,8 @@ TEST_F(Find, OrdersManyNamesSharingLongStarts) {
   const char* const starts[] = {"shared-start-of-names-", "Shared-Start-Of-Names-", "SHARED-START", "shared-s", "Sh"};
   std::vector<std::string> names;
   for (int i = 0; i < 250; ++i) {
-    std::string name = starts[i % 5] + std::to_string(i * 7919 % 97);
+    std::string name = starts[i % 5];
+    if (i % 13 != 0) name += std::to_string(i * 7919 % 97);  // else the start alone
     if (i % 7 == 0) name += u8"\u00E9";
     if (i % 11 == 0) name += "_tail";
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
