@@ -181,6 +181,28 @@ TEST_F(DirectorySizeTest, NamesWindowsCannotHoldAreWalked) {
   EXPECT_EQ(Size(inner, "LogicalTotalSize"), 6);
 }
 
+// Paths longer than the walk's first working storage holds: it grows as the walk goes
+// deeper, and a walk whose storage cannot grow fails, leaving no block behind.
+TEST_F(DirectorySizeTest, DeepPathsGrowTheWorkingStorage) {
+  TempTree tree;
+  std::string folder;
+  for (int level = 0; level < 6; ++level) {
+    folder += (level > 0 ? "/" : "") + std::string(200, static_cast<char>('a' + level));
+    tree.file(folder + "/f", level + 1);
+  }
+  const unsigned before = win32test::callsOf("GlobalAlloc");
+  Value result = Calculate(tree.path());
+  ASSERT_FALSE(result.isNil());
+  EXPECT_EQ(Int(result, "FolderCount"), 6);
+  EXPECT_EQ(Int(result, "FilesCount"), 6);
+  EXPECT_EQ(Size(result, "LogicalTotalSize"), 21);
+
+  const unsigned calls = win32test::callsOf("GlobalAlloc") - before;
+  ASSERT_GE(calls, 2u) << "the storage never grew";
+  win32test::failCall("GlobalAlloc", calls);  // the last growth
+  EXPECT_TRUE(Calculate(tree.path()).isNil());
+}
+
 TEST_F(DirectorySizeTest, PathEndingInBackslashGetsNoSecondOne) {
   TempTree tree;
   tree.file("a", 1);
