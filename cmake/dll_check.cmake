@@ -1,11 +1,11 @@
-# Checks a deliverable's DLL with the cross toolchain's objdump: an i686 PE whose one
+# Checks a plug-in's DLL with the cross toolchain's objdump: an i686 PE whose one
 # export is REALPluginMain and whose imports are all Windows system libraries.
 #
 #   cmake -Dobjdump=i686-w64-mingw32-objdump -Ddll=NAME.dll -P dll_check.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
-# Windows' own libraries, as a deliverable may import them; msvcrt is the C library every
+# Windows' own libraries, as a plug-in may import them; msvcrt is the C library every
 # Windows has in its system folder.
 set(system_libraries ADVAPI32 COMCTL32 GDI32 KERNEL32 MSVCRT SHELL32 SHFOLDER USER32 VERSION WINMM WSOCK32)
 

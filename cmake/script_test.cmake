@@ -1,7 +1,7 @@
 # Golden tests of scripts run by `plugin-host run`.
 #
 #   kzv_add_script_test(NAME SCRIPT EXPECTED_OUTPUT [ARGS...]
-#                       [PLUGINS path...]            deliverables to load (default: all beside plugin-host)
+#                       [PLUGINS path...]            plug-ins to load (default: all beside plugin-host)
 #                       [HOST_OPTIONS option...]     more options for run, e.g. --virtual-clock 16
 #                       [WORKING_DIRECTORY dir]      default: the script's folder
 #                       [EXIT_CODE n]                default: 0

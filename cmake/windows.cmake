@@ -1,10 +1,10 @@
-# The Windows build, configured with cmake/mingw-i686.cmake: every deliverable as an i686
+# The Windows build, configured with cmake/mingw-i686.cmake: every plug-in as an i686
 # DLL built against mingw-w64's own Windows headers, plugin-describe.exe, and the Win32
 # conformance suite. The DLLs and the suite run under Wine, in one prefix kept in the
-# build folder. The helpers the deliverables' folders call have their Windows meaning
+# build folder. The helpers the plug-ins' folders call have their Windows meaning
 # here: kzv_add_plugin builds the DLL and checks its export and import tables,
 # kzv_add_interface_test compares its registrations under Wine with the golden file, and
-# what drives a deliverable through the Linux host (suites, scripts, benchmarks) stays
+# what drives a plug-in through the Linux host (suites, scripts, benchmarks) stays
 # out of this build.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -18,7 +18,7 @@ add_link_options(-static)
 find_program(KZV_WINE wine REQUIRED)
 set(KZV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows here")
 
-# The system libraries a deliverable may import, each as it needs. On Linux the target of
+# The system libraries a plug-in may import, each as it needs. On Linux the target of
 # the same name is our substitute of them.
 add_library(win32 INTERFACE)
 target_link_libraries(win32 INTERFACE kernel32 user32 gdi32 shell32 advapi32 wsock32 winmm comctl32 version)
@@ -55,7 +55,7 @@ endfunction()
 set(KZV_PLUGIN_EXPORTS_DEF ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.def)
 set(KZV_DLL_CHECK ${CMAKE_CURRENT_LIST_DIR}/dll_check.cmake)
 
-# Libraries a deliverable imports from ahead of those of `win32`, where a function is
+# Libraries a plug-in imports from ahead of those of `win32`, where a function is
 # exported by more than one: the special folders take SHGetFolderPathA/W from the shell
 # folder library, SHFOLDER, rather than from SHELL32.
 set(KZV_FIRST_IMPORTS_KZVFolderitemsPlugin shfolder)
@@ -74,7 +74,7 @@ function(kzv_add_plugin name)
   cmake_language(DEFER CALL kzv_leave_out_host_support)
 endfunction()
 
-# Run at the end of a deliverable's folder: its tests/ and bench/ drive it through the
+# Run at the end of a plug-in's folder: its tests/ and bench/ drive it through the
 # Linux host, so their targets are not built here and their tests are not run.
 function(kzv_leave_out_host_support)
   get_property(folders DIRECTORY PROPERTY SUBDIRECTORIES)
@@ -102,12 +102,12 @@ function(kzv_write_left_out_tests)
     list(REMOVE_ITEM tests ${windows_tests})
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
-    "# Tests that drive the deliverables through the Linux host, not run in the Windows build.\n"
+    "# Tests that drive the plug-ins through the Linux host, not run in the Windows build.\n"
     "set(CTEST_CUSTOM_TESTS_IGNORE \"${tests}\")\n")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kzv_write_left_out_tests)
 
-# Suites that drive a deliverable through the Linux host: a target that the folder's own
+# Suites that drive a plug-in through the Linux host: a target that the folder's own
 # settings can name, never built here (its folder is out of the build) and never run.
 function(kzv_add_plugin_test name)
   add_executable(${name} ${ARGN})
@@ -117,21 +117,21 @@ endfunction()
 function(kzv_add_script_test)
 endfunction()
 
-# The deliverable's registrations as plugin-describe.exe lists them under Wine, compared
+# The plug-in's registrations as plugin-describe.exe lists them under Wine, compared
 # with the golden file that plugin-host describe is compared with on Linux.
 set(KZV_INTERFACE_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/interface_test.cmake)
-function(kzv_add_interface_test deliverable golden)
+function(kzv_add_interface_test plugin golden)
   get_filename_component(golden ${golden} ABSOLUTE)
-  add_test(NAME ${deliverable}_interface
+  add_test(NAME ${plugin}_interface
     COMMAND ${CMAKE_COMMAND}
       -DKZV_INTERFACE_TEST=$<TARGET_FILE:plugin-describe>
       -Dlauncher=${KZV_WINE}
-      -Dplugin=$<TARGET_FILE_NAME:${deliverable}>
+      -Dplugin=$<TARGET_FILE_NAME:${plugin}>
       -Dgolden=${golden}
-      -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.interface
+      -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${plugin}.interface
       -P ${KZV_INTERFACE_TEST_RUNNER}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(${deliverable}_interface PROPERTIES
+  set_tests_properties(${plugin}_interface PROPERTIES
     ENVIRONMENT "${KZV_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
-  set_property(GLOBAL APPEND PROPERTY KZV_WINDOWS_TESTS ${deliverable}_interface)
+  set_property(GLOBAL APPEND PROPERTY KZV_WINDOWS_TESTS ${plugin}_interface)
 endfunction()

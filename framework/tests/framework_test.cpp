@@ -1,5 +1,5 @@
-// The host binding every deliverable carries: start-up, lazily resolved entries, method
-// table forms, the shared helpers. Reached through a probe deliverable and the host.
+// The host binding every plug-in carries: start-up, lazily resolved entries, method
+// table forms, the shared helpers. Reached through a probe plug-in and the host.
 #include <windows.h>
 #include <win32_test_control.h>
 

@@ -1,6 +1,6 @@
 // plugin-host: the substitute REALbasic host on the command line.
-//   plugin-host describe PLUGIN...   what each deliverable registers
-//   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the deliverables
+//   plugin-host describe PLUGIN...   what each plug-in registers
+//   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the plug-ins
 #include <win32_test_control.h>
 #include <win32_test_sockets.h>
 
@@ -21,7 +21,7 @@ int Usage() {
   std::cerr << "usage: plugin-host describe PLUGIN...\n"
                "       plugin-host run [--plugin PATH]... [--host-version V] [--virtual-clock MS] [--hosts-file PATH]\n"
                "                       SCRIPT [ARGS...]\n"
-               "  --plugin PATH       load this deliverable (repeatable); without it, every *.so beside plugin-host\n"
+               "  --plugin PATH       load this plug-in (repeatable); without it, every *.so beside plugin-host\n"
                "  --host-version V    the REALbasic version the host reports (default 5.9)\n"
                "  --virtual-clock MS  for tests: the tick clock is virtual and moves MS milliseconds per reading\n"
                "  --hosts-file PATH   for tests: host look-ups read this hosts file in place of /etc/hosts\n";
@@ -37,7 +37,7 @@ int DescribeCommand(int argc, char** argv) {
   return host.faults().empty() ? 0 : 1;
 }
 
-// The deliverables built beside this program, in name order.
+// The plug-ins built beside this program, in name order.
 std::vector<std::string> PluginsBesideExecutable() {
   std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   std::vector<std::string> plugins;

@@ -81,7 +81,7 @@ Value FromRaw(const RawValue& raw, const TypeRef& type, HandleOwnership ownershi
 
 namespace {
 
-// Enough for every declaration the deliverables make; longer ones get their words from
+// Enough for every declaration the plug-ins make; longer ones get their words from
 // the heap.
 constexpr size_t kInlineSlots = 16;
 

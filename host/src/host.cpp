@@ -220,7 +220,7 @@ void Host::load(const std::string& path) {
   HostState& host = *state_;
   std::filesystem::path source(path);
   std::string name = source.stem().string();
-  // A private copy, so that each host starts the deliverable with clean process words.
+  // A private copy, so that each host starts the plug-in with clean process words.
   std::filesystem::path copy =
       std::filesystem::path(host.tempDir) / (std::to_string(host.plugins.size()) + "-" + source.filename().string());
   std::error_code error;

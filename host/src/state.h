@@ -115,7 +115,7 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   PluginInfo* registering = nullptr;
   uint32_t nextEventId = 1;
-  // What "REALGetRBVersion" last told a registering deliverable (0.0 when the call failed or
+  // What "REALGetRBVersion" last told a registering plug-in (0.0 when the call failed or
   // the entry was withheld): its method records come in the form that answer implies.
   const PluginInfo* versionAnsweredTo = nullptr;
   double versionAnswered = 0.0;
@@ -185,7 +185,7 @@ void RegisterClassRecord(HostState& state, REALclassDefinition* definition);
 void RegisterExtensionRecord(HostState& state, REALclassDefinition* definition);
 void RegisterMethodRecord(HostState& state, REALmethodDefinition* definition);
 void RegisterControlRecord(HostState& state, REALcontrol* definition);
-// Notes what the registering deliverable was told of the host version.
+// Notes what the registering plug-in was told of the host version.
 void NoteVersionAnswer(HostState& state, double version);
 void AddBuiltInClasses(HostState& state);
 

@@ -1,4 +1,4 @@
-// Support for suites that drive deliverables through the substitute host.
+// Support for suites that drive plug-ins through the substitute host.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 
 namespace rbhost::testing {
 
-// The built deliverable of that name: NAME.so in KZV_PLUGIN_DIR, else in
-// KZV_TEST_PLUGIN_DIR (deliverables made only for tests).
+// The built plug-in of that name: NAME.so in KZV_PLUGIN_DIR, else in
+// KZV_TEST_PLUGIN_DIR (plug-ins made only for tests).
 std::string PluginPath(const std::string& name);
 
-// A fresh host with the named deliverable loaded; TearDown checks that the test left no
+// A fresh host with the named plug-in loaded; TearDown checks that the test left no
 // object or string alive and released nothing twice. Tests keep their values in scopes
 // that end before TearDown, or reset them.
 class PluginTest : public ::testing::Test {
@@ -27,7 +27,7 @@ class PluginTest : public ::testing::Test {
   void TearDown() override;
 
   // Starts again with another host version; `beforeLoad` prepares the new host (removes
-  // an entry, say) before the deliverable starts.
+  // an entry, say) before the plug-in starts.
   void Restart(double version, const std::function<void(Host&)>& beforeLoad = {});
 
   Host& host() { return *host_; }

@@ -1,4 +1,4 @@
-// A deliverable made only for the host's tests of calls by declaration: Integer
+// A plug-in made only for the host's tests of calls by declaration: Integer
 // parameters, properties and event results of every kind the host converts into, fields
 // at offsets no word is aligned to, a method with more arguments than a call frame holds
 // inline, and an event its handler may answer by calling back into the plug-in.

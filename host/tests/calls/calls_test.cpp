@@ -90,7 +90,7 @@ TEST_F(CallsTest, HandlerReentersTheCallItRunsIn) {
 }
 
 TEST_F(CallsTest, LookUpsFollowLaterRegistrations) {
-  // Asked for before any deliverable has them, and found once one registered them.
+  // Asked for before any plug-in has them, and found once one registered them.
   EXPECT_THROW(host().callGlobal("VersionSeen"), HostError);
   kzv::TempTree tree;
   Value folder(host().folderItem(tree.path()));

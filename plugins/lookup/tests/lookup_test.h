@@ -1,4 +1,4 @@
-// What the DNSLookupKZV suites share: the deliverable in a fresh host whose look-ups read
+// What the DNSLookupKZV suites share: the plug-in in a fresh host whose look-ups read
 // a hosts file written for the test, and raw address strings as a program builds them.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The folderitem extension: volume sizes against statvfs and against a volume of known
-// size, the exclusive-open test against a stream of the large-stream deliverable, the
+// size, the exclusive-open test against a stream of the large-stream plug-in, the
 // fixed answers, and items that are not there or have no path.
 #include <sched.h>
 #include <sys/mount.h>

@@ -1,4 +1,4 @@
-// The deliverable's main operations with every failure point failed in turn: host entries,
+// The plug-in's main operations with every failure point failed in turn: host entries,
 // host allocations (our QuickTime's among them), GlobalAlloc, failable Win32 calls, short
 // writes and QuickTime's own operations. Each call answers its full, correct result unless
 // the run's point was met during it, and then its failure value or the full result, never
