@@ -1,12 +1,8 @@
 #include "components/byte_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
+#include "files/native_files.h"
 #include "library.h"
 
 namespace qtimpl {
@@ -46,26 +42,16 @@ class Outside : public ByteSource {
 
 class File : public ByteSource {
  public:
-  File(int fd, uint64_t size, std::string path) : fd_(fd), size_(size), path_(std::move(path)) {}
-  ~File() override { close(fd_); }
+  File(native::PlainFile file, uint64_t size, std::string path)
+      : file_(std::move(file)), size_(size), path_(std::move(path)) {}
   uint64_t size() const override { return size_; }
   bool read(uint64_t offset, void* into, size_t count) const override {
-    if (!Within(offset, count, size_)) return false;
-    auto* at = static_cast<char*>(into);
-    while (count > 0) {
-      const ssize_t got = pread(fd_, at, count, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      at += got;
-      offset += static_cast<uint64_t>(got);
-      count -= static_cast<size_t>(got);
-    }
-    return true;
+    return Within(offset, count, size_) && file_.readAt(offset, into, count) == count;
   }
   std::string path() const override { return path_; }
 
  private:
-  int fd_;
+  native::PlainFile file_;
   uint64_t size_;
   std::string path_;
 };
@@ -78,32 +64,16 @@ std::shared_ptr<ByteSource> OutsideBytes(const void* data, uint64_t size) {
   return std::make_shared<Outside>(data, size);
 }
 
-int OpenPlainFile(const std::string& path, int flags) {
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    close(fd);
-    errno = ENOENT;
-    return -1;
-  }
-  return fd;
-}
-
 std::shared_ptr<ByteSource> FileBytes(const std::string& path) {
-  const int fd = OpenPlainFile(path, O_RDONLY);
-  if (fd < 0) Fail(errno == ENOENT || errno == ENOTDIR ? fnfErr : errno == EACCES ? permErr : ioErr);
-  struct stat status;
-  if (fstat(fd, &status) != 0) {
-    close(fd);
-    Fail(ioErr);
+  native::FileError error = native::FileError::Other;
+  native::PlainFile file = native::PlainFile::Open(path, native::Access::Read, error);
+  if (!file.isOpen()) {
+    const bool missing = error == native::FileError::NotFound || error == native::FileError::NotAFolder;
+    Fail(missing ? fnfErr : error == native::FileError::Denied ? permErr : ioErr);
   }
-  try {
-    return std::make_shared<File>(fd, static_cast<uint64_t>(status.st_size), path);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
+  const std::optional<uint64_t> size = file.size();
+  Check(size.has_value(), ioErr);
+  return std::make_shared<File>(std::move(file), *size, path);
 }
 
 }  // namespace qtimpl

@@ -22,12 +22,8 @@ class ByteSource {
 
 std::shared_ptr<ByteSource> MemoryBytes(std::string bytes);
 std::shared_ptr<ByteSource> OutsideBytes(const void* data, uint64_t size);
-// A file opened for reading; fails with fnfErr (or another file error) when it cannot be.
+// A plain file opened for reading; fails with fnfErr (or another file error) when it
+// cannot be. A pipe or a device is no file here (fnfErr).
 std::shared_ptr<ByteSource> FileBytes(const std::string& path);
-
-// A plain file opened with the open(2) flags, or -1 with errno set. A pipe or a device
-// is no file here (ENOENT), and opening one neither waits for a writer nor reads without
-// end.
-int OpenPlainFile(const std::string& path, int flags);
 
 }  // namespace qtimpl

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "files/native_files.h"
 #include "library.h"
 #include "memory.h"
 
@@ -59,7 +60,8 @@ int HexValue(char c) {
   return -1;
 }
 
-// A file URL's path, its escapes undone; a URL of any other scheme leads nowhere here.
+// The native path of a file URL, its escapes undone; a URL of any other scheme leads
+// nowhere here.
 std::string PathOfURL(const std::string& url) {
   const size_t colon = url.find(':');
   const bool hasScheme = colon != std::string::npos && colon > 1 &&
@@ -89,13 +91,12 @@ std::string PathOfURL(const std::string& url) {
       path.push_back(rest[i]);
     }
   }
-  return path;
+  return native::PathOfUrlPath(path);
 }
 
 OpenedReference OpenFileAt(const std::string& path) {
   Check(!path.empty(), couldNotResolveDataRef);
-  const size_t slash = path.find_last_of('/');
-  return {FileBytes(path), slash == std::string::npos ? path : path.substr(slash + 1), ""};
+  return {FileBytes(path), native::FileNameOf(path), ""};
 }
 
 std::string ReferenceWithExtensions(const DataHandlerObject& handler) {

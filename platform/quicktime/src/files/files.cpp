@@ -1,20 +1,15 @@
 // File specification records, open files and aliases.
 #include "files/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
 #include <quicktime_test_control.h>
 
-#include "components/byte_source.h"
+#include "files/native_files.h"
 #include "library.h"
 #include "memory.h"
 #include "objects.h"
@@ -32,7 +27,7 @@ constexpr OSErr kBadRefNum = -51;  // rfNumErr
 const char kAliasMark[4] = {'K', 'Z', 'V', 'a'};
 
 struct OpenFile {
-  int fd;
+  native::PlainFile file;
   std::string path;
   bool movieFile;
 };
@@ -55,41 +50,44 @@ long FolderNumber(const std::string& folder) {
   return number;
 }
 
-OSErr ErrorOfErrno(int error) {
+OSErr ErrorOf(native::FileError error) {
   switch (error) {
-    case ENOENT: return fnfErr;
-    case ENOTDIR: return dirNFErr;
-    case EACCES:
-    case EPERM:
-    case EROFS: return permErr;
-    case EMFILE:
-    case ENFILE: return tmfoErr;
-    case ENAMETOOLONG: return bdNamErr;
-    default: return ioErr;
+    case native::FileError::NotFound: return fnfErr;
+    case native::FileError::NotAFolder: return dirNFErr;
+    case native::FileError::Denied:
+    case native::FileError::NotPermitted:
+    case native::FileError::ReadOnly: return permErr;
+    case native::FileError::TooManyOpen: return tmfoErr;
+    case native::FileError::NameTooLong: return bdNamErr;
+    case native::FileError::Other: break;
   }
+  return ioErr;
+}
+
+bool Refused(native::FileError error) {
+  return error == native::FileError::Denied || error == native::FileError::ReadOnly ||
+         error == native::FileError::NotPermitted;
 }
 
 short OpenByPath(const std::string& path, SInt8 permission, bool movieFile) {
   Files& all = files();
   Check(all.open.size() < kMostOpenFiles, tmfoErr);
-  int fd = -1;
+  native::FileError error = native::FileError::Other;
+  native::PlainFile file;
   if (permission == fsCurPerm) {
     // The file's current permission: read and write where allowed, else read.
-    fd = OpenPlainFile(path, O_RDWR);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = OpenPlainFile(path, O_RDONLY);
+    file = native::PlainFile::Open(path, native::Access::ReadWrite, error);
+    if (!file.isOpen() && Refused(error)) file = native::PlainFile::Open(path, native::Access::Read, error);
   } else {
-    const int flags = permission == fsWrPerm ? O_WRONLY : permission == fsRdWrPerm ? O_RDWR : O_RDONLY;
-    fd = OpenPlainFile(path, flags);
+    const native::Access access = permission == fsWrPerm     ? native::Access::Write
+                                  : permission == fsRdWrPerm ? native::Access::ReadWrite
+                                                             : native::Access::Read;
+    file = native::PlainFile::Open(path, access, error);
   }
-  if (fd < 0) Fail(ErrorOfErrno(errno));
+  if (!file.isOpen()) Fail(ErrorOf(error));
   short refNum = kFirstRefNum;
   while (all.open.count(refNum) != 0) ++refNum;
-  try {
-    all.open.emplace(refNum, OpenFile{fd, path, movieFile});
-  } catch (...) {
-    close(fd);
-    throw;
-  }
+  all.open.emplace(refNum, OpenFile{std::move(file), path, movieFile});
   return refNum;
 }
 
@@ -97,7 +95,6 @@ void CloseByRefNum(short refNum, bool movieFile) {
   Files& all = files();
   const auto found = all.open.find(refNum);
   Check(found != all.open.end() && found->second.movieFile == movieFile, kBadRefNum);
-  close(found->second.fd);
   all.open.erase(found);
 }
 
@@ -107,11 +104,11 @@ std::string Lower(std::string text) {
 }
 
 OSType TypeFromContent(const std::string& path) {
-  const int fd = OpenPlainFile(path, O_RDONLY);
-  if (fd < 0) return FOUR_CHAR_CODE("????");
+  native::FileError error = native::FileError::Other;
+  const native::PlainFile file = native::PlainFile::Open(path, native::Access::Read, error);
+  if (!file.isOpen()) return FOUR_CHAR_CODE("????");
   unsigned char head[12] = {};
-  const ssize_t got = read(fd, head, sizeof head);
-  close(fd);
+  const size_t got = file.readAt(0, head, sizeof head);
   if (got < 8) return FOUR_CHAR_CODE("????");
   const OSType type = static_cast<OSType>(head[4]) << 24 | head[5] << 16 | head[6] << 8 | head[7];
   for (OSType atom : {FOUR_CHAR_CODE("moov"), FOUR_CHAR_CODE("mdat"), FOUR_CHAR_CODE("wide"), FOUR_CHAR_CODE("free"),
@@ -131,25 +128,21 @@ std::string PathOfSpec(const FSSpec& spec) {
   const auto folder = all.folders.find(number);
   Check(spec.vRefNum == kVolume && folder != all.folders.end(), dirNFErr);
   const std::string name(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
-  Check(name.find('/') == std::string::npos && name != ".." && name != ".", bdNamErr);
+  Check(native::IsEntryName(name), bdNamErr);
   if (name.empty()) return folder->second;
-  return folder->second == "/" ? "/" + name : folder->second + "/" + name;
+  return native::JoinPath(folder->second, name);
 }
 
 FSSpec SpecOfPath(const std::string& path, bool& exists) {
   Check(!path.empty(), paramErr);
-  std::string normal = std::filesystem::absolute(path).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  const size_t slash = normal.rfind('/');
-  const std::string folder = slash == 0 ? "/" : normal.substr(0, slash);
-  const std::string name = normal.substr(slash + 1);
+  const native::FolderAndName parts = native::SplitPath(path);
+  const std::string& name = parts.name;
   Check(name.size() <= 255, bdNamErr);
-  struct stat status;
-  Check(stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode), dirNFErr);
-  exists = lstat(normal.c_str(), &status) == 0;
+  Check(native::IsFolder(parts.folder), dirNFErr);
+  exists = native::EntryExists(parts.path);
   FSSpec spec{};
   spec.vRefNum = kVolume;
-  spec.parID = FolderNumber(folder);
+  spec.parID = FolderNumber(parts.folder);
   spec.name[0] = static_cast<unsigned char>(name.size());
   std::memcpy(spec.name + 1, name.data(), name.size());
   return spec;
@@ -216,8 +209,7 @@ OSErr FSSpecToNativePathName(const FSSpec* spec, char* path, long size, long) {
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info) {
   Check(spec != nullptr && info != nullptr, paramErr);
   const std::string path = PathOfSpec(*spec);
-  struct stat status;
-  Check(stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode), fnfErr);
+  Check(native::IsPlainFileAt(path), fnfErr);
   std::memset(info, 0, sizeof *info);
   info->fdType = FileTypeOf(path);
   info->fdCreator = info->fdType == FOUR_CHAR_CODE("MooV") ? FOUR_CHAR_CODE("TVOD") : FOUR_CHAR_CODE("????");

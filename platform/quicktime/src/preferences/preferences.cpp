@@ -1,12 +1,9 @@
 // QuickTime's preferences and access keys, kept for the user in atom containers in files
-// of the XDG configuration folder ("kzv-quicktime" in $XDG_CONFIG_HOME, else ~/.config).
+// of "kzv-quicktime" in the user's settings folder (the XDG configuration folder, the
+// local application data on Windows).
 // The preferences file holds one atom per preference type whose data is that
 // preference's own container; the access keys file one 'akey' atom per system-wide key.
 // Keys registered for the process alone are kept in memory.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +11,7 @@
 
 #include <quicktime_test_control.h>
 
+#include "files/native_files.h"
 #include "library.h"
 #include "memory.h"
 #include "objects.h"
@@ -40,17 +38,13 @@ const ResetHook resetSettings([] {
 
 std::string Folder() {
   if (!settings().folder.empty()) return settings().folder;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config == '/') return std::string(config) + "/kzv-quicktime";
-  const char* home = std::getenv("HOME");
-  Check(home != nullptr && *home != '\0', fnfErr);
-  return std::string(home) + "/.config/kzv-quicktime";
+  return native::JoinPath(native::UserSettingsFolder(), "kzv-quicktime");
 }
 
 // The bytes of a file, none when there is no file yet; fails with ioErr when the file is
 // there but cannot be read (a folder in its place, say).
 std::string Stored(const std::string& name) {
-  std::ifstream in(Folder() + "/" + name, std::ios::binary);
+  std::ifstream in(native::JoinPath(Folder(), name), std::ios::binary);
   if (!in) return {};
   try {
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -87,17 +81,14 @@ AtomContainer LoadForChange(const std::string& name) {
 // ever read; what cannot be put in place is not left beside it.
 void Store(const std::string& name, const AtomContainer& container) {
   const std::string folder = Folder();
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-    if (slash == std::string::npos) break;
-  }
-  const std::string path = folder + "/" + name;
+  native::MakeFolders(folder);
+  const std::string path = native::JoinPath(folder, name);
   const std::string temporary = path + ".new";
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out.write(container.bytes().data(), static_cast<std::streamsize>(container.bytes().size()));
   out.close();
-  if (!out.good() || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
+  if (!out.good() || !native::MoveIntoPlace(temporary, path)) {
+    native::RemoveFile(temporary);
     Fail(ioErr);
   }
 }

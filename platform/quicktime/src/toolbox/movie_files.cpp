@@ -6,6 +6,7 @@
 #include "codecs/importers.h"
 #include "file_format/atoms.h"
 #include "files/files.h"
+#include "files/native_files.h"
 #include "library.h"
 #include "memory.h"
 #include "toolbox/model.h"
@@ -41,8 +42,7 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short* resId, StringPtr, shor
   *movie = nullptr;
   RequireMoviesEntered();
   const std::string path = PathOfOpenFile(refNum);
-  const size_t slash = path.find_last_of('/');
-  *movie = Made(MovieOfData({FileBytes(path), path.substr(slash + 1), ""}), flags);
+  *movie = Made(MovieOfData({FileBytes(path), native::FileNameOf(path), ""}), flags);
   if (resId != nullptr) *resId = -1;  // the movie of the data fork
   if (dataRefWasChanged != nullptr) *dataRefWasChanged = 0;
   return noErr;

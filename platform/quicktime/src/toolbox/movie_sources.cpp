@@ -4,6 +4,7 @@
 #include <quicktime_test_control.h>
 
 #include "components/data_handlers.h"
+#include "files/native_files.h"
 #include "library.h"
 #include "memory.h"
 #include "objects.h"
@@ -89,8 +90,7 @@ OSStatus NewMovieFromProperties(ItemCount inputCount, QTNewMoviePropertyElement*
   MovieProperties wanted;
   for (ItemCount i = 0; i < inputCount; ++i) Take(inputProperties[i], wanted);
   Check(wanted.located, paramErr);
-  const size_t slash = wanted.path.find_last_of('/');
-  const Movie made = NewMovieOfData({FileBytes(wanted.path), wanted.path.substr(slash + 1), ""},
+  const Movie made = NewMovieOfData({FileBytes(wanted.path), native::FileNameOf(wanted.path), ""},
                                     wanted.active ? newMovieActive : 0);
   MovieOf(made).ratePreservesPitch = wanted.preservePitch;
   *movie = made;
