@@ -24,16 +24,19 @@ namespace {
 // Where a format's samples are found, when the stream allows.
 enum class Samples { PcmData, Index, Parser, Packets };
 
-// The formats QuickTime imports, by FFmpeg's demuxer name.
+// The formats QuickTime imports, by FFmpeg's demuxer name, with their importers' names.
 struct ImportedFormat {
   const char* demuxer;
   OSType fileType;
   Samples samples;
+  const char* importer;
 };
 const ImportedFormat kImportedFormats[] = {
-    {"wav", FOUR_CHAR_CODE("WAVE"), Samples::PcmData}, {"aiff", FOUR_CHAR_CODE("AIFF"), Samples::PcmData},
-    {"mp3", FOUR_CHAR_CODE("MP3 "), Samples::Parser},  {"avi", FOUR_CHAR_CODE("VfW "), Samples::Index},
-    {"mov", FOUR_CHAR_CODE("mpg4"), Samples::Packets},
+    {"wav", FOUR_CHAR_CODE("WAVE"), Samples::PcmData, "WAVE"},
+    {"aiff", FOUR_CHAR_CODE("AIFF"), Samples::PcmData, "AIFF"},
+    {"mp3", FOUR_CHAR_CODE("MP3 "), Samples::Parser, "MPEG Layer 3"},
+    {"avi", FOUR_CHAR_CODE("VfW "), Samples::Index, "AVI"},
+    {"mov", FOUR_CHAR_CODE("mpg4"), Samples::Packets, "MPEG-4"},
 };
 
 const struct {
@@ -245,6 +248,12 @@ int32_t MovieTimeScale(const MovieRecord& movie) {
 }
 
 }  // namespace
+
+std::vector<ImporterComponent> MovieImporterComponents() {
+  std::vector<ImporterComponent> importers;
+  for (const ImportedFormat& format : kImportedFormats) importers.push_back({format.fileType, format.importer});
+  return importers;
+}
 
 OSType ImportedFormatOf(const OpenedReference& data) {
   if (HasMovieAtom(*data.source)) return FOUR_CHAR_CODE("MooV");

@@ -8,6 +8,7 @@ extern "C" {
 #include <cstring>
 #include <limits>
 
+#include "codecs/importers.h"
 #include "codecs/libav.h"
 #include "library.h"
 
@@ -15,12 +16,16 @@ namespace qtimpl {
 
 namespace {
 
+// The picture formats, by FFmpeg's demuxer name, with their importers' names.
 const struct {
   const char* demuxer;
   OSType subtype;
+  const char* importer;
 } kPictureFormats[] = {
-    {"bmp_pipe", FOUR_CHAR_CODE("BMPf")},  {"png_pipe", FOUR_CHAR_CODE("PNGf")},
-    {"jpeg_pipe", FOUR_CHAR_CODE("JPEG")}, {"gif", FOUR_CHAR_CODE("GIFf")},
+    {"bmp_pipe", FOUR_CHAR_CODE("BMPf"), "BMP"},
+    {"png_pipe", FOUR_CHAR_CODE("PNGf"), "PNG"},
+    {"jpeg_pipe", FOUR_CHAR_CODE("JPEG"), "JPEG"},
+    {"gif", FOUR_CHAR_CODE("GIFf"), "GIF"},
 };
 
 // A picture is decoded only when it is no larger than this on a side and holds no more
@@ -125,6 +130,12 @@ FramePointer DecodeFirstImage(const OpenedReference& data, int largest) {
 }
 
 }  // namespace
+
+std::vector<ImporterComponent> GraphicsImporterComponents() {
+  std::vector<ImporterComponent> importers;
+  for (const auto& format : kPictureFormats) importers.push_back({format.subtype, format.importer});
+  return importers;
+}
 
 OSType PictureFormatOf(const OpenedReference& data) {
   const std::unique_ptr<LibavInput> input = OpenPicture(data);

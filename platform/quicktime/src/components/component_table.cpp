@@ -34,25 +34,13 @@ std::vector<ComponentEntry> AllComponents() {
   for (const auto& handler : kDataHandlers) {
     all.push_back(Entry(FOUR_CHAR_CODE("dhlr"), handler.subtype, handler.name, handler.info, OpenDataHandler));
   }
-  const struct {
-    OSType subtype;
-    const char* name;
-  } kMovieImporters[] = {
-      {FOUR_CHAR_CODE("MooV"), "QuickTime Movie"}, {FOUR_CHAR_CODE("WAVE"), "WAVE"},
-      {FOUR_CHAR_CODE("AIFF"), "AIFF"},            {FOUR_CHAR_CODE("MP3 "), "MPEG Layer 3"},
-      {FOUR_CHAR_CODE("VfW "), "AVI"},             {FOUR_CHAR_CODE("mpg4"), "MPEG-4"},
-  };
-  for (const auto& importer : kMovieImporters) {
-    all.push_back(Entry(FOUR_CHAR_CODE("eat "), importer.subtype, importer.name, "Imports files as movies"));
+  // The movie file's own importer, then those of the codecs.
+  const char* const kImports = "Imports files as movies";
+  all.push_back(Entry(FOUR_CHAR_CODE("eat "), FOUR_CHAR_CODE("MooV"), "QuickTime Movie", kImports));
+  for (const ImporterComponent& importer : MovieImporterComponents()) {
+    all.push_back(Entry(FOUR_CHAR_CODE("eat "), importer.subtype, importer.name, kImports));
   }
-  const struct {
-    OSType subtype;
-    const char* name;
-  } kGraphicsImporters[] = {
-      {FOUR_CHAR_CODE("BMPf"), "BMP"}, {FOUR_CHAR_CODE("PNGf"), "PNG"},
-      {FOUR_CHAR_CODE("JPEG"), "JPEG"}, {FOUR_CHAR_CODE("GIFf"), "GIF"},
-  };
-  for (const auto& importer : kGraphicsImporters) {
+  for (const ImporterComponent& importer : GraphicsImporterComponents()) {
     all.push_back(
         Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
   }
