@@ -19,7 +19,8 @@ namespace {
 
 FileError ErrorOf(int error) {
   switch (error) {
-    case ENOENT: return FileError::NotFound;
+    case ENOENT:
+    case EISDIR: return FileError::NotFound;  // a folder, opened for writing, is no plain file either
     case ENOTDIR: return FileError::NotAFolder;
     case EACCES: return FileError::Denied;
     case EPERM: return FileError::NotPermitted;
