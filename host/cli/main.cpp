@@ -1,9 +1,6 @@
 // plugin-host: the substitute REALbasic host on the command line.
 //   plugin-host describe PLUGIN...   what each plug-in registers
 //   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the plug-ins
-#include <win32_test_control.h>
-#include <win32_test_sockets.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "rbhost/host.h"
+#include "rbhost/test_controls.h"
 #include "runner.h"
 
 namespace {
@@ -71,10 +69,9 @@ int RunCommand(int argc, char** argv) {
     } else if (option == "--host-version" && ParseNumber(value, number)) {
       options.hostVersion = number;
     } else if (option == "--virtual-clock" && ParseNumber(value, number) && number >= 0) {
-      win32test::useVirtualClock(0);
-      win32test::setClockAutoStep(static_cast<DWORD>(number));
+      rbhost::UseVirtualClock(static_cast<uint32_t>(number));
     } else if (option == "--hosts-file") {
-      win32test::useHostsFile(value);
+      rbhost::UseHostsFile(value);
     } else {
       return Usage();
     }

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -26,16 +25,8 @@ namespace {
 
 using win32::EntryInfo;
 
-// A listing broken off part-way: so many entries, then FindNextFileA fails with the error.
-struct BrokenListing {
-  unsigned entries = 0;
-  DWORD error = ERROR_SUCCESS;
-};
-
 struct ListingControl {
   std::mutex mutex;
-  std::map<std::string, DWORD> failingFolders;
-  std::map<std::string, BrokenListing> brokenFolders;
   std::string lastPattern;
 };
 
@@ -44,8 +35,6 @@ ListingControl& listingControl() { return win32::processWide<ListingControl>(); 
 const win32::ResetHook resetListing([] {
   ListingControl& control = listingControl();
   std::lock_guard lock(control.mutex);
-  control.failingFolders.clear();
-  control.brokenFolders.clear();
   control.lastPattern.clear();
 });
 
@@ -55,21 +44,9 @@ void recordPattern(LPCSTR pattern) {
   control.lastPattern = pattern;
 }
 
-DWORD injectedListingFailure(const std::string& folder) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  if (control.failingFolders.empty()) return ERROR_SUCCESS;
-  const auto found = control.failingFolders.find(win32::comparableFolder(folder));
-  return found == control.failingFolders.end() ? ERROR_SUCCESS : found->second;
-}
-
-std::optional<BrokenListing> injectedBreak(const std::string& folder) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  if (control.brokenFolders.empty()) return std::nullopt;
-  const auto found = control.brokenFolders.find(win32::comparableFolder(folder));
-  if (found == control.brokenFolders.end()) return std::nullopt;
-  return found->second;
+// The folder a search lists or looks in, as failure points name it.
+std::string searchedFolder(LPCSTR pattern) {
+  return *pattern == 0 ? std::string() : win32::comparableFolder(win32::splitWindowsPath(pattern).folder);
 }
 
 class Search : public win32::HandleObject {
@@ -236,20 +213,22 @@ DWORD listFolder(const std::string& folder, const Pattern& pattern, std::vector<
   return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
-// The entries a search of `path` gives, and the error that ends it.
-DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWORD& endError) {
+// The entries a search of `path` gives, and the error that ends it. A listing a test broke
+// off keeps part of its entries and then ends with the test's error; one left without any
+// fails with it.
+DWORD findEntries(const std::string& path, const std::optional<substitute::Failure>& broken,
+                  std::vector<EntryInfo>& entries, DWORD& endError) {
   endError = ERROR_NO_MORE_FILES;
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
   const win32::PathParts parts = win32::splitWindowsPath(path);
-  if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
   if (hasWildcards(parts.last)) {
     const DWORD error = listFolder(parts.folder, Pattern(parts.last), entries);
     if (error != ERROR_SUCCESS) return error;
-    if (const std::optional<BrokenListing> broken = injectedBreak(parts.folder)) {
-      if (broken->entries == 0) return broken->error;
-      if (broken->entries < entries.size()) entries.resize(broken->entries);
-      endError = broken->error;
+    if (broken) {
+      entries.resize(broken->partOf(entries.size()));
+      if (entries.empty()) return static_cast<DWORD>(broken->error);
+      endError = static_cast<DWORD>(broken->error);
     }
     return ERROR_SUCCESS;
   }
@@ -265,19 +244,7 @@ DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWOR
 
 }  // namespace
 
-namespace win32test {
-
-void failListing(const std::string& folder, DWORD error) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.failingFolders[win32::comparableFolder(folder)] = error;
-}
-
-void failListingAfter(const std::string& folder, unsigned entries, DWORD error) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.brokenFolders[win32::comparableFolder(folder)] = {entries, error};
-}
+namespace win32::seam {
 
 std::string lastFindPattern() {
   ListingControl& control = listingControl();
@@ -285,7 +252,7 @@ std::string lastFindPattern() {
   return control.lastPattern;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 
@@ -295,10 +262,12 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
       return win32::fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     recordPattern(lpFileName);
-    if (win32::failsNow(win32::Failable::FindFirstFileA)) return INVALID_HANDLE_VALUE;
+    const std::optional<substitute::Failure> failure =
+        win32::failureOf(win32::Failable::FindFirstFileA, [&] { return searchedFolder(lpFileName); });
+    if (failure && !failure->variant) return win32::fail(static_cast<DWORD>(failure->error), INVALID_HANDLE_VALUE);
     std::vector<EntryInfo> entries;
     DWORD endError = ERROR_NO_MORE_FILES;
-    if (const DWORD error = findEntries(lpFileName, entries, endError)) {
+    if (const DWORD error = findEntries(lpFileName, failure, entries, endError)) {
       return win32::fail(error, INVALID_HANDLE_VALUE);
     }
     auto search = std::make_shared<Search>(std::move(entries), endError);

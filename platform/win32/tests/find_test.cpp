@@ -219,7 +219,7 @@ TEST_F(Find, ListingIsASnapshotTakenAtTheFirstCall) {
 }
 
 TEST_F(Find, ChosenFolderFailsToList) {
-  win32test::failListing(temp / "sub", ERROR_ACCESS_DENIED);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, temp / "sub");
   for (const std::string& pattern : {temp / "sub/*.*", windowsPath(temp / "sub") + "\\*.*", temp / "sub//x.txt"}) {
     SCOPED_TRACE(pattern);
     EXPECT_EQ(findAll(pattern).error, static_cast<DWORD>(ERROR_ACCESS_DENIED));

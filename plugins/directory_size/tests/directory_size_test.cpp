@@ -114,7 +114,7 @@ TEST_F(DirectorySizeTest, CountSumsWrapAt32Bits) {
 TEST_F(DirectorySizeTest, FailuresAnswerNilOrFalse) {
   TempTree tree;
   tree.file("plain", 3).file("sub/locked/x", 1).file("sub/y", 1);
-  win32test::failListing(tree.path("sub/locked"), ERROR_ACCESS_DENIED);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, tree.path("sub/locked"));
 
   for (const std::string& path : {std::string(), tree.path("plain"), tree.path("missing"), tree.path()}) {
     EXPECT_TRUE(Calculate(path).isNil()) << "path '" << path << "'";
@@ -134,7 +134,8 @@ TEST_F(DirectorySizeTest, ListingBrokenOffPartWayFails) {
   tree.file("a", 1).file("b", 2).file("sub/c", 3).file("sub/d", 4);
   for (const std::string& folder : {tree.path(), tree.path("sub")}) {
     win32test::reset();
-    win32test::failListingAfter(folder, 3, ERROR_READ_FAULT);  // ".", ".." and one entry
+    // ".", ".." and one entry
+    win32test::failEveryCall("FindFirstFileA", win32test::Variant(3, ERROR_READ_FAULT), folder);
     EXPECT_TRUE(Calculate(tree.path()).isNil()) << folder;
     ObjectRef sizer = NewSizer();
     EXPECT_FALSE(Update(sizer, host().folderItem(tree.path()))) << folder;

@@ -73,11 +73,11 @@ TEST_F(FileSpecificationsTest, NoItemForBlocksThatHoldNoWholeRecord) {
 
 TEST_F(FileSpecificationsTest, QuickTimesConversionsFailing) {
   tree_.file("f", 1);
-  qttest::failOperation("NativePathNameToFSSpec", 1, -43);
+  qttest::failCall("NativePathNameToFSSpec", 1, -43);
   EXPECT_TRUE(Record(tree_.path("f")).isNil());
   const Value record = Record(tree_.path("f"));
   ASSERT_FALSE(record.isNil());
-  qttest::failOperation("FSSpecToNativePathName", 1, -120);
+  qttest::failCall("FSSpecToNativePathName", 1, -120);
   EXPECT_TRUE(ItemOf(record).isNil());
   EXPECT_FALSE(ItemOf(record).isNil());
 }

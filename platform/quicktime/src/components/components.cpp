@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "components/component_table.h"
 #include "library.h"
@@ -113,7 +113,7 @@ OSErr CloseComponent(ComponentInstance instance) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t liveComponentInstances() { return qtimpl::registry().instances.size(); }
 
@@ -126,4 +126,4 @@ size_t liveDataHandlers() {
   return count;
 }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "files/native_files.h"
 #include "library.h"
@@ -259,8 +259,8 @@ OSErr ResolveAlias(const FSSpec*, AliasHandle alias, FSSpec* target, Boolean* wa
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t openFiles() { return qtimpl::files().open.size(); }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "files/native_files.h"
 #include "library.h"
@@ -203,8 +203,8 @@ OSErr QTGetAccessKeys(ConstStr255Param type, long, QTAtomContainer* keys) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 void setPreferencesFolder(const std::string& folder) { qtimpl::settings().folder = folder; }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "objects.h"
@@ -215,8 +215,8 @@ bool DisposeUserDataList(UserData userData) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t liveMovies() { return qtimpl::LiveMovies(); }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,7 +1,7 @@
 // Movies from movie files and from movie atoms in handles, and movie atoms into handles.
 #include <fstream>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "codecs/importers.h"
 #include "file_format/atoms.h"
@@ -76,7 +76,7 @@ std::shared_ptr<ByteSource> ResolveDataReference(const MediaRecord& media, const
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 bool writeMovieFile(Movie movie, const std::string& path) {
   std::string bytes;
@@ -98,4 +98,4 @@ bool writeMovieFile(const MovieSpec& spec, const std::string& path) {
   return written;
 }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,7 +1,7 @@
 // Movies from data references and from new-movie properties.
 #include <cstring>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "components/data_handlers.h"
 #include "files/native_files.h"
@@ -99,8 +99,8 @@ OSStatus NewMovieFromProperties(ItemCount inputCount, QTNewMoviePropertyElement*
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 std::string lastMovieDataReference() { return qtimpl::lastDataReference().bytes; }
 
-}  // namespace qttest
+}  // namespace qtseam

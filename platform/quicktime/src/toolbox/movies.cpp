@@ -1,6 +1,6 @@
 // Movies: making and disposing of them, their times, their tracks by index, ID and type,
 // their user data, and idle time.
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "toolbox/media_types.h"
@@ -84,7 +84,7 @@ void MoviesTask(Movie movie, long) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 long movieTrackCount(Movie movie) {
   try {
@@ -102,4 +102,4 @@ unsigned movieTasks(Movie movie) {
   }
 }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,6 +1,6 @@
 // The movie toolbox's own state: entering and leaving it, its last error, and the
 // environment queries of Gestalt.
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "objects.h"
@@ -48,9 +48,9 @@ OSErr Gestalt(OSType selector, long* response) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 void setGestaltVersion(long version) { environment().version = version; }
 long defaultGestaltVersion() { return kDefaultVersion; }
 
-}  // namespace qttest
+}  // namespace qtseam

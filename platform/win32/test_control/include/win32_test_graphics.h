@@ -10,7 +10,7 @@
 namespace win32test {
 
 // Leak checks: bitmaps and device contexts (the stock bitmap aside), and icons alive.
-WIN32_TEST_API std::size_t liveGdiObjects();
-WIN32_TEST_API std::size_t liveIcons();
+std::size_t liveGdiObjects();
+std::size_t liveIcons();
 
 }  // namespace win32test

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "win32/types.h"
 #include "win32_test_control.h"
 
 namespace win32test {
@@ -13,15 +12,12 @@ namespace win32test {
 // A host entry that gethostbyname and gethostbyaddr answer before the system resolver is
 // asked: the name (matched without case, as the aliases are), its aliases and its IPv4
 // addresses in dotted form, in the order the entry lists them.
-WIN32_TEST_API void addHostEntry(const std::string& name, const std::vector<std::string>& aliases,
-                                 const std::vector<std::string>& addresses);
+void addHostEntry(const std::string& name, const std::vector<std::string>& aliases,
+                  const std::vector<std::string>& addresses);
 // Look-ups read the hosts file at `path` in place of /etc/hosts (reset goes back to it).
 // What the file does not name is still asked of the system resolver.
-WIN32_TEST_API void useHostsFile(const std::string& path);
-// Every gethostbyname and gethostbyaddr call fails with the sockets error `error` (0
-// cancels).
-WIN32_TEST_API void failHostLookups(int error);
+void useHostsFile(const std::string& path);
 // WSAStartup calls not yet matched by a WSACleanup.
-WIN32_TEST_API unsigned socketsStarted();
+unsigned socketsStarted();
 
 }  // namespace win32test

@@ -5,17 +5,14 @@
 #include <cstddef>
 #include <string>
 
-#include "win32/types.h"
 #include "win32_test_control.h"
 
 namespace win32test {
 
 // How often a font file (a native path) is active through AddFontResourceExA: private to
 // the process (FR_PRIVATE) or system-wide.
-WIN32_TEST_API unsigned fontActivations(const std::string& nativePath, bool privateToProcess);
+unsigned fontActivations(const std::string& nativePath, bool privateToProcess);
 // The number of font files active privately or system-wide, each counted once.
-WIN32_TEST_API std::size_t activeFontFiles(bool privateToProcess);
-// Every AddFontResourceExA and RemoveFontResourceExA call fails with `error` (0 cancels).
-WIN32_TEST_API void failFontResources(DWORD error);
+std::size_t activeFontFiles(bool privateToProcess);
 
 }  // namespace win32test

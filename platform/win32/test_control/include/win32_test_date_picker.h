@@ -16,32 +16,32 @@ namespace win32test {
 
 // What GetVersion reports; Windows XP (5.1, build 2600, of the NT family) by default.
 // Outside the NT family (Windows 95, 98, Me) the top bit is set.
-WIN32_TEST_API void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily);
+void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily);
 
 // The user's date separator ("/" by default), at most three characters; the user's short
 // date format follows it ("M/d/yyyy").
-WIN32_TEST_API void setDateSeparator(const std::string& separator);
+void setDateSeparator(const std::string& separator);
 
 // Font objects alive (made with CreateFontIndirectA and not yet deleted).
-WIN32_TEST_API std::size_t liveFonts();
+std::size_t liveFonts();
 
 // The screen's dots per inch, which GetDeviceCaps answers for LOGPIXELSX and LOGPIXELSY
 // (96 by default).
-WIN32_TEST_API void setScreenDotsPerInch(int dotsPerInch);
+void setScreenDotsPerInch(int dotsPerInch);
 
 // What a user does with a picker, told to its parent with DTN_DATETIMECHANGE as the user's
 // changes are: picks a date in the calendar (which ticks its check box), or ticks or
 // unticks the check box of a DTS_SHOWNONE picker. False, and nothing told, when `picker`
 // is no picker, the date is none it takes, or it has no check box.
-WIN32_TEST_API bool pickDate(HWND picker, const SYSTEMTIME& date);
-WIN32_TEST_API bool tickPickerBox(HWND picker, bool ticked);
+bool pickDate(HWND picker, const SYSTEMTIME& date);
+bool tickPickerBox(HWND picker, bool ticked);
 
 // The pickers alive, oldest first.
-WIN32_TEST_API std::vector<HWND> livePickers();
+std::vector<HWND> livePickers();
 
 // The picker's format (the user's short date unless the program set one) and the text it
 // shows for its date; empty for a window that is no picker.
-WIN32_TEST_API std::string pickerFormat(HWND picker);
-WIN32_TEST_API std::string pickerText(HWND picker);
+std::string pickerFormat(HWND picker);
+std::string pickerText(HWND picker);
 
 }  // namespace win32test

@@ -1,12 +1,11 @@
 // Control of the substitute's simulated primary display for tests: its mode list, its
-// current and registry modes, its gamma ramp, the cursor's display count, and failures of
-// chosen calls. win32test::reset() brings back the defaults below. Plug-in code never
-// includes this header.
+// current and registry modes, its gamma ramp and the cursor's display count (its calls fail
+// as the points of the "display" library, win32_test_control.h). win32test::reset() brings
+// back the defaults below. Plug-in code never includes this header.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "win32/types.h"
@@ -31,12 +30,12 @@ struct DisplayMode {
 // registry mode both become modes[current]. The default list holds 640 x 480, 800 x 600,
 // 1024 x 768 and 1280 x 1024 modes at 8, 16 and 32 bits, and starts at 1024 x 768 x 32
 // at 60 Hz.
-WIN32_TEST_API void setDisplayModes(const std::vector<DisplayMode>& modes, std::size_t current);
-WIN32_TEST_API std::vector<DisplayMode> displayModes();
-WIN32_TEST_API DisplayMode currentDisplayMode();
-WIN32_TEST_API DisplayMode registryDisplayMode();
+void setDisplayModes(const std::vector<DisplayMode>& modes, std::size_t current);
+std::vector<DisplayMode> displayModes();
+DisplayMode currentDisplayMode();
+DisplayMode registryDisplayMode();
 // The display's mode changes behind the program's back (another program switched it).
-WIN32_TEST_API void setCurrentDisplayMode(std::size_t index);
+void setCurrentDisplayMode(std::size_t index);
 
 // Every ChangeDisplaySettingsA call since reset, as the display saw it.
 struct DisplayChange {
@@ -46,32 +45,21 @@ struct DisplayChange {
   DisplayMode asked; // the record's depth, size and frequency as passed
   LONG result;
 };
-WIN32_TEST_API std::vector<DisplayChange> displayChanges();
-
-// Failures of the display's calls: EnumDisplaySettingsA, ChangeDisplaySettingsA,
-// GetDC, ReleaseDC, GetDeviceCaps, GetDeviceGammaRamp, SetDeviceGammaRamp. A failed call
-// answers as Windows answers that failure (FALSE, DISP_CHANGE_FAILED, NULL, 0) and
-// changes nothing, except that a ReleaseDC made to fail still releases the context.
-// The n-th call of `function` from now fails (1 = the next); several calls may be armed.
-WIN32_TEST_API void failDisplayCall(const std::string& function, unsigned n);
-// The n-th display call of any of those functions from now fails; 0 cancels.
-WIN32_TEST_API void failAnyDisplayCall(unsigned n);
-WIN32_TEST_API unsigned displayCallsSinceFailAny();
-WIN32_TEST_API bool anyDisplayCallFailed();
+std::vector<DisplayChange> displayChanges();
 
 // The gamma ramp: 256 red, 256 green, then 256 blue entries. The default is the linear
 // ramp i * 257. Any ramp is accepted (as on a machine whose gamma range is not limited).
 using GammaRamp = std::array<WORD, 768>;
-WIN32_TEST_API GammaRamp gammaRamp();
-WIN32_TEST_API void setGammaRamp(const GammaRamp& ramp);
-WIN32_TEST_API GammaRamp linearGammaRamp();
-WIN32_TEST_API unsigned gammaRampWrites();  // successful SetDeviceGammaRamp calls since reset
+GammaRamp gammaRamp();
+void setGammaRamp(const GammaRamp& ramp);
+GammaRamp linearGammaRamp();
+unsigned gammaRampWrites();  // successful SetDeviceGammaRamp calls since reset
 
 // ShowCursor's display count (0 by default: a mouse is installed), and its calls since reset.
-WIN32_TEST_API int cursorDisplayCount();
-WIN32_TEST_API unsigned showCursorCalls();
+int cursorDisplayCount();
+unsigned showCursorCalls();
 
 // Device contexts obtained and not yet released.
-WIN32_TEST_API std::size_t openDeviceContexts();
+std::size_t openDeviceContexts();
 
 }  // namespace win32test
