@@ -61,16 +61,12 @@ DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_s
 
 }  // namespace
 
-// A folder opens as no plain file, as it does on Linux; a device or pipe is one only until
-// its type is known.
+// A folder is no plain file, as on Linux; nor is a device or a pipe, which opens as one
+// until its type is known.
 PlainFile PlainFile::Open(const std::string& path, Access access, FileError& error) {
   PlainFile file;
   const DWORD attributes = AttributesOf(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    error = ErrorOf(GetLastError());
-    return file;
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     error = FileError::NotFound;
     return file;
   }
