@@ -11,6 +11,10 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_compile_options(-Wall -Wextra)
+# No code split off into cold parts: the cold part's unwind information can be missed by
+# the unwinder (empty cold parts of other functions start at the same address), and an
+# exception thrown through such a part then aborts the program.
+add_compile_options(-fno-reorder-blocks-and-partition)
 # The compiler's runtime goes inside each program and DLL, so that they import nothing
 # but Windows' own libraries.
 add_link_options(-static)
@@ -32,12 +36,14 @@ add_subdirectory(${KZV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 # Wine, headless and quiet, in the build folder's own prefix. The first test to need it
 # creates the prefix; later runs reuse it. Its sound goes through ALSA to the null device
 # (wine_alsa.conf; Wine's PulseAudio driver is off), so that the mixer cases run silently
-# on any machine.
+# on any machine. Its user is the same on every machine (Wine names the profile folder
+# C:\users\USER after the user at the prefix's making), so that the folders it shows are.
 set(KZV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all DISPLAY=
+set(KZV_WINE_USER kzv)
+set(KZV_WINE_ENVIRONMENT WINEPREFIX=${KZV_WINE_PREFIX} WINEDEBUG=-all DISPLAY= USER=${KZV_WINE_USER}
     WINEDLLOVERRIDES=mscoree,mshtml,winepulse.drv= ALSA_CONFIG_PATH=${CMAKE_CURRENT_LIST_DIR}/wine_alsa.conf)
 add_test(NAME wine_prefix
-  COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX}
+  COMMAND ${CMAKE_COMMAND} -Dwine=${KZV_WINE} -Dprefix=${KZV_WINE_PREFIX} -Duser=${KZV_WINE_USER}
     -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${KZV_WINE_ENVIRONMENT}")
 
@@ -126,9 +132,11 @@ function(kzv_add_plugin_test name)
   add_executable(${name} ${ARGN})
 endfunction()
 
-# Scripts run by plugin-host, on Linux only.
-function(kzv_add_script_test)
-endfunction()
+# Scripts run by plugin-host.exe under Wine, compared with their expected output as on Linux.
+set(KZV_SCRIPT_LAUNCHER ${KZV_WINE})
+set(KZV_SCRIPT_TEST_ENVIRONMENT ${KZV_WINE_ENVIRONMENT})
+set(KZV_SCRIPT_TEST_FIXTURES wine_prefix)
+include(${CMAKE_CURRENT_LIST_DIR}/script_test.cmake)
 
 # The plug-in's registrations as plugin-describe.exe lists them under Wine, compared
 # with the golden file that plugin-host describe is compared with on Linux.
