@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 
 using rbhost::ObjectRef;
 using rbhost::Value;
-using rbhost::testing::TempTree;
+using kzv::TempTree;
 
 class DirectorySizeTest : public rbhost::testing::PluginTest {
  protected:
