@@ -135,7 +135,7 @@ endfunction()
 # Scripts run by plugin-host.exe under Wine, compared with their expected output as on Linux.
 set(KZV_SCRIPT_LAUNCHER ${KZV_WINE})
 set(KZV_SCRIPT_TEST_ENVIRONMENT ${KZV_WINE_ENVIRONMENT})
-set(KZV_SCRIPT_TEST_FIXTURES wine_prefix)
+set(KZV_SCRIPT_TEST_FIXTURES wine_prefix quicktime_installation)
 include(${CMAKE_CURRENT_LIST_DIR}/script_test.cmake)
 
 # The plug-in's registrations as plugin-describe.exe lists them under Wine, compared
