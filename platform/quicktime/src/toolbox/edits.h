@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "library.h"
-#include "model.h"
+#include "toolbox/model.h"
 #include "toolbox/edits.h"
 #include "toolbox/playback.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "byte_source.h"
+#include "components/byte_source.h"
 
 namespace qtimpl {
 

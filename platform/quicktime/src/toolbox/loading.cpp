@@ -8,7 +8,7 @@
 #include <map>
 
 #include "library.h"
-#include "model.h"
+#include "toolbox/model.h"
 #include "toolbox/edits.h"
 #include "toolbox/loaded_bytes.h"
 

@@ -4,7 +4,7 @@
 #include "seam_parts.h"
 
 #include "library.h"
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "library.h"
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <map>
 
-#include "files.h"
+#include "files/files.h"
 #include "library.h"
-#include "model.h"
+#include "toolbox/model.h"
 #include "toolbox/edits.h"
 #include "toolbox/playback.h"
 

@@ -3,7 +3,7 @@
 // bounds of the active segment, where the movie stops.
 #include <algorithm>
 
-#include "model.h"
+#include "toolbox/model.h"
 #include "toolbox/playback.h"
 
 namespace qtimpl {
