@@ -7,6 +7,8 @@
 #   2 ticks after the one before (a 50 ms step, on a clock that may move 16 ms at a time),
 #   then "DelayKZV(S): T ticks, N yields" with T at least S seconds' worth
 #                                                                -> "DelayKZV(S): (on the system's clock)"
+#   the times of a playing movie, "  playing at T", T growing from line to line
+#                                                                -> "  playing (on the system's clock)"
 # Exits 1, saying why, when a figure is not one the clock can give.
 #   real_clock.sh < OUTPUT
 #   real_clock.sh --compare EXPECTED COMMAND...   runs COMMAND and compares the result with EXPECTED
@@ -23,7 +25,15 @@ fi
 status=0
 yields=0
 last=0
+played=-1
 while IFS= read -r line; do
+  if [[ $line =~ ^\ \ playing\ at\ ([0-9]+)$ ]]; then
+    ((BASH_REMATCH[1] > played)) || { echo "played to ${BASH_REMATCH[1]} after $played" >&2; status=1; }
+    ((played >= 0)) || echo "  playing (on the system's clock)"
+    played=${BASH_REMATCH[1]}
+    continue
+  fi
+  played=-1
   if [[ $line =~ ^(.* in )([0-9]+)( steps.*)$ ]]; then
     ((BASH_REMATCH[2] >= 1)) || { echo "a fade of ${BASH_REMATCH[2]} steps" >&2; status=1; }
     echo "${BASH_REMATCH[1]}(steps)${BASH_REMATCH[3]}"
