@@ -14,8 +14,7 @@ namespace {
 // The movie's time from `now` on, held within its active segment.
 void SetTime(MovieRecord& movie, int64_t time, DWORD now) {
   const PlayBounds bounds = BoundsOf(movie);
-  movie.currentTime = static_cast<int32_t>(std::clamp(time, bounds.start, bounds.end));
-  movie.playback.since = now;
+  AnchorAt(movie, static_cast<int32_t>(std::clamp(time, bounds.start, bounds.end)), now);
 }
 
 void SetRate(MovieRecord& movie, Fixed rate) {

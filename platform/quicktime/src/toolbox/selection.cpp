@@ -148,7 +148,7 @@ void ClearMovieSelection(Movie movie) {
   Anchor(record, now);
   for (size_t i = 0; i < cut.size(); ++i) record.tracks[i]->edits.swap(cut[i]);
   const int64_t time = record.currentTime;
-  record.currentTime = static_cast<int32_t>(time < from ? time : time < to ? from : time - (to - from));
+  AnchorAt(record, static_cast<int32_t>(time < from ? time : time < to ? from : time - (to - from)), now);
   record.selectionDuration = 0;
   record.changed = true;
 }

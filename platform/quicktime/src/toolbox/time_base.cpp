@@ -29,24 +29,30 @@ PlayBounds BoundsOf(const MovieRecord& movie) {
 
 DWORD TicksNow() { return GetTickCount(); }
 
+// The time last seen is kept as the movie's current time.
 TimeValue TimeAt(MovieRecord& movie, DWORD now) {
   Playback& playback = movie.playback;
   if (playback.rate == 0) return movie.currentTime;
   // The elapsed milliseconds (the clock wraps as Windows' does) times the rate fit 64 bits.
   const int64_t elapsed = static_cast<DWORD>(now - playback.since);
   const int64_t moved = Rescale(elapsed * playback.rate, kRateMilliseconds, movie.timeScale);
-  const int64_t time = movie.currentTime + std::clamp<int64_t>(moved, -kFarthest, kFarthest);
+  const int64_t time = playback.anchorTime + std::clamp<int64_t>(moved, -kFarthest, kFarthest);
   const PlayBounds bounds = BoundsOf(movie);
-  const bool ended = playback.rate > 0 ? time >= bounds.end : time <= bounds.start;
-  if (!ended) return Clamp32(time);
-  movie.currentTime = Clamp32(playback.rate > 0 ? bounds.end : bounds.start);
-  playback.rate = 0;
-  playback.since = now;
+  const bool forward = playback.rate > 0;
+  if (forward ? time < bounds.end : time > bounds.start) {
+    movie.currentTime = Clamp32(time);
+  } else {
+    playback.rate = 0;
+    AnchorAt(movie, Clamp32(forward ? bounds.end : bounds.start), now);
+  }
   return movie.currentTime;
 }
 
-void Anchor(MovieRecord& movie, DWORD now) {
-  movie.currentTime = TimeAt(movie, now);
+void Anchor(MovieRecord& movie, DWORD now) { AnchorAt(movie, TimeAt(movie, now), now); }
+
+void AnchorAt(MovieRecord& movie, int32_t time, DWORD now) {
+  movie.currentTime = time;
+  movie.playback.anchorTime = time;
   movie.playback.since = now;
 }
 
