@@ -81,6 +81,17 @@ TEST_F(PlaybackTest, StoppingStartingAndGoingToEitherEnd) {
   EXPECT_EQ(record.scale, 600);
 }
 
+// Read at every step of 16 ms, the time has not lost what each reading truncated.
+TEST_F(PlaybackTest, ManyReadingsAddNothingUp) {
+  StartMovie(movie);
+  for (int step = 0; step < 60; ++step) {
+    win32test::advanceClock(16);
+    MoviesTask(movie, 0);
+    GetMovieTime(movie, nullptr);
+  }
+  EXPECT_EQ(GetMovieTime(movie, nullptr), 576) << "960 ms at 600 units a second";
+}
+
 TEST_F(PlaybackTest, TheClockComingRound) {
   win32test::useVirtualClock(0xFFFFFF00);
   StartMovie(movie);
