@@ -17,8 +17,7 @@
 #include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "kernel32/attributes.h"
 
 namespace {
@@ -26,22 +25,13 @@ namespace {
 using win32::EntryInfo;
 
 struct ListingControl {
-  std::mutex mutex;
   std::string lastPattern;
 };
 
-ListingControl& listingControl() { return win32::processWide<ListingControl>(); }
-
-const win32::ResetHook resetListing([] {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.lastPattern.clear();
-});
+const win32::SharedState<ListingControl> listingControl;
 
 void recordPattern(LPCSTR pattern) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.lastPattern = pattern;
+  listingControl.lock()->lastPattern = pattern;
 }
 
 // The folder a search lists or looks in, as failure points name it.
@@ -247,9 +237,7 @@ DWORD findEntries(const std::string& path, const std::optional<substitute::Failu
 namespace win32::seam {
 
 std::string lastFindPattern() {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  return control.lastPattern;
+  return listingControl.lock()->lastPattern;
 }
 
 }  // namespace win32::seam
