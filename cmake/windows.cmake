@@ -47,6 +47,19 @@ add_test(NAME wine_prefix
     -P ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix ENVIRONMENT "${KZV_WINE_ENVIRONMENT}")
 
+# Our QuickTime, QuickTime.qts, built into a folder of its own as QuickTime is installed.
+# The quicktime_installation fixture names that folder (on Wine's drive Z:, the root) as
+# QTSysDir in QuickTime's installation key in the prefix's registry, where the QuickTime
+# plug-ins' binding looks first, in the registry 32-bit programs read; a test that reaches
+# QuickTime through the binding requires it.
+set(KZV_QUICKTIME_SYSTEM_FOLDER ${CMAKE_BINARY_DIR}/QuickTime/QTSystem)
+string(REPLACE "/" "\\" quicktime_folder_on_wine "Z:${KZV_QUICKTIME_SYSTEM_FOLDER}")
+add_test(NAME quicktime_installation
+  COMMAND ${KZV_WINE} reg add "HKLM\\Software\\Apple Computer, Inc.\\QuickTime" /v QTSysDir /t REG_SZ
+    /d ${quicktime_folder_on_wine} /reg:32 /f)
+set_tests_properties(quicktime_installation PROPERTIES
+  ENVIRONMENT "${KZV_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix FIXTURES_SETUP quicktime_installation)
+
 # kzv_add_wine_test(NAME name COMMAND program args... [WORKING_DIRECTORY dir]): a test
 # run under Wine.
 function(kzv_add_wine_test)
@@ -122,7 +135,7 @@ endfunction()
 # Scripts run by plugin-host.exe under Wine, compared with their expected output as on Linux.
 set(KZV_SCRIPT_LAUNCHER ${KZV_WINE})
 set(KZV_SCRIPT_TEST_ENVIRONMENT ${KZV_WINE_ENVIRONMENT})
-set(KZV_SCRIPT_TEST_FIXTURES wine_prefix)
+set(KZV_SCRIPT_TEST_FIXTURES wine_prefix quicktime_installation)
 include(${CMAKE_CURRENT_LIST_DIR}/script_test.cmake)
 
 # The plug-in's registrations as plugin-describe.exe lists them under Wine, compared

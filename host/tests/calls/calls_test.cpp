@@ -2,8 +2,8 @@
 // at any offset, a long frame, calls the plug-in re-enters, look-ups that follow
 // later registrations, prepared methods, and calls that allocate nothing in the host.
 #include <allocation_faults.h>
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <cmath>
 #include <cstdint>
@@ -92,7 +92,7 @@ TEST_F(CallsTest, HandlerReentersTheCallItRunsIn) {
 TEST_F(CallsTest, LookUpsFollowLaterRegistrations) {
   // Asked for before any plug-in has them, and found once one registered them.
   EXPECT_THROW(host().callGlobal("VersionSeen"), HostError);
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   Value folder(host().folderItem(tree.path()));
   EXPECT_THROW(host().call(folder, "CalculateDirectorySizeKZV", {true, 0}), HostError);
   rbhost::PreparedMethod halve = host().prepareGlobal("Halve", {0});

@@ -155,7 +155,14 @@ long Dispatch(long selector, va_list& arguments) noexcept {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) long theQuickTimeDispatcher(long selector, ...) {
+// The library's one entry, exported by name.
+#ifdef _WIN32
+#define QT_DISPATCHER_EXPORT __declspec(dllexport)
+#else
+#define QT_DISPATCHER_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" QT_DISPATCHER_EXPORT long theQuickTimeDispatcher(long selector, ...) {
   va_list arguments;
   va_start(arguments, selector);
   const long answer = Dispatch(selector, arguments);

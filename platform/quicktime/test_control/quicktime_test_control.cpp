@@ -5,15 +5,30 @@
 
 #include <quicktime_seam/seam.h>
 
+#ifdef _WIN32
+#include <qt/binding.h>
+#else
 extern "C" long theQuickTimeDispatcher(long selector, ...);
+#endif
 
 namespace qttest {
 
 namespace {
 
+// On Windows the library is found as the plug-ins find it, through QuickTime's installation
+// key; on Linux the tests link it.
+long SeamAddress() {
+#ifdef _WIN32
+  const qt::Dispatcher dispatcher = qt::QuickTimeDispatcher();
+  if (dispatcher == nullptr) throw std::runtime_error("QuickTime.qts is not where QuickTime's installation key says");
+  return dispatcher(qtseam::kSeamSelector);
+#else
+  return theQuickTimeDispatcher(qtseam::kSeamSelector);
+#endif
+}
+
 const qtseam::Seam& seam() {
-  static const qtseam::Seam& table =
-      *reinterpret_cast<const qtseam::Seam*>(theQuickTimeDispatcher(qtseam::kSeamSelector));
+  static const qtseam::Seam& table = *reinterpret_cast<const qtseam::Seam*>(SeamAddress());
   return table;
 }
 

@@ -7,7 +7,9 @@
 
 #include <qt/QuickTime.h>
 #include <quicktime_test_control.h>
-#include <win32_test_control.h>
+#ifndef _WIN32
+#include <win32_test_control.h>  // the Win32 substitute beneath it on Linux
+#endif
 
 #include <string>
 

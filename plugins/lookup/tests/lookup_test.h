@@ -4,8 +4,8 @@
 
 #include <win32_test_sockets.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <fstream>
 #include <string>
@@ -33,7 +33,7 @@ class DebianHostsFile {
   void use() const { win32test::useHostsFile(tree_.path("hosts")); }
 
  private:
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
 };
 
 class LookupTest : public rbhost::testing::PluginTest {

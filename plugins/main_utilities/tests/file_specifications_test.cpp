@@ -2,7 +2,7 @@
 // items and memoryblocks that give none, and QuickTime's conversions failing.
 #include <quicktime_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <string>
 
@@ -27,7 +27,7 @@ class FileSpecificationsTest : public MainUtilitiesTest {
   Value Record(const std::string& path) { return host().call(Value(host().folderItem(path)), "FSSpecKZV"); }
   Value ItemOf(const Value& record) { return Global("NewFolderItemFSSpecKZV", {record}); }
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
 };
 
 TEST_F(FileSpecificationsTest, ARecordGivesBackTheSamePath) {

@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,7 @@
 namespace kzvmain {
 namespace {
 
-using rbhost::testing::TempTree;
+using kzv::TempTree;
 
 // A tmpfs of a given size at a folder of its own, mounted in this process's own mount
 // namespace so that nothing outside sees it and it goes with the process. Empty when the

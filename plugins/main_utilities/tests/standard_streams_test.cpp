@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <fstream>
 #include <iterator>
@@ -47,7 +47,7 @@ class StandardStreamsTest : public MainUtilitiesTest {
     stdin_ = host().newObject("StdinKZV");
   }
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
   ObjectRef stdout_, stdin_;
 };

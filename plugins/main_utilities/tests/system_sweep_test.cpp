@@ -11,8 +11,8 @@
 #include <win32_test_control.h>
 #include <win32_test_machine.h>
 
+#include <kzv/temp_tree.h>
 #include <quicktime_test_control.h>
-#include <temp_tree.h>
 
 #include <array>
 #include <cmath>
@@ -255,7 +255,7 @@ class SystemSweep : public MainUtilitiesTest {
   static constexpr char kLine[] = "typed\n";
   static constexpr DWORD kStartVolume = 0xC000;  // the simulated speakers' own
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
   ZoneOfTest zone_;
   HANDLE input_ = INVALID_HANDLE_VALUE, output_ = INVALID_HANDLE_VALUE;
 };

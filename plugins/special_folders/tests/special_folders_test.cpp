@@ -4,8 +4,8 @@
 #include <win32_test_control.h>
 #include <win32_test_folders.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <filesystem>
 #include <map>
@@ -111,7 +111,7 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
     });
   }
 
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
 };
 
 // A host older than 5.0 gets every folder through the narrow path.

@@ -55,7 +55,8 @@ void comeRoundReferences();
 std::string lastMovieDataReference();
 
 // The folder of the preferences and system-wide access keys; "" (the default) is
-// kzv-quicktime in the user's XDG configuration folder.
+// kzv-quicktime in the user's local application data (the XDG configuration folder on
+// Linux).
 void setPreferencesFolder(const std::string& folder);
 
 // What is alive, for leak checks.

@@ -1,0 +1,18 @@
+// QuickDraw pictures as our QuickTime keeps them: a handle holding the picture header
+// (its size and frame, native byte order), a mark, the width and height, then 32-bit
+// pixels (blue, green, red, alpha), rows top to bottom.
+#pragma once
+
+#include <qt/types.h>
+
+#include "images/image.h"
+
+namespace qtimpl {
+
+PicHandle NewPicture(const Image& image);
+// The image of one of our pictures; fails with paramErr for any other handle.
+Image ImageOfPicture(PicHandle picture);
+// The thumbnail, in `thumbnail`: the image fitted within 80 × 80.
+void PutThumbnail(const Image& image, PicHandle thumbnail);
+
+}  // namespace qtimpl
