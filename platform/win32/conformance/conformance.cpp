@@ -1,47 +1,11 @@
 #include "conformance.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder() {
-  const fs::path base = fs::temp_directory_path();
-  auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (;; ++stamp) {
-    const fs::path candidate = base / ("kzv-conformance-" + std::to_string(stamp));
-    if (fs::create_directory(candidate)) {
-      path_ = candidate.string();
-      return;
-    }
-  }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(path_, ignored);
-}
-
-std::string TempFolder::operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-std::string TempFolder::file(const std::string& name, const std::string& contents) const {
-  const std::string path = *this / name;
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
-}
-
-std::string TempFolder::folder(const std::string& name) const {
-  const std::string path = *this / name;
-  fs::create_directory(path);
-  return path;
-}
 
 void makeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

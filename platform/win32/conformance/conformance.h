@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <kzv/temp_tree.h>  // a case's own folder tree
+
 #include "on_wine.h"
 
 // A case that Wine answers unlike Windows: it runs on our substitute only, and the comment
@@ -21,26 +23,6 @@
 #else
 #define LINUX_ONLY(name) name
 #endif
-
-// A folder of its own for one case, in the system's temporary folder, removed with
-// everything in it at the end (read-only files included).
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The path of `name` inside the folder, with the system's separator.
-  std::string operator/(const std::string& name) const;
-  // Makes a file holding `contents`, or a folder; answers its path.
-  std::string file(const std::string& name, const std::string& contents = "") const;
-  std::string folder(const std::string& name) const;
-
- private:
-  std::string path_;
-};
 
 void makeReadOnly(const std::string& path);
 

@@ -30,7 +30,8 @@ namespace {
 // What the calls act on, made before memory runs out: a call allocates nothing itself, so
 // that every allocation that fails is the substitute's.
 struct World {
-  TempFolder temp;
+  kzv::TempTree temp;
+  std::string folder = temp.path();
   std::string file = temp / "data.bin";
   std::u16string wideFile{file.begin(), file.end()};
   std::string pattern = temp.path() + "/*";
@@ -206,7 +207,7 @@ std::vector<Case> Cases() {
       {"GetDiskFreeSpaceExA",
        [](World& w) {
          ULARGE_INTEGER available;
-         GetDiskFreeSpaceExA(w.temp.path().c_str(), &available, nullptr, nullptr);
+         GetDiskFreeSpaceExA(w.folder.c_str(), &available, nullptr, nullptr);
        }},
       {"GetDoubleClickTime", [](World&) { GetDoubleClickTime(); }},
       {"GetFileAttributesA", [](World& w) { GetFileAttributesA(w.file.c_str()); }},

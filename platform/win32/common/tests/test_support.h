@@ -1,5 +1,5 @@
-// Fixtures for the Win32 conformance tests: a fresh substitute state, a temporary folder,
-// and a check that a test leaves no memory block or handle behind.
+// What the substitute's own tests stand on: a fresh substitute state, a temporary folder
+// tree, and a check that a test leaves no memory block or handle behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,21 +12,7 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-// A folder under the system temporary folder, removed with its content.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The native path of an entry in the folder.
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+#include <kzv/temp_tree.h>
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
@@ -51,7 +37,7 @@ class Win32Test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  TempFolder temp;
+  kzv::TempTree temp;
 
  private:
   std::size_t blocksBefore_ = 0;

@@ -1,7 +1,5 @@
 // AddFontResourceExA and RemoveFontResourceExA with a real TrueType file and with files
 // that hold no font.
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "conformance.h"
@@ -24,16 +22,12 @@ TEST(Fonts, LINUX_ONLY(AFontFileIsAddedAndRemovedOnce)) {
 }
 
 TEST(Fonts, FilesWithoutFontsAddNone) {
-  const std::filesystem::path text = std::filesystem::temp_directory_path() / "kzv-fonts-conformance.txt";
-  if (FILE* file = std::fopen(text.string().c_str(), "w")) {
-    std::fputs("no font here\n", file);
-    std::fclose(file);
-  }
-  const std::string missing = (std::filesystem::temp_directory_path() / "kzv-no-such-font.ttf").string();
-  EXPECT_EQ(AddFontResourceExA(text.string().c_str(), FR_PRIVATE, nullptr), 0);
+  kzv::TempTree folder;
+  const std::string text = folder.write("kzv-fonts-conformance.txt", "no font here\n");
+  const std::string missing = folder / "kzv-no-such-font.ttf";
+  EXPECT_EQ(AddFontResourceExA(text.c_str(), FR_PRIVATE, nullptr), 0);
   EXPECT_EQ(AddFontResourceExA(missing.c_str(), FR_PRIVATE, nullptr), 0);
   EXPECT_FALSE(RemoveFontResourceExA(missing.c_str(), FR_PRIVATE, nullptr));
-  std::filesystem::remove(text);
 }
 
 // A bitmap font of the X Window System (BDF) with one glyph: a font, but of a kind that
@@ -45,8 +39,8 @@ const char kBdfFont[] =
     "ENDCHAR\nENDFONT\n";
 
 TEST(Fonts, FontsOfKindsWindowsDoesNotLoadAddNone) {
-  TempFolder folder;
-  const std::string bdf = folder.file("tiny.bdf", kBdfFont);
+  kzv::TempTree folder;
+  const std::string bdf = folder.write("tiny.bdf", kBdfFont);
   EXPECT_EQ(AddFontResourceExA(bdf.c_str(), FR_PRIVATE, nullptr), 0);
   EXPECT_FALSE(RemoveFontResourceExA(bdf.c_str(), FR_PRIVATE, nullptr));
 }

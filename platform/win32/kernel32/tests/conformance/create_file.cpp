@@ -30,8 +30,8 @@ TEST(OpenAndCreate, SharingBetweenTwoOpens) {
       {kWriting, kReading, false},
       {kWriting, kWriting, false},
   };
-  TempFolder temp;
-  const std::string path = temp.file("shared.bin", "data");
+  kzv::TempTree temp;
+  const std::string path = temp.write("shared.bin", "data");
   for (const Case& c : cases) {
     const std::string what = std::string(c.first.what) + " then " + c.second.what;
     FileHandle first(openPath(path, c.first.access, c.first.share, OPEN_EXISTING));
@@ -49,8 +49,8 @@ TEST(OpenAndCreate, SharingBetweenTwoOpens) {
 }
 
 TEST(OpenAndCreate, DispositionsAndTheirLastError) {
-  TempFolder temp;
-  const std::string existing = temp.file("existing.txt", "contents");
+  kzv::TempTree temp;
+  const std::string existing = temp.write("existing.txt", "contents");
   struct Case {
     const char* what;
     std::string path;
@@ -81,8 +81,9 @@ TEST(OpenAndCreate, DispositionsAndTheirLastError) {
 }
 
 TEST(OpenAndCreate, FailuresAndTheirErrors) {
-  TempFolder temp;
-  const std::string folder = temp.folder("folder");
+  kzv::TempTree temp;
+  temp.folder("folder");
+  const std::string folder = temp / "folder";
   struct Case {
     const char* what;
     std::string path;
@@ -108,8 +109,8 @@ TEST(OpenAndCreate, FailuresAndTheirErrors) {
 // opens it for root, since Linux lets root write any file.
 TEST(OpenAndCreate, ReadOnlyFileOpensForReadingOnly) {
   if (wineRunsAsRoot()) GTEST_SKIP() << "run as root under Wine, which lets root write a read-only file";
-  TempFolder temp;
-  const std::string readOnly = temp.file("read-only.txt", "x");
+  kzv::TempTree temp;
+  const std::string readOnly = temp.write("read-only.txt", "x");
   makeReadOnly(readOnly);
   for (DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_ALWAYS}}) {
     FileHandle file(openPath(readOnly, kReadWrite, 0, disposition));
@@ -122,7 +123,7 @@ TEST(OpenAndCreate, ReadOnlyFileOpensForReadingOnly) {
 }
 
 TEST(OpenAndCreate, WideNamesBeyondAscii) {
-  TempFolder temp;
+  kzv::TempTree temp;
   // "Größe-Ω.bin", in UTF-16 on either side.
   std::u16string path(temp.path().begin(), temp.path().end());
   path += u"\\Gr\u00F6\u00DFe-\u03A9.bin";

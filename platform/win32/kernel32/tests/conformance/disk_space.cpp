@@ -14,7 +14,7 @@ BOOL QuerySpace(LPCSTR folder, Space& space) {
 }
 
 TEST(DiskSpace, AFolderGivesItsVolumeFigures) {
-  const TempFolder temp;
+  kzv::TempTree temp;
   const std::string& folder = temp.path();
   Space space;
   ASSERT_TRUE(QuerySpace(folder.c_str(), space)) << folder << ", error " << GetLastError();
@@ -33,12 +33,12 @@ TEST(DiskSpace, AFolderGivesItsVolumeFigures) {
 }
 
 TEST(DiskSpace, OnlyAnExistingFolderNamesAVolume) {
-  const TempFolder temp;
+  kzv::TempTree temp;
   const struct Case {
     std::string path;
     DWORD error;
   } cases[] = {
-      {temp.file("file.txt", "x"), ERROR_DIRECTORY},
+      {temp.write("file.txt", "x"), ERROR_DIRECTORY},
       {temp / "no-such-entry", ERROR_FILE_NOT_FOUND},
       {temp / "no-such-folder\\x", ERROR_PATH_NOT_FOUND},
       {"", ERROR_PATH_NOT_FOUND},

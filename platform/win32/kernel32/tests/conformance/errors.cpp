@@ -13,8 +13,8 @@ TEST(LastError, SetIsWhatGetAnswers) {
 }
 
 TEST(LastError, FailureSetsItAndALaterSuccessLeavesIt) {
-  TempFolder temp;
-  const std::string file = temp.file("present.txt", "x");
+  kzv::TempTree temp;
+  const std::string file = temp.write("present.txt", "x");
   SetLastError(ERROR_SUCCESS);
   EXPECT_EQ(GetFileAttributesA((temp / "absent.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});

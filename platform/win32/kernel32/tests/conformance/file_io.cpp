@@ -25,7 +25,7 @@ class FileIo : public ::testing::Test {
     return (static_cast<ULONGLONG>(high) << 32) | low;
   }
 
-  TempFolder temp_;
+  kzv::TempTree temp_;
   std::string path_;
   std::unique_ptr<FileHandle> file_;
 };
@@ -138,7 +138,7 @@ TEST_F(FileIo, SizeOfFourGiBLessOneIsToldByTheLastError) {
 }
 
 TEST_F(FileIo, HandlesWithoutTheAccess) {
-  FileHandle reading(openPath(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  FileHandle reading(openPath(temp_.write("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(reading.valid()) << "error " << GetLastError();
   DWORD done = 9;
   EXPECT_FALSE(WriteFile(reading.get(), "x", 1, &done, nullptr));
@@ -150,14 +150,14 @@ TEST_F(FileIo, HandlesWithoutTheAccess) {
 // SetEndOfFile needs a handle opened for writing: Windows refuses one opened for reading with
 // ERROR_ACCESS_DENIED. Wine answers ERROR_INVALID_PARAMETER.
 TEST_F(FileIo, LINUX_ONLY(SetEndOfFileWithoutWriteAccessIsDenied)) {
-  FileHandle reading(openPath(temp_.file("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  FileHandle reading(openPath(temp_.write("read.txt", "text"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(reading.valid()) << "error " << GetLastError();
   EXPECT_FALSE(SetEndOfFile(reading.get()));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED});
 }
 
 TEST_F(FileIo, ClosedAndInvalidHandles) {
-  HANDLE closed = openPath(temp_.file("closed.txt", "x"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  HANDLE closed = openPath(temp_.write("closed.txt", "x"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   ASSERT_NE(closed, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   EXPECT_TRUE(CloseHandle(closed)) << "error " << GetLastError();
   char buffer[4];

@@ -6,8 +6,8 @@
 namespace {
 
 TEST(FileAttributes, OfFilesAndFolders) {
-  TempFolder temp;
-  const std::string readOnly = temp.file("read-only.txt", "x");
+  kzv::TempTree temp;
+  const std::string readOnly = temp.write("read-only.txt", "x");
   makeReadOnly(readOnly);
   struct Case {
     const char* what;
@@ -15,12 +15,13 @@ TEST(FileAttributes, OfFilesAndFolders) {
     DWORD set;     // bits that must be set
     DWORD clear;   // bits that must be clear
   };
+  temp.folder("folder").folder("other");
   const Case cases[] = {
-      {"plain file", temp.file("plain.txt", "abc"), 0,
+      {"plain file", temp.write("plain.txt", "abc"), 0,
        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
       {"read-only file", readOnly, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_DIRECTORY},
-      {"folder", temp.folder("folder"), FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY},
-      {"folder with a separator after it", temp.folder("other") + "\\", FILE_ATTRIBUTE_DIRECTORY, 0},
+      {"folder", temp / "folder", FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY},
+      {"folder with a separator after it", temp / "other" + "\\", FILE_ATTRIBUTE_DIRECTORY, 0},
   };
   for (const Case& c : cases) {
     const DWORD attributes = GetFileAttributesA(c.path.c_str());
@@ -32,14 +33,14 @@ TEST(FileAttributes, OfFilesAndFolders) {
 }
 
 TEST(CompressedFileSize, OfAPlainFileIsItsLength) {
-  TempFolder temp;
+  kzv::TempTree temp;
   struct Case {
     const char* what;
     std::string contents;
   };
   const Case cases[] = {{"empty", ""}, {"ten bytes", "0123456789"}, {"5000 bytes", std::string(5000, 'x')}};
   for (const Case& c : cases) {
-    const std::string path = temp.file(std::string(c.what) + ".bin", c.contents);
+    const std::string path = temp.write(std::string(c.what) + ".bin", c.contents);
     DWORD high = 7;
     SetLastError(ERROR_INVALID_FUNCTION);
     const DWORD low = GetCompressedFileSizeA(path.c_str(), &high);
@@ -54,7 +55,7 @@ TEST(CompressedFileSize, ExtendedFilesAboveFourGiB) {
   // A file made longer with SetEndOfFile is not compressed or marked sparse: its length,
   // in two halves. At 4 GiB less one, the low half is the failure value and the last
   // error tells success.
-  TempFolder temp;
+  kzv::TempTree temp;
   struct Case {
     ULONGLONG length;
     DWORD error;
@@ -77,7 +78,7 @@ TEST(CompressedFileSize, ExtendedFilesAboveFourGiB) {
 }
 
 TEST(PathQueries, MissingPathsAndTheirErrors) {
-  TempFolder temp;
+  kzv::TempTree temp;
   struct Case {
     std::string path;
     DWORD error;

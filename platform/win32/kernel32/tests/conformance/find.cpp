@@ -35,8 +35,8 @@ Found List(const std::string& pattern) {
 std::string AllIn(const std::string& folder) { return folder + "\\*"; }
 
 TEST(Find, FolderListsDotEntriesFirstThenEveryEntry) {
-  TempFolder temp;
-  temp.file("b.txt", "bb");
+  kzv::TempTree temp;
+  temp.write("b.txt", "bb");
   temp.folder("a");
   const Found found = List(AllIn(temp.path()));
   ASSERT_EQ(found.firstError, DWORD{ERROR_SUCCESS});
@@ -51,15 +51,16 @@ TEST(Find, FolderListsDotEntriesFirstThenEveryEntry) {
 }
 
 TEST(Find, EmptyFolderHasOnlyTheDotEntries) {
-  TempFolder temp;
-  const Found found = List(AllIn(temp.folder("empty")));
+  kzv::TempTree temp;
+  temp.folder("empty");
+  const Found found = List(AllIn(temp / "empty"));
   EXPECT_EQ(found.names, (std::vector<std::string>{".", ".."}));
 }
 
 TEST(Find, FilesCarryTheirSizeAndAttributes) {
-  TempFolder temp;
-  temp.file("plain.txt", "12345");
-  makeReadOnly(temp.file("locked.txt", "123"));
+  kzv::TempTree temp;
+  temp.write("plain.txt", "12345");
+  makeReadOnly(temp.write("locked.txt", "123"));
   const Found found = List(AllIn(temp.path()));
   const WIN32_FIND_DATAA& plain = found.entries.at("plain.txt");
   EXPECT_EQ(plain.nFileSizeLow, 5ul);
@@ -73,7 +74,7 @@ TEST(Find, FilesCarryTheirSizeAndAttributes) {
 
 // A file made hidden is listed and queried as hidden.
 TEST(Find, AFileMadeHiddenIsHidden) {
-  TempFolder temp;
+  kzv::TempTree temp;
   const std::string path = temp / "secret.txt";
   HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
   ASSERT_NE(made, INVALID_HANDLE_VALUE) << "error " << GetLastError();
@@ -92,8 +93,8 @@ TEST(Find, AFileMadeHiddenIsHidden) {
 // An entry of a Linux folder whose name starts with a dot is hidden, as Wine shows such
 // entries to Windows programs; "." and ".." are not.
 TEST(Find, LeadingDotHidesAnEntry) {
-  TempFolder temp;
-  temp.file(".hidden", "x");
+  kzv::TempTree temp;
+  temp.write(".hidden", "x");
   temp.folder(".config");
   const Found found = List(AllIn(temp.path()));
   EXPECT_NE(found.entries.at(".hidden").dwFileAttributes & FILE_ATTRIBUTE_HIDDEN, 0ul);
@@ -103,7 +104,7 @@ TEST(Find, LeadingDotHidesAnEntry) {
 }
 
 TEST(Find, SizeAboveFourGiBComesInTwoHalves) {
-  TempFolder temp;
+  kzv::TempTree temp;
   const std::string path = temp / "large.bin";
   {
     FileHandle file(openPath(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS));
@@ -118,9 +119,9 @@ TEST(Find, SizeAboveFourGiBComesInTwoHalves) {
 }
 
 TEST(Find, PatternsMatchWithoutCase) {
-  TempFolder temp;
+  kzv::TempTree temp;
   for (const char* name : {"Alpha.TXT", "beta.txt", "gamma.doc", "noextension", "abc.txt", "abcd.txt"}) {
-    temp.file(name);
+    temp.write(name);
   }
   struct Case {
     const char* pattern;
@@ -150,8 +151,8 @@ TEST(Find, PatternsMatchWithoutCase) {
 }
 
 TEST(Find, MissingEntriesAndFolders) {
-  TempFolder temp;
-  temp.file("present.txt");
+  kzv::TempTree temp;
+  temp.write("present.txt");
   struct Case {
     std::string pattern;
     DWORD error;
@@ -174,7 +175,7 @@ TEST(Find, MissingEntriesAndFolders) {
 }
 
 TEST(Find, CloseEndsTheSearch) {
-  TempFolder temp;
+  kzv::TempTree temp;
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA(AllIn(temp.path()).c_str(), &data);
   ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();

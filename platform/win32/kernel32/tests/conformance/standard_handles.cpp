@@ -37,7 +37,7 @@ TEST(StandardHandles, OnlyTheThreeStandardHandlesAreNamed) {
 }
 
 TEST(StandardHandles, OutputWrittenThroughAHandleSetInItsPlace) {
-  const TempFolder temp;
+  kzv::TempTree temp;
   const std::string path = temp / "output.txt";
   {
     FileHandle file(openPath(path, GENERIC_WRITE, 0, CREATE_ALWAYS));
@@ -57,8 +57,8 @@ TEST(StandardHandles, OutputWrittenThroughAHandleSetInItsPlace) {
 }
 
 TEST(StandardHandles, InputReadThroughAHandleSetInItsPlace) {
-  const TempFolder temp;
-  FileHandle file(openPath(temp.file("input.txt", "typed in"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+  kzv::TempTree temp;
+  FileHandle file(openPath(temp.write("input.txt", "typed in"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   ASSERT_TRUE(file.valid()) << "error " << GetLastError();
   {
     ReplacedStandardHandle replaced(STD_INPUT_HANDLE, file.get());

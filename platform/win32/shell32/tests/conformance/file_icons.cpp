@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,17 +23,8 @@ LONG iconWidth(HICON icon) {
   return image.bmWidth;
 }
 
-std::string writeFile(const std::string& name, const std::string& bytes) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-  if (FILE* file = std::fopen(path.string().c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  return path.string();
-}
-
 // An icon file of one 16 x 16 image of 32 bits, every pixel opaque green.
-std::string iconFile() {
+std::string iconFile(kzv::TempTree& folder) {
   std::string bytes("\0\0\1\0\1\0", 6);
   const unsigned imageSize = 40 + 16 * 16 * 4 + 16 * 4;
   const unsigned char entry[16] = {
@@ -45,7 +35,7 @@ std::string iconFile() {
   bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
   for (int i = 0; i < 256; ++i) bytes.append("\0\xFF\0\xFF", 4);
   bytes.append(16 * 4, '\0');
-  return writeFile("kzv-icons-conformance.ico", bytes);
+  return folder.write("kzv-icons-conformance.ico", bytes);
 }
 
 void put16(std::string& out, unsigned v) { out.append({static_cast<char>(v), static_cast<char>(v >> 8)}); }
@@ -56,7 +46,7 @@ void put32(std::string& out, unsigned v) {
 
 // An icon file of two 24-bit images, 16 x 16 and 32 x 32, grey all over, each mask
 // showing the background on the right half.
-std::string maskedIconFile(const TempFolder& folder) {
+std::string maskedIconFile(kzv::TempTree& folder) {
   std::string directory, images;
   put16(directory, 0);
   put16(directory, 1);
@@ -80,7 +70,7 @@ std::string maskedIconFile(const TempFolder& folder) {
     put32(directory, 6 + 2 * 16 + static_cast<unsigned>(images.size()));
     images += image;
   }
-  return folder.file("masked.ico", directory + images);
+  return folder.write("masked.ico", directory + images);
 }
 
 // The colours of row 10 at the given columns after drawing the icon at (0, 0) into a white
@@ -107,9 +97,9 @@ std::vector<DWORD> drawnOnWhite(HICON icon, UINT flags, const std::vector<int>& 
 }
 
 TEST(ShellIcons, SmallAndLargeIconsOfAFileAndAFolder) {
-  const std::string text = writeFile("kzv-icons-conformance.txt", "some text\n");
-  const std::string folder = std::filesystem::temp_directory_path().string();
-  for (const std::string& path : {text, folder}) {
+  kzv::TempTree folder;
+  const std::string text = folder.write("kzv-icons-conformance.txt", "some text\n");
+  for (const std::string& path : {text, folder.path()}) {
     for (UINT size : {SHGFI_SMALLICON, SHGFI_LARGEICON}) {
       SHFILEINFOA info{};
       EXPECT_NE(SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | size), 0u) << path;
@@ -117,11 +107,10 @@ TEST(ShellIcons, SmallAndLargeIconsOfAFileAndAFolder) {
       if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
     }
   }
-  std::remove(text.c_str());
 }
 
 TEST(ShellIcons, AMissingPathHasNoFileInformation) {
-  TempFolder folder;
+  kzv::TempTree folder;
   const struct {
     std::string path;
     UINT flags;
@@ -140,7 +129,7 @@ TEST(ShellIcons, AMissingPathHasNoFileInformation) {
 
 // Windows hands out no icon for a path it does not find; Wine leaves an icon handle in the record.
 TEST(ShellIcons, LINUX_ONLY(AMissingPathGetsNoIcon)) {
-  TempFolder folder;
+  kzv::TempTree folder;
   const std::string missing = folder / "no such file.txt";
   SHFILEINFOA info{};
   EXPECT_EQ(SHGetFileInfoA(missing.c_str(), 0, &info, sizeof info, SHGFI_ICON), 0u);
@@ -148,9 +137,10 @@ TEST(ShellIcons, LINUX_ONLY(AMissingPathGetsNoIcon)) {
 }
 
 TEST(ShellIcons, TheNameAndTypeNameComeWithTheIconWhenAsked) {
-  TempFolder folder;
-  const std::string text = folder.file("notes.txt", "some text\n");
-  const std::string sub = folder.folder("sub");
+  kzv::TempTree folder;
+  const std::string text = folder.write("notes.txt", "some text\n");
+  folder.folder("sub");
+  const std::string sub = folder / "sub";
   SHFILEINFOA info{};
   ASSERT_NE(SHGetFileInfoA(text.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_DISPLAYNAME), 0u)
       << "error " << GetLastError();
@@ -185,16 +175,17 @@ TEST(ShellIcons, TheEmptyPathIsTheCurrentFolder) {
 
 // The record's size is not what the answer depends on.
 TEST(ShellIcons, ANamedPathIsKnownWhateverTheRecordSize) {
-  TempFolder folder;
-  const std::string text = folder.file("notes.txt", "some text\n");
+  kzv::TempTree folder;
+  const std::string text = folder.write("notes.txt", "some text\n");
   SHFILEINFOA info{};
   EXPECT_NE(SHGetFileInfoA(text.c_str(), 0, &info, 0, SHGFI_ICON), 0u) << "error " << GetLastError();
   if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
 }
 
 TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
-  const std::string icon = iconFile();
-  const std::string text = writeFile("kzv-icons-conformance.txt", "no icon here\n");
+  kzv::TempTree folder;
+  const std::string icon = iconFile(folder);
+  const std::string text = folder.write("kzv-icons-conformance.txt", "no icon here\n");
   EXPECT_EQ(ExtractIconA(nullptr, icon.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(1)) << "how many icons";
   HICON first = ExtractIconA(nullptr, icon.c_str(), 0);
   EXPECT_EQ(iconWidth(first), 32);
@@ -202,27 +193,26 @@ TEST(ShellIcons, AnIconFileHoldsOneIconAtTheSystemIconSize) {
   EXPECT_EQ(ExtractIconA(nullptr, icon.c_str(), 1), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, text.c_str(), 0), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, text.c_str(), 0xFFFFFFFF), nullptr);
-  std::remove(icon.c_str());
-  std::remove(text.c_str());
 }
 
 // How many icons a file holds and its first one, for files that hold none or are cut short.
 TEST(ShellIcons, FilesWithoutIconsAndIconFilesCutShort) {
-  TempFolder folder;
+  kzv::TempTree folder;
   const std::string entry("\x10\x10\0\0\1\0\x20\0\x28\x04\0\0\x16\0\0\0", 16);  // one 16 x 16 image at 22
+  folder.folder("folder.ico");
   const struct {
     std::string path;
     bool counted;  // index -1 answers 1: an icon file
   } cases[] = {
       {folder / "missing.ico", false},
-      {folder.folder("folder.ico"), false},
-      {folder.file("empty.ico"), false},
-      {folder.file("short.ico", std::string("\0\0\1", 3)), false},
-      {folder.file("no images.ico", std::string("\0\0\1\0\0\0", 6)), false},
-      {folder.file("cursor.cur", std::string("\0\0\2\0\1\0", 6) + entry), false},
-      {folder.file("header only.ico", std::string("\0\0\1\0\1\0", 6)), true},
-      {folder.file("two, header only.ico", std::string("\0\0\1\0\2\0", 6)), true},
-      {folder.file("image missing.ico", std::string("\0\0\1\0\1\0", 6) + entry), true},
+      {folder / "folder.ico", false},
+      {folder.write("empty.ico"), false},
+      {folder.write("short.ico", std::string("\0\0\1", 3)), false},
+      {folder.write("no images.ico", std::string("\0\0\1\0\0\0", 6)), false},
+      {folder.write("cursor.cur", std::string("\0\0\2\0\1\0", 6) + entry), false},
+      {folder.write("header only.ico", std::string("\0\0\1\0\1\0", 6)), true},
+      {folder.write("two, header only.ico", std::string("\0\0\1\0\2\0", 6)), true},
+      {folder.write("image missing.ico", std::string("\0\0\1\0\1\0", 6) + entry), true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExtractIconA(nullptr, c.path.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(c.counted ? 1 : 0)) << c.path;
@@ -235,7 +225,7 @@ TEST(ShellIcons, FilesWithoutIconsAndIconFilesCutShort) {
 }
 
 TEST(ShellIcons, AnIconFileImageIsDrawnWithItsOwnMask) {
-  TempFolder folder;
+  kzv::TempTree folder;
   const std::string path = maskedIconFile(folder);
   EXPECT_EQ(ExtractIconA(nullptr, path.c_str(), 0xFFFFFFFF), reinterpret_cast<HICON>(1)) << "two images, one icon";
   EXPECT_EQ(ExtractIconA(nullptr, path.c_str(), 1), nullptr);

@@ -98,8 +98,8 @@ void ExpectNoVersion(const std::string& path, DWORD error) {
 
 // A file that is no module has no resources at all.
 TEST(VersionConformanceFiles, TextFileHasNoResources) {
-  TempFolder folder;
-  ExpectNoVersion(folder.file("notes.txt", "words, no module"), ERROR_RESOURCE_DATA_NOT_FOUND);
+  kzv::TempTree folder;
+  ExpectNoVersion(folder.write("notes.txt", "words, no module"), ERROR_RESOURCE_DATA_NOT_FOUND);
 }
 
 // A module without version information has no version resource: Windows fails both calls
