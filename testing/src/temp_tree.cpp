@@ -75,7 +75,8 @@ void TempTree::removeAll() {
   // permission holds. Links are left alone: their targets lie outside the tree.
   std::error_code ignored;
   for (fs::recursive_directory_iterator entry(root_, ignored), end; entry != end; entry.increment(ignored)) {
-    if (!entry->is_symlink(ignored)) fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    if (entry->is_symlink(ignored)) continue;
+    fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
   }
   fs::remove_all(root_, ignored);
 }
