@@ -14,8 +14,9 @@ RBBoolean NextVideoTime(REALmovie object, int32_t* time, int32_t* duration, Fixe
   if (movie == nullptr) return false;
   const short flags = nextTimeStep | (*time == 0 ? nextTimeEdgeOK : 0);
   const OSType types[] = {kVideo};
-  TimeValue interesting = 0;
-  TimeValue interestingDuration = 0;
+  // QuickTime writes both, or leaves them as they were when it fails.
+  TimeValue interesting = *time;
+  TimeValue interestingDuration = *duration;
   GetMovieNextInterestingTime(movie, flags, 1, types, *time, rate, &interesting, &interestingDuration);
   *time = interesting;
   *duration = interestingDuration;
