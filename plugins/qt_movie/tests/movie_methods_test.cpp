@@ -273,6 +273,15 @@ TEST_F(MovieMethodsTest, NextFrameOfVideo) {
   }
 }
 
+TEST_F(MovieMethodsTest, NextFrameWhenQuickTimeFails) {
+  const Value movie = MovieOf(VideoMovie());
+  qttest::failCall("GetMovieNextInterestingTime", 1);
+  std::vector<Value> args = {60, 7};
+  EXPECT_TRUE(host().call(movie, "NextInterestingVideoTimeKZV", args).boolean()) << "whatever QuickTime reports";
+  EXPECT_EQ(args[0].integer(), 60) << "left as it was";
+  EXPECT_EQ(args[1].integer(), 7);
+}
+
 TEST_F(MovieMethodsTest, LoadingIntoMemory) {
   const Value movie = MovieOfFile(qtfixtures::Simple());
   const Movie quickTimeMovie = QuickTimeMovieOf(movie);
