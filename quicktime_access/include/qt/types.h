@@ -378,3 +378,48 @@ enum : CFStringEncoding {
   kCFStringEncodingUnicode = 0x0100,
   kCFStringEncodingUTF8 = 0x08000100,
 };
+
+// Movie controllers: the standard controller's component, its actions and their records.
+typedef ComponentInstance MovieController;
+typedef Boolean (*MCActionFilterWithRefConProcPtr)(MovieController mc, short action, void* params, long refCon);
+typedef MCActionFilterWithRefConProcPtr MCActionFilterWithRefConUPP;
+inline MCActionFilterWithRefConUPP NewMCActionFilterWithRefConUPP(MCActionFilterWithRefConProcPtr proc) {
+  return proc;
+}
+
+#pragma pack(push, 2)
+// The parameter of mcActionShowStatusString.
+struct QTStatusStringRecord {
+  long stringTypeFlags;
+  char* statusString;
+};
+#pragma pack(pop)
+static_assert(sizeof(QTStatusStringRecord) == 8, "status string record");
+
+// Flags of NewMovieController: the movie at the rectangle's top left, at its own size.
+enum : long { mcTopLeftMovie = 1 << 0 };
+
+// Controller actions (MCDoAction) and what each one's parameter is.
+enum : short {
+  mcActionPlay = 8,                  // the rate, Fixed
+  mcActionStep = 18,                 // the number of steps, long
+  mcActionSetSelectionBegin = 29,    // TimeRecord*
+  mcActionSetSelectionDuration = 30, // TimeRecord*
+  mcActionSetKeysEnabled = 32,       // Boolean
+  mcActionGetKeysEnabled = 33,       // Boolean*
+  mcActionSetPlaySelection = 34,     // Boolean
+  mcActionGetPlaySelection = 35,     // Boolean*
+  mcActionSetPlayEveryFrame = 40,    // Boolean
+  mcActionGetPlayEveryFrame = 41,    // Boolean*
+  mcActionGetPlayRate = 42,          // Fixed*
+  mcActionShowStatusString = 69,     // QTStatusStringRecord*
+};
+
+// The kind of status string a QTStatusStringRecord holds: streaming status.
+enum : long { kStatusStringIsStreamingStatus = 1 << 2 };
+
+// Movie controller result codes, and the Scrap Manager's for a paste with nothing to paste.
+enum : OSErr {
+  noScrapErr = -100,
+  editingNotAllowed = -9998,
+};

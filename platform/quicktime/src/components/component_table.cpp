@@ -3,6 +3,7 @@
 #include "codecs/importers.h"
 #include "components/data_handlers.h"
 #include "toolbox/media_types.h"
+#include "toolbox/movie_controllers.h"
 
 namespace qtimpl {
 
@@ -34,6 +35,8 @@ std::vector<ComponentEntry> AllComponents() {
   for (const auto& handler : kDataHandlers) {
     all.push_back(Entry(FOUR_CHAR_CODE("dhlr"), handler.subtype, handler.name, handler.info, OpenDataHandler));
   }
+  all.push_back(Entry(FOUR_CHAR_CODE("play"), FOUR_CHAR_CODE("std "), "Standard Movie Controller",
+                      "Plays, steps, selects and edits a movie", OpenMovieController));
   // The movie file's own importer, then those of the codecs.
   const char* const kImports = "Imports files as movies";
   all.push_back(Entry(FOUR_CHAR_CODE("eat "), FOUR_CHAR_CODE("MooV"), "QuickTime Movie", kImports));

@@ -16,6 +16,10 @@ std::vector<Edit> EditsWithout(const TrackRecord& track, int64_t from, int64_t t
 // The edits that show the stretch [from, to) of the track's time, from its start; none
 // when the stretch shows nothing of the media.
 std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to);
+// The edits with an empty stretch of `length` put in at `at` of the track's time, so that
+// what was shown from there on is shown that much later. Edits that end before `at` are
+// left as they are.
+std::vector<Edit> EditsWithGap(const TrackRecord& track, const std::vector<Edit>& edits, int64_t at, int64_t length);
 // The media time `offset` into the edit shows (in the movie's time scale).
 int64_t MediaTimeInto(const Edit& edit, int64_t offset, int32_t movieScale, int32_t mediaScale);
 

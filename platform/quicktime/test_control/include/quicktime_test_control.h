@@ -118,5 +118,7 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 // The bytes of the movie's samples LoadMovieIntoRam holds in memory.
 uint64_t movieBytesInRam(Movie movie);
+// The last status string the movie controller showed ("" for none, or no controller).
+std::string controllerStatus(MovieController mc);
 
 }  // namespace qttest
