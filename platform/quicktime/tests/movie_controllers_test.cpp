@@ -112,9 +112,9 @@ TEST_F(MovieControllersTest, PlayFlagsAndRate) {
     short set;
     short get;
   };
-  for (const Case& c : {Case{mcActionSetKeysEnabled, mcActionGetKeysEnabled},
-                        Case{mcActionSetPlaySelection, mcActionGetPlaySelection},
-                        Case{mcActionSetPlayEveryFrame, mcActionGetPlayEveryFrame}}) {
+  for (const Case& c :
+       {Case{mcActionSetKeysEnabled, mcActionGetKeysEnabled}, Case{mcActionSetPlaySelection, mcActionGetPlaySelection},
+        Case{mcActionSetPlayEveryFrame, mcActionGetPlayEveryFrame}}) {
     SCOPED_TRACE(c.set);
     EXPECT_EQ(MCDoAction(controller_, c.set, Parameter(0x101)), noErr) << "the low byte counts";
     EXPECT_TRUE(Flag(c.get));
@@ -179,9 +179,9 @@ TEST_F(MovieControllersTest, StatusStrings) {
 TEST_F(MovieControllersTest, TheFilterSeesEveryActionFirst) {
   FilterLog log;
   log.taken = {mcActionShowStatusString, mcActionSetSelectionBegin};
-  ASSERT_EQ(MCSetActionFilterWithRefCon(controller_, NewMCActionFilterWithRefConUPP(Filter),
-                                        reinterpret_cast<long>(&log)),
-            noErr);
+  ASSERT_EQ(
+      MCSetActionFilterWithRefCon(controller_, NewMCActionFilterWithRefConUPP(Filter), reinterpret_cast<long>(&log)),
+      noErr);
   TimeRecord begin = At(120, 600);
   char text[] = "Connecting";
   QTStatusStringRecord record{kStatusStringIsStreamingStatus, text};
@@ -218,8 +218,8 @@ TEST_F(MovieControllersTest, AFilterThatDisposesOfItsController) {
 TEST_F(MovieControllersTest, EditingPasteClearAndUndo) {
   const Movie source = qttest::makeMovie({600, {qttest::TrackSpec()}, {}});
   SetMovieSelection(movie_, 120, 120);
-  for (const ComponentResult result : {MCClear(controller_), MCPaste(controller_, source), MCUndo(controller_),
-                                       MCPaste(controller_, nullptr)}) {
+  for (const ComponentResult result :
+       {MCClear(controller_), MCPaste(controller_, source), MCUndo(controller_), MCPaste(controller_, nullptr)}) {
     EXPECT_EQ(result, editingNotAllowed);
   }
   EXPECT_EQ(GetMovieDuration(movie_), 600) << "nothing was edited";

@@ -89,8 +89,8 @@ void Step(Movie movie, long steps) {
   const int64_t count = steps < 0 ? -int64_t{steps} : steps;
   for (int64_t i = 0; i < count; ++i) {
     TimeValue next = -1;
-    GetMovieNextInterestingTime(movie, nextTimeStep, static_cast<short>(types.size()), types.data(), time, rate,
-                                &next, nullptr);
+    GetMovieNextInterestingTime(movie, nextTimeStep, static_cast<short>(types.size()), types.data(), time, rate, &next,
+                                nullptr);
     if (next < 0) break;
     time = next;
   }
