@@ -55,20 +55,6 @@ long FolderNumber(const std::string& folder) {
   return number;
 }
 
-OSErr ErrorOfErrno(int error) {
-  switch (error) {
-    case ENOENT: return fnfErr;
-    case ENOTDIR: return dirNFErr;
-    case EACCES:
-    case EPERM:
-    case EROFS: return permErr;
-    case EMFILE:
-    case ENFILE: return tmfoErr;
-    case ENAMETOOLONG: return bdNamErr;
-    default: return ioErr;
-  }
-}
-
 short OpenByPath(const std::string& path, SInt8 permission, bool movieFile) {
   Files& all = files();
   Check(all.open.size() < kMostOpenFiles, tmfoErr);
@@ -124,6 +110,32 @@ OSType TypeFromContent(const std::string& path) {
 }
 
 }  // namespace
+
+OSErr ErrorOfErrno(int error) {
+  switch (error) {
+    case ENOENT: return fnfErr;
+    case ENOTDIR: return dirNFErr;
+    case EACCES:
+    case EPERM:
+    case EROFS: return permErr;
+    case EMFILE:
+    case ENFILE: return tmfoErr;
+    case ENAMETOOLONG: return bdNamErr;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return dskFulErr;
+    default: return ioErr;
+  }
+}
+
+void WriteWhole(int fd, const char* bytes, size_t count) {
+  for (size_t done = 0; done < count;) {
+    const ssize_t wrote = write(fd, bytes + done, count - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) Fail(ErrorOfErrno(wrote < 0 ? errno : ENOSPC));
+    done += static_cast<size_t>(wrote);
+  }
+}
 
 std::string PathOfSpec(const FSSpec& spec) {
   Files& all = files();

@@ -19,6 +19,12 @@ FSSpec SpecOfPath(const std::string& path, bool& exists);
 // The path of a file opened with OpenMovieFile or FSpOpenDF; fails with rfNumErr.
 std::string PathOfOpenFile(short refNum);
 
+// The result code of a failed file operation (its errno).
+OSErr ErrorOfErrno(int error);
+// Writes every byte at the file's position; fails with ErrorOfErrno's code (dskFulErr for
+// a full disk).
+void WriteWhole(int fd, const char* bytes, size_t count);
+
 // The file type QuickTime gives a file: from its extension, else from its first bytes.
 OSType FileTypeOf(const std::string& path);
 

@@ -212,6 +212,7 @@ constexpr OSType FOUR_CHAR_CODE(const char (&text)[5]) {
 // Result codes.
 enum : OSErr {
   noErr = 0,
+  dskFulErr = -34,
   ioErr = -36,
   bdNamErr = -37,
   eofErr = -39,
