@@ -55,6 +55,7 @@ QT_TEST_API size_t liveMovies();
 QT_TEST_API size_t liveComponentInstances();  // data handlers, importers, ...
 QT_TEST_API size_t liveDataHandlers();
 QT_TEST_API size_t liveTextObjects();
+QT_TEST_API size_t liveGraphicsWorlds();
 
 // Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
 // and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are

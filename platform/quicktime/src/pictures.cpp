@@ -17,11 +17,12 @@ constexpr size_t kHeaderSize = sizeof(Picture) + sizeof kMark + 8;
 constexpr int kThumbnailSide = 80;
 constexpr int kLargestSide = 16384;
 
-std::string PictureBytes(const Image& image) {
+std::string PictureBytes(const Image& image, const Rect* frame = nullptr) {
   std::string bytes(kHeaderSize, '\0');
   const size_t total = kHeaderSize + image.pixels.size();
   Picture header{static_cast<short>(total > 0x7FFF ? 0x7FFF : total),
-                 {0, 0, static_cast<short>(image.height), static_cast<short>(image.width)}};
+                 frame != nullptr ? *frame
+                                  : Rect{0, 0, static_cast<short>(image.height), static_cast<short>(image.width)}};
   std::memcpy(&bytes[0], &header, sizeof header);
   std::memcpy(&bytes[sizeof header], kMark, sizeof kMark);
   const int32_t size[2] = {image.width, image.height};
@@ -58,7 +59,9 @@ Image ImageOfBitmap(const BITMAPINFOHEADER& header, const uint8_t* pixels, uint6
 
 }  // namespace
 
-PicHandle NewPicture(const Image& image) { return reinterpret_cast<PicHandle>(NewHandleWith(PictureBytes(image))); }
+PicHandle NewPicture(const Image& image, const Rect* frame) {
+  return reinterpret_cast<PicHandle>(NewHandleWith(PictureBytes(image, frame)));
+}
 
 Image ImageOfPicture(PicHandle picture) {
   const HandleBytes bytes = BytesOf(reinterpret_cast<Handle>(picture));

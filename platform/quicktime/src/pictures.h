@@ -9,7 +9,9 @@
 
 namespace qtimpl {
 
-PicHandle NewPicture(const Image& image);
+// The picture's frame is `frame` when one is given, else the image at (0, 0).
+PicHandle NewPicture(const Image& image, const Rect* frame = nullptr);
+inline PicHandle NewPicture(const Image& image, const Rect& frame) { return NewPicture(image, &frame); }
 // The image of one of our pictures; fails with paramErr for any other handle.
 Image ImageOfPicture(PicHandle picture);
 // The thumbnail, in `thumbnail`: the image fitted within 80 × 80.
