@@ -173,6 +173,14 @@ std::string PathOfOpenFile(short refNum) {
   return found->second.path;
 }
 
+int WritableMovieFile(short refNum) {
+  const auto found = files().open.find(refNum);
+  Check(found != files().open.end() && found->second.movieFile, kBadRefNum);
+  const int mode = fcntl(found->second.fd, F_GETFL);
+  Check(mode >= 0 && (mode & O_ACCMODE) != O_RDONLY, wrPermErr);
+  return found->second.fd;
+}
+
 OSType FileTypeOf(const std::string& path) {
   static const struct {
     const char* extension;

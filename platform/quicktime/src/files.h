@@ -19,6 +19,11 @@ FSSpec SpecOfPath(const std::string& path, bool& exists);
 // The path of a file opened with OpenMovieFile or FSpOpenDF; fails with rfNumErr.
 std::string PathOfOpenFile(short refNum);
 
+// The descriptor of a movie file opened with OpenMovieFile to be written; fails with
+// rfNumErr when no movie file is open by that number, wrPermErr when it is open for
+// reading only.
+int WritableMovieFile(short refNum);
+
 // The result code of a failed file operation (its errno).
 OSErr ErrorOfErrno(int error);
 // Writes every byte at the file's position; fails with ErrorOfErrno's code (dskFulErr for

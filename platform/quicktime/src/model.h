@@ -124,6 +124,8 @@ struct MovieRecord {
   unsigned tasks = 0;  // MoviesTask calls that served it
   std::shared_ptr<ByteSource> defaultSource;  // the file or memory the movie was read from
   std::shared_ptr<MovieDrawing> drawing;      // the graphics world it draws into, what it drew
+  MovieProgressUPP progress = nullptr;        // called while it is flattened; -1: QuickTime's own
+  long progressRefcon = 0;
 
   int64_t duration() const;
 };
