@@ -1,11 +1,16 @@
-# Checks a deliverable's DLL with the cross toolchain's objdump: an i686 PE whose one
-# export is REALPluginMain and whose imports are all Windows system libraries.
+# Checks a plug-in's DLL with the cross toolchain's objdump: an i686 PE whose one
+# export is REALPluginMain and whose imports are all Windows system libraries. Another
+# library's one entry is named by `entry` (theQuickTimeDispatcher for QuickTime.qts).
 #
-#   cmake -Dobjdump=i686-w64-mingw32-objdump -Ddll=NAME.dll -P dll_check.cmake
+#   cmake -Dobjdump=i686-w64-mingw32-objdump -Ddll=NAME.dll [-Dentry=NAME] -P dll_check.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
-# Windows' own libraries, as a deliverable may import them; msvcrt is the C library every
+if(NOT DEFINED entry)
+  set(entry REALPluginMain)
+endif()
+
+# Windows' own libraries, as a plug-in may import them; msvcrt is the C library every
 # Windows has in its system folder.
 set(system_libraries ADVAPI32 COMCTL32 GDI32 KERNEL32 MSVCRT SHELL32 SHFOLDER USER32 VERSION WINMM WSOCK32)
 
@@ -26,8 +31,8 @@ string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[\r\n]+(([ \t]+\\[[ 0-9]+\\]
 # The names without their "[   0] " indexes, whose brackets a CMake list would not split.
 string(REGEX REPLACE "[ \t]*\\[[ 0-9]+\\] ([^\r\n]+)[\r\n]+" "\\1;" exports "${CMAKE_MATCH_1}")
 list(POP_BACK exports)
-if(NOT export_count EQUAL 1 OR NOT exports STREQUAL "REALPluginMain")
-  string(APPEND failures "exports ${export_count} entries (${exports}); only REALPluginMain may be exported\n")
+if(NOT export_count EQUAL 1 OR NOT exports STREQUAL "${entry}")
+  string(APPEND failures "exports ${export_count} entries (${exports}); only ${entry} may be exported\n")
 endif()
 
 # Imports: every DLL named in the import tables.
@@ -45,4 +50,4 @@ if(failures)
   message(FATAL_ERROR "${dll}:\n${failures}")
 endif()
 list(JOIN imports ", " imported)
-message(STATUS "${dll}: exports REALPluginMain, imports ${imported}")
+message(STATUS "${dll}: exports ${entry}, imports ${imported}")

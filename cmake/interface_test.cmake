@@ -1,7 +1,7 @@
-# Golden interface files: what a deliverable registers, as `plugin-host describe` prints it,
+# Golden interface files: what a plug-in registers, as `plugin-host describe` prints it,
 # kept beside its tests so that every interface change is one reviewed diff.
 #
-#   kzv_add_interface_test(DELIVERABLE GOLDEN_FILE)
+#   kzv_add_interface_test(PLUGIN GOLDEN_FILE)
 #
 # The test fails when the listing differs and writes the listing it got beside the build's
 # copy; copy that over the golden file when the change is intended.
@@ -30,14 +30,14 @@ endif()
 
 set(KZV_INTERFACE_TEST_RUNNER ${CMAKE_CURRENT_LIST_FILE})
 
-function(kzv_add_interface_test deliverable golden)
+function(kzv_add_interface_test plugin golden)
   get_filename_component(golden ${golden} ABSOLUTE)
-  add_test(NAME ${deliverable}_interface
+  add_test(NAME ${plugin}_interface
     COMMAND ${CMAKE_COMMAND}
       -DKZV_INTERFACE_TEST=$<TARGET_FILE:plugin-host>
       -Dverb=describe
-      -Dplugin=$<TARGET_FILE:${deliverable}>
+      -Dplugin=$<TARGET_FILE:${plugin}>
       -Dgolden=${golden}
-      -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${deliverable}.interface
+      -Dwritten=${CMAKE_CURRENT_BINARY_DIR}/${plugin}.interface
       -P ${KZV_INTERFACE_TEST_RUNNER})
 endfunction()

@@ -1,4 +1,4 @@
-# kzv_add_plugin(NAME SOURCES...): a deliverable named exactly NAME.so that exports
+# kzv_add_plugin(NAME SOURCES...): a plug-in named exactly NAME.so that exports
 # REALPluginMain and nothing else.
 set(KZV_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 
@@ -13,7 +13,7 @@ function(kzv_add_plugin name)
   set_property(GLOBAL APPEND PROPERTY KZV_PLUGINS ${name})
 endfunction()
 
-# kzv_add_plugin_test(NAME SOURCES...): a GoogleTest suite that drives deliverables
+# kzv_add_plugin_test(NAME SOURCES...): a GoogleTest suite that drives plug-ins
 # through the substitute host.
 function(kzv_add_plugin_test name)
   add_executable(${name} ${ARGN})

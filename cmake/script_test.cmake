@@ -1,7 +1,7 @@
 # Golden tests of scripts run by `plugin-host run`.
 #
 #   kzv_add_script_test(NAME SCRIPT EXPECTED_OUTPUT [ARGS...]
-#                       [PLUGINS path...]            deliverables to load (default: all beside plugin-host)
+#                       [PLUGINS path...]            plug-ins to load (default: all beside plugin-host)
 #                       [HOST_OPTIONS option...]     more options for run, e.g. --virtual-clock 16
 #                       [WORKING_DIRECTORY dir]      default: the script's folder
 #                       [EXIT_CODE n]                default: 0
@@ -11,14 +11,16 @@
 # SCRIPT and EXPECTED_OUTPUT are relative to the calling CMakeLists.txt; an empty
 # EXPECTED_OUTPUT means the script prints nothing. The script is named relative to the
 # working directory, so messages read "name.rbs:LINE: ...". Paths may hold generator
-# expressions ($<TARGET_FILE:...>).
+# expressions ($<TARGET_FILE:...>). A build whose plugin-host runs through a launcher
+# (the Windows build: Wine) sets KZV_SCRIPT_LAUNCHER, and the environment and fixtures
+# every such test needs in KZV_SCRIPT_TEST_ENVIRONMENT and KZV_SCRIPT_TEST_FIXTURES.
 #
 # Run as `cmake -DKZV_SCRIPT_TEST=config -P script_test.cmake`, this file is the test itself.
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED KZV_SCRIPT_TEST)
   include(${KZV_SCRIPT_TEST})
   execute_process(
-    COMMAND ${plugin_host} run ${options} ${script} ${args}
+    COMMAND ${launcher} ${plugin_host} run ${options} ${script} ${args}
     WORKING_DIRECTORY ${working_directory}
     OUTPUT_VARIABLE stdout
     ERROR_VARIABLE stderr
@@ -84,7 +86,8 @@ function(kzv_add_script_test name script expected)
 
   set(config ${CMAKE_CURRENT_BINARY_DIR}/script_tests/${name}.cmake)
   file(GENERATE OUTPUT ${config} CONTENT
-"set(plugin_host [==[$<TARGET_FILE:plugin-host>]==])
+"set(launcher [==[${KZV_SCRIPT_LAUNCHER}]==])
+set(plugin_host [==[$<TARGET_FILE:plugin-host>]==])
 set(options${options})
 set(script [==[${script_name}]==])
 set(args${args})
@@ -94,7 +97,11 @@ set(expected_exit_code ${TEST_EXIT_CODE})
 set(expected_stderr [==[${TEST_STDERR}]==])
 ")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DKZV_SCRIPT_TEST=${config} -P ${KZV_SCRIPT_TEST_RUNNER})
+  list(APPEND TEST_FIXTURES ${KZV_SCRIPT_TEST_FIXTURES})
   if(TEST_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${TEST_FIXTURES}")
+  endif()
+  if(KZV_SCRIPT_TEST_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KZV_SCRIPT_TEST_ENVIRONMENT}")
   endif()
 endfunction()

@@ -1,12 +1,15 @@
 # Makes the Wine prefix of a build folder once; later runs find it ready and reuse it.
 # Windows are made on Wine's null display driver, so that the cases that make windows run
-# headless.
+# headless. A prefix made for another user (whose profile folder is named after that
+# user) is made again.
 #
-#   cmake -Dwine=wine -Dprefix=FOLDER -P wine_prefix.cmake   (with WINEPREFIX=FOLDER)
+#   cmake -Dwine=wine -Dprefix=FOLDER -Duser=USER -P wine_prefix.cmake
+#   (with WINEPREFIX=FOLDER and USER=USER)
 set(ready ${prefix}/kzv-prefix-ready)
-if(EXISTS ${ready})
+if(EXISTS ${ready} AND IS_DIRECTORY ${prefix}/drive_c/users/${user})
   return()
 endif()
+file(REMOVE_RECURSE ${prefix})
 
 get_filename_component(wine_folder ${wine} DIRECTORY)
 find_program(wineboot NAMES wineboot HINTS ${wine_folder} REQUIRED)

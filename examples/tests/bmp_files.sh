@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Runs an example that writes .bmp files into a fresh folder, then reads every one with
 # ffprobe, an independent reader: each must be a 24-bit picture of the size the example
-# printed for it ("name.bmp: W x H"), and there must be COUNT of them.
-#   bmp_files.sh PLUGIN_HOST SCRIPT COUNT
+# printed for it ("name.bmp: W x H"), and there must be COUNT of them. PLUGIN_HOST is the
+# command's words (`wine plugin-host.exe` in the Windows build).
+#   bmp_files.sh SCRIPT COUNT PLUGIN_HOST...
 set -euo pipefail
-plugin_host=$1
-script=$2
-expected_count=$3
+script=$1
+expected_count=$2
+shift 2
 output=$(mktemp -d)
 trap 'rm -rf "$output"' EXIT
-"$plugin_host" run "$script" "$output" | while IFS= read -r line; do
+"$@" run "$script" "$output" | while IFS= read -r line; do
   [[ $line =~ ^([a-z0-9_-]+\.bmp):\ ([0-9]+)\ x\ ([0-9]+)$ ]] || continue
   file=${BASH_REMATCH[1]}
   expected="${BASH_REMATCH[2]},${BASH_REMATCH[3]},bgr24"

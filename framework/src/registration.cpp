@@ -6,7 +6,7 @@
 
 namespace {
 
-// Converted method tables stay as long as the deliverable is loaded: the host keeps
+// Converted method tables stay as long as the plug-in is loaded: the host keeps
 // pointing at them.
 std::vector<std::unique_ptr<REALmethodDefinitionOld[]>>& ConvertedTables() {
   static std::vector<std::unique_ptr<REALmethodDefinitionOld[]>> tables;

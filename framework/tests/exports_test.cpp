@@ -1,4 +1,4 @@
-// A deliverable exports REALPluginMain and nothing else.
+// A plug-in exports REALPluginMain and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +23,7 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
   return symbols;
 }
 
-TEST(Exports, EveryDeliverableExportsOnlyREALPluginMain) {
+TEST(Exports, EveryPluginExportsOnlyREALPluginMain) {
   int checked = 0;
   for (const char* variable : {"KZV_PLUGIN_DIR", "KZV_TEST_PLUGIN_DIR"}) {
     const char* dir = std::getenv(variable);

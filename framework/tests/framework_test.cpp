@@ -1,10 +1,10 @@
-// The host binding every deliverable carries: start-up, lazily resolved entries, method
-// table forms, the shared helpers. Reached through a probe deliverable and the host.
+// The host binding every plug-in carries: start-up, lazily resolved entries, method
+// table forms, the shared helpers. Reached through a probe plug-in and the host.
 #include <windows.h>
 #include <win32_test_control.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <string>
 #include <vector>
@@ -51,13 +51,13 @@ TEST_F(FrameworkTest, HostWithoutVersionEntry) {
   Restart(5.8, [](Host& h) { h.removeEntry("REALGetRBVersion"); });
   EXPECT_EQ(Global("VersionSeen").number(), 0.0);
   EXPECT_EQ(host().call(host().newObject("ProbeKZV"), "M15").integer(), 15);
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   EXPECT_EQ(Global("PathOf", {host().folderItem(tree.path())}).text(), tree.path());
   EXPECT_EQ(host().entryCalls("REALConvertString"), 0);
 }
 
 TEST_F(FrameworkTest, FolderItemPathByHostVersion) {
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   struct Case {
     double version;
     bool failConversion;
@@ -148,7 +148,7 @@ TEST_F(FrameworkTest, YieldThrottleAcrossTheTickCounterWrap) {
 }
 
 TEST_F(FrameworkTest, HostGlobalMethodIsLookedUpOnce) {
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   Value folder = Global("FolderFromHost", {Text(tree.path())});
   EXPECT_EQ(host().folderItemPath(folder.object()), tree.path());
   EXPECT_EQ(host().entryCalls("REALLoadGlobalMethod"), 1);

@@ -1,9 +1,6 @@
 // plugin-host: the substitute REALbasic host on the command line.
-//   plugin-host describe PLUGIN...   what each deliverable registers
-//   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the deliverables
-#include <win32_test_control.h>
-#include <win32_test_sockets.h>
-
+//   plugin-host describe PLUGIN...   what each plug-in registers
+//   plugin-host run [OPTIONS] SCRIPT [ARGS...]   runs a script against the plug-ins
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,8 @@
 #include <vector>
 
 #include "rbhost/host.h"
+#include "rbhost/system.h"
+#include "rbhost/test_controls.h"
 #include "runner.h"
 
 namespace {
@@ -21,7 +20,9 @@ int Usage() {
   std::cerr << "usage: plugin-host describe PLUGIN...\n"
                "       plugin-host run [--plugin PATH]... [--host-version V] [--virtual-clock MS] [--hosts-file PATH]\n"
                "                       SCRIPT [ARGS...]\n"
-               "  --plugin PATH       load this deliverable (repeatable); without it, every *.so beside plugin-host\n"
+               "  --plugin PATH       load this plug-in (repeatable); without it, every *"
+            << rbhost::kPluginFileExtension
+            << " beside plugin-host\n"
                "  --host-version V    the REALbasic version the host reports (default 5.9)\n"
                "  --virtual-clock MS  for tests: the tick clock is virtual and moves MS milliseconds per reading\n"
                "  --hosts-file PATH   for tests: host look-ups read this hosts file in place of /etc/hosts\n";
@@ -37,12 +38,11 @@ int DescribeCommand(int argc, char** argv) {
   return host.faults().empty() ? 0 : 1;
 }
 
-// The deliverables built beside this program, in name order.
+// The plug-ins built beside this program, in name order.
 std::vector<std::string> PluginsBesideExecutable() {
-  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   std::vector<std::string> plugins;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() == ".so") plugins.push_back(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(rbhost::ProgramFolder())) {
+    if (entry.path().extension() == rbhost::kPluginFileExtension) plugins.push_back(entry.path().string());
   }
   std::sort(plugins.begin(), plugins.end());
   return plugins;
@@ -71,10 +71,9 @@ int RunCommand(int argc, char** argv) {
     } else if (option == "--host-version" && ParseNumber(value, number)) {
       options.hostVersion = number;
     } else if (option == "--virtual-clock" && ParseNumber(value, number) && number >= 0) {
-      win32test::useVirtualClock(0);
-      win32test::setClockAutoStep(static_cast<DWORD>(number));
+      rbhost::UseVirtualClock(static_cast<uint32_t>(number));
     } else if (option == "--hosts-file") {
-      win32test::useHostsFile(value);
+      rbhost::UseHostsFile(value);
     } else {
       return Usage();
     }
@@ -89,6 +88,7 @@ int RunCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rbhost::WriteStandardStreamsAsIs();
   if (argc < 2) return Usage();
   try {
     if (std::strcmp(argv[1], "describe") == 0) return DescribeCommand(argc - 2, argv + 2);

@@ -2,7 +2,6 @@
 
 #include <kzv/text_conversion.h>
 #include <windows.h>
-#include <win32_test_windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "native_members.h"
 #include "operators.h"
+#include "rbhost/test_controls.h"
 #include "script_error.h"
 #include "text.h"
 
@@ -180,7 +180,7 @@ Value App(BuiltinContext& c, const Args&) {
 // The button the next message boxes are closed with (1 OK, 2 Cancel, ... 7 No); 0, the
 // start, closes each with its default button. Nobody is there to press one.
 Value SetMessageBoxAnswer(BuiltinContext&, const Args& args) {
-  win32test::answerMessageBoxes(IntegerArgument(args[0], "SetMessageBoxAnswer"));
+  rbhost::AnswerMessageBoxes(IntegerArgument(args[0], "SetMessageBoxAnswer"));
   return Value();
 }
 

@@ -1,10 +1,9 @@
 // Expressions and calls: names, members, plug-in methods, and the script's own Subs and
 // Functions, including those a plug-in calls as handlers.
-#include <sys/resource.h>
-
 #include "interpreter.h"
 #include "native_members.h"
 #include "operators.h"
+#include "rbhost/system.h"
 #include "script_error.h"
 #include "text.h"
 
@@ -19,12 +18,7 @@ namespace {
 
 // Script calls may use three quarters of the thread's stack: deeper is a runaway
 // recursion, reported while there is still room to report it.
-size_t StackBudget() {
-  rlimit limit{};
-  size_t size = size_t{8} << 20;
-  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
-  return size / 4 * 3;
-}
+size_t StackBudget() { return rbhost::MainThreadStackSize() / 4 * 3; }
 
 }  // namespace
 

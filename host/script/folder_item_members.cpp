@@ -1,33 +1,38 @@
-// FolderItem: a native path and what the file system says about it.
-#include <sys/stat.h>
-
+// FolderItem: a native path and what the file system says about it. Paths are the
+// system's: "/" separates and roots them on Linux; on Windows they start at a drive
+// ("C:\\") and "\\" separates, "/" too.
 #include <filesystem>
 
 #include "native_members.h"
 
 namespace rbscript {
 
+namespace fs = std::filesystem;
+
 using rbhost::Host;
 using rbhost::ObjectRef;
 using rbhost::Value;
 
+// Absolute, without "." or ".." parts, and without a separator at the end but at a root.
 std::string FolderItemPathFor(const std::string& path) {
-  std::string normal = std::filesystem::absolute(path.empty() ? "." : path).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
+  fs::path normal = fs::absolute(path.empty() ? "." : path).lexically_normal();
+  while (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal.string();
 }
 
 namespace {
 
-bool IsDirectory(const std::string& path) {
-  struct stat status;
-  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+bool IsRoot(const std::string& path) { return !fs::path(path).has_relative_path(); }
+
+fs::file_status StatusOf(const std::string& path) {
+  std::error_code ignored;
+  return path.empty() ? fs::file_status() : fs::status(path, ignored);
 }
 
+// A root is named by its path.
 Value Name(Host& host, const ObjectRef& self, const NativeArgs&) {
   std::string path = host.folderItemPath(self);
-  size_t slash = path.find_last_of('/');
-  return Value(host.string(slash == std::string::npos || path == "/" ? path : path.substr(slash + 1)));
+  return Value(host.string(IsRoot(path) ? path : fs::path(path).filename().string()));
 }
 
 Value NativePath(Host& host, const ObjectRef& self, const NativeArgs&) {
@@ -37,27 +42,27 @@ Value NativePath(Host& host, const ObjectRef& self, const NativeArgs&) {
 // A folder's absolute path ends with the separator, as on Windows.
 Value AbsolutePath(Host& host, const ObjectRef& self, const NativeArgs&) {
   std::string path = host.folderItemPath(self);
-  if (IsDirectory(path) && path.back() != '/') path += '/';
+  if (fs::is_directory(StatusOf(path)) && !IsRoot(path)) path += static_cast<char>(fs::path::preferred_separator);
   return Value(host.string(path));
 }
 
 // A link counts as existing even when what it points at does not.
 Value Exists(Host& host, const ObjectRef& self, const NativeArgs&) {
   std::string path = host.folderItemPath(self);
-  struct stat status;
-  return Value(!path.empty() && lstat(path.c_str(), &status) == 0);
+  std::error_code ignored;
+  return Value(!path.empty() && fs::exists(fs::symlink_status(path, ignored)));
 }
 
 Value Directory(Host& host, const ObjectRef& self, const NativeArgs&) {
-  return Value(IsDirectory(host.folderItemPath(self)));
+  return Value(fs::is_directory(StatusOf(host.folderItemPath(self))));
 }
 
 // Bytes in the file as a Double, so that files past 2 GB keep their size; 0 for a folder.
 Value Length(Host& host, const ObjectRef& self, const NativeArgs&) {
   std::string path = host.folderItemPath(self);
-  struct stat status;
-  bool file = !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-  return Value(file ? static_cast<double>(status.st_size) : 0.0);
+  std::error_code error;
+  const uintmax_t size = fs::is_regular_file(StatusOf(path)) ? fs::file_size(path, error) : 0;
+  return Value(error ? 0.0 : static_cast<double>(size));
 }
 
 Value Child(Host& host, const ObjectRef& self, const NativeArgs& args) {
@@ -69,8 +74,8 @@ Value Child(Host& host, const ObjectRef& self, const NativeArgs& args) {
 
 Value Parent(Host& host, const ObjectRef& self, const NativeArgs&) {
   std::string path = host.folderItemPath(self);
-  if (path.empty() || path == "/") return Value(ObjectRef());
-  return Value(host.folderItem(FolderItemPathFor(std::filesystem::path(path).parent_path().string())));
+  if (path.empty() || IsRoot(path)) return Value(ObjectRef());
+  return Value(host.folderItem(FolderItemPathFor(fs::path(path).parent_path().string())));
 }
 
 const NativeMember kMembers[] = {

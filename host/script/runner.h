@@ -1,4 +1,4 @@
-// plugin-host run: reads a script, loads the deliverables into a fresh host, runs the
+// plugin-host run: reads a script, loads the plug-ins into a fresh host, runs the
 // script, and reports its mistakes ("SCRIPT:LINE: message") and what it left alive.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace rbscript {
 struct RunOptions {
   std::string script;
   std::vector<std::string> args;     // after the script's path
-  std::vector<std::string> plugins;  // deliverables to load, in order
+  std::vector<std::string> plugins;  // plug-ins to load, in order
   double hostVersion = 5.9;
 };
 

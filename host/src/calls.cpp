@@ -7,17 +7,14 @@
 
 namespace rbhost {
 
-ffi_type* FfiTypeOf(const TypeRef& type, bool asResult) {
-  switch (type.kind) {
-    case TypeKind::Nothing: return &ffi_type_void;
-    case TypeKind::Integer:
-    case TypeKind::Color: return &ffi_type_sint32;
-    case TypeKind::Double: return &ffi_type_double;
-    case TypeKind::Boolean: return asResult ? &ffi_type_uint8 : &ffi_type_sint32;
-    case TypeKind::String:
-    case TypeKind::Object: return &ffi_type_pointer;
+size_t WordsOf(const TypeRef& type, bool byRef) { return !byRef && type.kind == TypeKind::Double ? 2 : 1; }
+
+ResultRegister RegisterOf(const TypeRef& result) {
+  switch (result.kind) {
+    case TypeKind::Nothing: return ResultRegister::None;
+    case TypeKind::Double: return ResultRegister::St0;
+    default: return ResultRegister::Eax;
   }
-  return &ffi_type_void;
 }
 
 int Fit(const HostState& host, const Value& value, const TypeRef& type) {
@@ -81,28 +78,19 @@ Value FromRaw(const RawValue& raw, const TypeRef& type, HandleOwnership ownershi
 
 namespace {
 
-// Enough for every declaration the deliverables make; longer ones get their words from
-// the heap.
-constexpr size_t kInlineSlots = 16;
-
-// The words of one call: each argument's raw value, the address a byref parameter
-// receives, and the handle held locked for the length of the call, as the host does for
-// the temporaries of an expression.
+// The words of one call: the object, then each argument's raw value (two words for a
+// double, the address of the value for a byref parameter); and for each argument the
+// value a byref parameter points at and the handle held locked for the length of the
+// call, as the host does for the temporaries of an expression.
 class CallFrame {
  public:
   struct Slot {
     RawValue raw;
-    void* address;  // what a byref parameter receives: &raw
     TypeKind locked;
     void* held;  // the handle locked, kept apart from a byref word the function may change
   };
 
-  CallFrame(HostState& host, size_t slots)
-      : host_(host),
-        heapSlots_(slots > kInlineSlots ? std::make_unique<Slot[]>(slots) : nullptr),
-        heapValues_(slots > kInlineSlots ? std::make_unique<void*[]>(slots) : nullptr),
-        slots_(heapSlots_ ? heapSlots_.get() : inlineSlots_),
-        values_(heapValues_ ? heapValues_.get() : inlineValues_) {}
+  explicit CallFrame(HostState& host) : host_(host) {}
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   ~CallFrame() {
@@ -113,42 +101,35 @@ class CallFrame {
     }
   }
 
-  void passReceiver(REALobject receiver) {
-    Slot& slot = next();
-    slot.raw = RawValue{};
-    slot.raw.handle = receiver;
-    values_[count_++] = &slot.raw;
-  }
+  void passReceiver(REALobject receiver) { push(reinterpret_cast<uint32_t>(receiver)); }
 
   // Throws HostError, before anything is locked, when the value does not fit.
   void pass(const Value& value, const TypeRef& type, bool byRef, bool locked) {
-    Slot& slot = next();
+    Slot& slot = slots_[count_];
     slot.raw = ToRaw(host_, value, type);
     slot.locked = locked ? type.kind : TypeKind::Nothing;
     slot.held = slot.raw.handle;
+    ++count_;
     if (slot.locked == TypeKind::Object) host_.lock(static_cast<REALobject>(slot.held));
     if (slot.locked == TypeKind::String) host_.lock(static_cast<REALstring>(slot.held));
-    slot.address = &slot.raw;
-    values_[count_++] = byRef ? static_cast<void*>(&slot.address) : static_cast<void*>(&slot.raw);
+    if (byRef) return push(reinterpret_cast<uint32_t>(&slot.raw));
+    if (type.kind != TypeKind::Double) return push(slot.raw.word);
+    uint32_t halves[2];
+    std::memcpy(halves, &slot.raw.number, sizeof halves);
+    push(halves[0]);
+    push(halves[1]);
   }
 
   const Slot& slot(size_t i) const { return slots_[i]; }
-  void** values() { return values_; }
+  const uint32_t* words() const { return words_; }
 
  private:
-  Slot& next() {
-    Slot& slot = slots_[count_];
-    slot.locked = TypeKind::Nothing;
-    return slot;
-  }
+  void push(uint32_t word) { words_[wordCount_++] = word; }
 
   HostState& host_;
-  Slot inlineSlots_[kInlineSlots];
-  void* inlineValues_[kInlineSlots];
-  std::unique_ptr<Slot[]> heapSlots_;
-  std::unique_ptr<void*[]> heapValues_;
-  Slot* slots_;
-  void** values_;
+  uint32_t words_[kMostArgumentWords];
+  Slot slots_[kMostArgumentWords];  // every argument takes one word at least
+  size_t wordCount_ = 0;
   size_t count_ = 0;
 };
 
@@ -165,13 +146,12 @@ PreparedCall::PreparedCall(void* function, bool receiver, Declaration declaratio
     const bool handle = type.isHandle();
     arguments_.push_back({std::move(type), false, handle});
   }
-  if (receiver_) types_.push_back(&ffi_type_pointer);
-  for (const Argument& argument : arguments_) {
-    types_.push_back(argument.byRef ? &ffi_type_pointer : FfiTypeOf(argument.type, false));
-  }
-  if (ffi_prep_cif(&cif_, FFI_DEFAULT_ABI, static_cast<unsigned>(types_.size()), FfiTypeOf(result_, true),
-                   types_.data()) != FFI_OK) {
-    throw HostError("cannot call " + declaration_.text);
+  size_t words = receiver_ ? 1 : 0;
+  for (const Argument& argument : arguments_) words += WordsOf(argument.type, argument.byRef);
+  caller_ = CallerFor(RegisterOf(result_), words);
+  if (caller_ == nullptr) {
+    throw HostError("cannot call " + declaration_.text + ": its arguments take " + std::to_string(words) +
+                    " words, more than the " + std::to_string(kMostArgumentWords) + " a call passes");
   }
 }
 
@@ -182,7 +162,7 @@ Value PreparedCall::invoke(HostState& host, REALobject receiver, std::vector<Val
     throw HostError(declaration_.name + " takes " + std::to_string(declared) + " arguments, got " +
                     std::to_string(args.size()));
   }
-  CallFrame frame(host, types_.size());
+  CallFrame frame(host);
   if (receiver_) frame.passReceiver(receiver);
   for (size_t i = 0; i < arguments_.size(); ++i) {
     const Argument& argument = arguments_[i];
@@ -193,14 +173,13 @@ Value PreparedCall::invoke(HostState& host, REALobject receiver, std::vector<Val
   {
     // What the plug-in's work allocates in the host and the substitute may be made to fail.
     kzv::faults::FaultWindow window;
-    ffi_call(&cif_, FFI_FN(function_), &raw, frame.values());
+    caller_(function_, frame.words(), raw);
   }
 
-  const size_t first = receiver_ ? 1 : 0;
   for (size_t i = 0; i < declared; ++i) {
     const Argument& argument = arguments_[i];
     if (!argument.byRef) continue;
-    const CallFrame::Slot& slot = frame.slot(first + i);
+    const CallFrame::Slot& slot = frame.slot(i);
     // A handle the function wrote is one it hands over; an unchanged one stays the caller's.
     if (argument.type.isHandle() && slot.raw.handle == slot.held) continue;
     args[i] = FromRaw(slot.raw, argument.type, HandleOwnership::Adopt);

@@ -1,29 +1,24 @@
-// Calling plug-in functions with the shapes their declarations give, through libffi.
+// Calling plug-in functions with the shapes their declarations give.
 #pragma once
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "native_calls.h"
 #include "state.h"
 
 namespace rbhost {
 
-// The C type a declared type travels as.
-ffi_type* FfiTypeOf(const TypeRef& type, bool asResult);
+// The stack words a declared parameter takes, and the register a declared result comes
+// back in.
+size_t WordsOf(const TypeRef& type, bool byRef);
+ResultRegister RegisterOf(const TypeRef& result);
 
 // How well a value fits a declared type: 0 not at all, 1 after conversion, 2 exactly.
 int Fit(const HostState& host, const Value& value, const TypeRef& type);
 
-// A plain value as the raw words a plug-in function receives.
-union RawValue {
-  int32_t integer;
-  uint8_t boolean;
-  double number;
-  void* handle;
-  ffi_arg word;
-};
-
+// A value as the raw word or words of its declared type; throws HostError when it does not fit.
 RawValue ToRaw(const HostState& host, const Value& value, const TypeRef& type);
 
 // A raw result as a value. Handles in results carry a reference the caller takes over
@@ -31,10 +26,10 @@ RawValue ToRaw(const HostState& host, const Value& value, const TypeRef& type);
 enum class HandleOwnership { Adopt, Retain };
 Value FromRaw(const RawValue& raw, const TypeRef& type, HandleOwnership ownership);
 
-// A declaration resolved once into what every call of it takes: the function, its libffi
-// call interface and where each argument goes. A call keeps its argument words on the
-// stack, so the plug-in may re-enter the same call while it runs, and allocates nothing
-// in the host unless the function takes more arguments than a frame holds inline.
+// A declaration resolved once into what every call of it takes: the function, the caller
+// for its argument words and result, and where each argument goes. A call keeps its
+// argument words on the stack, so the plug-in may re-enter the same call while it runs,
+// and allocates nothing in the host.
 class PreparedCall {
  public:
   // `receiver`: the object is passed first. `trailing`: values passed after the declared
@@ -63,8 +58,7 @@ class PreparedCall {
   Declaration declaration_;
   std::vector<Argument> arguments_;  // the declared parameters, then the trailing values
   TypeRef result_;
-  std::vector<ffi_type*> types_;  // the call interface points at these
-  mutable ffi_cif cif_{};
+  NativeCaller caller_ = nullptr;  // for the call's words, the object's included, and its result
 };
 
 // The prepared calls of registered functions, made at their first call and kept with

@@ -1,10 +1,9 @@
 #include "dates.h"
 
-#include <time.h>
-
 #include <cmath>
 
 #include "entry.h"
+#include "rbhost/system.h"
 
 namespace rbhost {
 
@@ -95,10 +94,8 @@ void DateFieldSetter(HostState& host, REALobject date, int32_t field, int32_t va
 }  // namespace
 
 void InitializeDate(HostState& host, REALobject date) {
-  const time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  Moment moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  const LocalTime now = LocalTimeNow();
+  Moment moment{now.year, now.month, now.day, now.hour, now.minute, now.second};
   if (host.todayYear != 0) {
     moment.year = host.todayYear;
     moment.month = host.todayMonth;

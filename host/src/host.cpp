@@ -1,6 +1,3 @@
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,18 +5,13 @@
 #include <iterator>
 
 #include "calls.h"
+#include "rbhost/system.h"
 
 namespace rbhost {
 
 namespace {
 
 Host* gHost = nullptr;
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rbhost-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw HostError("cannot make a folder for plug-in copies");
-  return pattern;
-}
 
 // `name` in lower case, in the host's reusable look-up key: a look-up by name allocates
 // nothing once the key has grown to the longest name asked for.
@@ -189,7 +181,7 @@ void WriteField(HostState& host, char* field, const TypeRef& type, const Value& 
 Host::Host(double version) {
   if (gHost != nullptr) throw HostError("a host is already alive");
   state_ = std::make_unique<HostState>(version);
-  state_->tempDir = MakeTempDir();
+  state_->tempDir = MakePrivateFolder("rbhost-");
   gState = state_.get();
   gHost = this;
   AddBuiltInClasses(*state_);
@@ -197,9 +189,7 @@ Host::Host(double version) {
 
 Host::~Host() {
   state_->handlers.clear();
-  for (const LoadedPlugin& plugin : state_->plugins) {
-    if (plugin.handle != nullptr) dlclose(plugin.handle);
-  }
+  for (LoadedPlugin& plugin : state_->plugins) plugin.library.reset();
   std::error_code ignored;
   std::filesystem::remove_all(state_->tempDir, ignored);
   gState = nullptr;
@@ -220,16 +210,15 @@ void Host::load(const std::string& path) {
   HostState& host = *state_;
   std::filesystem::path source(path);
   std::string name = source.stem().string();
-  // A private copy, so that each host starts the deliverable with clean process words.
+  // A private copy, so that each host starts the plug-in with clean process words.
   std::filesystem::path copy =
       std::filesystem::path(host.tempDir) / (std::to_string(host.plugins.size()) + "-" + source.filename().string());
   std::error_code error;
   std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (error) throw HostError("cannot load " + path + ": " + error.message());
-  void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) throw HostError("cannot load " + path + ": " + dlerror());
-  host.plugins.push_back({name, copy.string(), handle});
-  auto main = reinterpret_cast<void (*)(REALResolver)>(dlsym(handle, "REALPluginMain"));
+  auto library = std::make_unique<PluginLibrary>(copy.string());
+  auto main = reinterpret_cast<void (*)(REALResolver)>(library->function("REALPluginMain"));
+  host.plugins.push_back({name, copy.string(), std::move(library)});
   if (main == nullptr) throw HostError(path + " has no REALPluginMain");
   host.registering = &host.registry.plugin(name);
   main(&ResolveEntry);

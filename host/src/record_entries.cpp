@@ -1,4 +1,4 @@
-// The registration entries' work: the records a deliverable hands over, read into the
+// The registration entries' work: the records a plug-in hands over, read into the
 // host's registry. A failure is a host fault; nothing of the record is kept.
 #include "state.h"
 
@@ -6,7 +6,7 @@ namespace rbhost {
 
 namespace {
 
-// The version the registering deliverable was last answered decides the form of its
+// The version the registering plug-in was last answered decides the form of its
 // method records; one that never asked is taken to follow the host's version.
 double VersionAnswered(const HostState& host) {
   const bool asked = host.registering != nullptr && host.versionAnsweredTo == host.registering;

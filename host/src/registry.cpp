@@ -69,7 +69,7 @@ struct HostClass {
   const char* superName;  // null: Object
 };
 
-// The host classes the deliverables extend, derive from or receive.
+// The host classes the plug-ins extend, derive from or receive.
 constexpr HostClass kHostClasses[] = {
     {"Object", BuiltIn::Object, nullptr},
     {"FolderItem", BuiltIn::FolderItem, nullptr},
@@ -112,7 +112,7 @@ const std::string& PluginName(const RecordReading& reading) {
   return reading.plugin != nullptr ? reading.plugin->name : kNone;
 }
 
-// A method table in the form the deliverable was told to use: hosts below 5.9 read the
+// A method table in the form the plug-in was told to use: hosts below 5.9 read the
 // older 12-byte records, which carry no flags.
 std::vector<MethodInfo> ReadMethods(const RecordReading& reading, const void* table, uint32_t count) {
   std::vector<MethodInfo> methods;

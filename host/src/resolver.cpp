@@ -39,7 +39,7 @@ void* ResolveFromTables(const char* name) {
   return FindEntry(name);
 }
 
-// A deliverable hands over its method records in the form the version it was told implies,
+// A plug-in hands over its method records in the form the version it was told implies,
 // so the host notes every answer of the version entry, including the 0.0 a failed call
 // answers and a plug-in reads when the entry is withheld.
 constexpr char kVersionEntry[] = "REALGetRBVersion";

@@ -2,11 +2,10 @@
 // reference count, a memoryblock's byte address), so the layout is fixed here.
 #pragma once
 
-#include <ffi.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "rbhost/host.h"
+#include "rbhost/system.h"
 #include "sockets.h"
 
 namespace rbhost {
@@ -65,26 +65,17 @@ struct EntryControl {
 struct LoadedPlugin {
   std::string name;
   std::string copyPath;
-  void* handle = nullptr;
+  std::unique_ptr<PluginLibrary> library;
 };
 
-// A program's handler, as a libffi closure with the event's calling shape.
-struct HostState;
-
+// A program's handler of one object's event, and the entry point the plug-in calls for it.
 struct HandlerClosure {
-  HandlerClosure(HostState& host, Declaration declaration, Host::EventHandler handler)
-      : host(host), declaration(std::move(declaration)), handler(std::move(handler)) {}
-  ~HandlerClosure() {
-    if (closure != nullptr) ffi_closure_free(closure);
-  }
+  HandlerClosure(Declaration declaration, Host::EventHandler handler, void* entryPoint)
+      : declaration(std::move(declaration)), handler(std::move(handler)), entryPoint(entryPoint) {}
 
-  HostState& host;
   Declaration declaration;
   Host::EventHandler handler;
-  std::vector<ffi_type*> types;
-  ffi_cif cif{};
-  ffi_closure* closure = nullptr;
-  void* code = nullptr;
+  void* entryPoint;
 };
 
 struct HostState {
@@ -115,7 +106,7 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   PluginInfo* registering = nullptr;
   uint32_t nextEventId = 1;
-  // What "REALGetRBVersion" last told a registering deliverable (0.0 when the call failed or
+  // What "REALGetRBVersion" last told a registering plug-in (0.0 when the call failed or
   // the entry was withheld): its method records come in the form that answer implies.
   const PluginInfo* versionAnsweredTo = nullptr;
   double versionAnswered = 0.0;
@@ -185,7 +176,7 @@ void RegisterClassRecord(HostState& state, REALclassDefinition* definition);
 void RegisterExtensionRecord(HostState& state, REALclassDefinition* definition);
 void RegisterMethodRecord(HostState& state, REALmethodDefinition* definition);
 void RegisterControlRecord(HostState& state, REALcontrol* definition);
-// Notes what the registering deliverable was told of the host version.
+// Notes what the registering plug-in was told of the host version.
 void NoteVersionAnswer(HostState& state, double version);
 void AddBuiltInClasses(HostState& state);
 

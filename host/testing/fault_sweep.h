@@ -1,14 +1,16 @@
 // Fault sweeps, as SQLite tests its allocations: an operation (a few calls by declared
 // names) runs again and again in a fresh host, each time with one more failure point
-// failed -- the 1st, 2nd, 3rd ... host entry call, host allocation, GlobalAlloc call,
-// failable Win32 call and WriteFile cut short, or a point of a failure control the suite
-// has of its own -- until it completes without reaching the point. After every run
-// nothing may be left alive or open (objects, strings, memoryblocks, GlobalAlloc blocks,
-// handles) and the host must have recorded no fault. Every run reports its answer part by
-// part (SweepAnswer); the run that reached no point must have answered the whole correct
-// result, which the sweep itself checks. The operation checks the rest: that what it got
-// in a run that met the point is sound -- the declared failure value or a correct answer,
-// never a half-made object reported as success.
+// failed -- the 1st, 2nd, 3rd ... host entry call, host allocation, and call of each kind
+// of the substitutes' failure points (one kind per library of the Win32 substitute's and of
+// our QuickTime's lists, and one per variant, such as a WriteFile cut short), or a point of
+// a failure control the suite has of its own -- until it completes without reaching the
+// point. After every run nothing may be left alive or open (objects, strings,
+// memoryblocks, GlobalAlloc blocks, handles) and the host must have recorded no fault.
+// Every run reports its answer part by part (SweepAnswer); the run that reached no point
+// must have answered the whole correct result, which the sweep itself checks. The
+// operation checks the rest: that what it got in a run that met the point is sound -- the
+// declared failure value or a correct answer, never a half-made object reported as
+// success.
 #pragma once
 
 #include <functional>
@@ -16,28 +18,30 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rbhost/host.h"
 #include "sweep_answer.h"
 
 namespace rbhost::testing {
 
+// Where a sweep's failure points come from.
 enum class FaultKind {
   HostEntry,       // the n-th entry call of any kind answers its failure value
   HostAllocation,  // the n-th allocation the host or the substitute makes for the plug-in fails
-  GlobalAlloc,     // the n-th GlobalAlloc or GlobalReAlloc fails
-  Win32Call,       // the n-th failable Win32 call fails
-  ShortWrite,      // the n-th WriteFile writes only half of what it is given
+  Win32Call,       // the n-th call of one library's failure points of the Win32 substitute, or of
+                   // its points with one variant, fails
+  QuickTimeCall,   // the n-th failable operation of our QuickTime fails
   Own,             // the n-th point of a failure control of the suite's own
 };
 
-const char* FaultKindName(FaultKind kind);
-
 // How the points of one kind are failed: `arm(n)` fails the n-th point from now on and
-// `arm(0)` takes the failure back; `reached()` tells whether the armed point has failed.
+// `arm(0)` takes the failure back; `reached()` tells whether the armed point has failed, and
+// `failedCall()`, where the kind has one, names the call it failed.
 struct FaultControl {
   std::function<void(unsigned n)> arm;
   std::function<bool()> reached;
+  std::function<std::string()> failedCall = {};
 };
 
 // The failure point of one run, as the operation sees it.
@@ -72,11 +76,16 @@ inline std::optional<std::string> TextOrNil(const Value& value) {
   return value.isNil() ? std::nullopt : std::optional<std::string>(value.text());
 }
 
-// How many failure points of each kind a sweep reached.
+// How many failure points of each kind a sweep reached ("host entry", "host allocation",
+// "kernel32 call", ..., "short write"), in the order it walked them, and how many of them
+// were calls of each failable function.
 struct SweepCounts {
-  std::map<FaultKind, unsigned> points;
+  std::vector<std::pair<std::string, unsigned>> kinds;
+  std::map<std::string, unsigned> calls;
+  unsigned of(const std::string& kind) const;      // 0 for a kind it did not walk
+  unsigned ofCall(const std::string& call) const;  // 0 for a call it did not fail
   unsigned total() const;
-  std::string describe() const;
+  std::string describe() const;  // the kinds that reached points
 };
 
 }  // namespace rbhost::testing

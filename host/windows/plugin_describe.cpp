@@ -1,4 +1,4 @@
-// plugin-describe: loads each deliverable DLL as the REALbasic host does, answers the
+// plugin-describe: loads each plug-in DLL as the REALbasic host does, answers the
 // entries it calls at start-up, and prints what it registered exactly as
 // `plugin-host describe` does.
 //   plugin-describe PLUGIN.dll...
@@ -23,7 +23,7 @@ constexpr double kHostVersion = 5.9;
 struct Listing {
   rbhost::Registry registry;
   rbhost::PluginInfo* registering = nullptr;
-  bool registered = false;  // the deliverable starting has registered something
+  bool registered = false;  // the plug-in starting has registered something
   uint32_t nextEventId = 1;
   std::vector<std::string> faults;
 };
@@ -37,7 +37,7 @@ void Fault(const char* what) noexcept {
   }
 }
 
-// The entries a deliverable calls while it starts. No exception goes back into its code.
+// The entries a plug-in calls while it starts. No exception goes back into its code.
 template <typename Record, void (*Read)(rbhost::RecordReading&, Record&)>
 void Register(Record* record) noexcept {
   if (record == nullptr || gListing == nullptr) return;
@@ -56,7 +56,7 @@ void RegisterPluginVersion(int32_t version) noexcept {
 
 double GetRBVersion() noexcept { return kHostVersion; }
 
-// There is no QuickTime here: the QuickTime-ready flag is 0. A deliverable that uses
+// There is no QuickTime here: the QuickTime-ready flag is 0. A plug-in that uses
 // QuickTime enters it before it registers anything.
 int32_t EnterMovies() noexcept {
   if (gListing != nullptr && gListing->registered) Fault("REALenterMovies called after registration began");
@@ -90,7 +90,7 @@ void* Resolve(const char* name) {
   return nullptr;
 }
 
-// The deliverable's name: its file name without folder and extension.
+// The plug-in's name: its file name without folder and extension.
 std::string PluginName(const std::string& path) {
   const std::string::size_type slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

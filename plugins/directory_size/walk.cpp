@@ -1,9 +1,9 @@
 // The folder walk behind Update and CalculateDirectorySizeKZV.
 #include <windows.h>
 
-#include <rb/global_buffer.h>
 #include <rb/object_hold.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "directory_size.h"
@@ -14,24 +14,54 @@ bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-// folder path = directory, "\" unless it already ends so, then name and "\" when given.
-int32_t Walk(bool recursive, REALobject object, const char* directory, const char* name) {
-  const size_t directoryLength = std::strlen(directory);
-  const size_t nameLength = std::strlen(name);
-  GlobalBuffer folder(directoryLength + nameLength + 3);
-  GlobalBuffer pattern(directoryLength + nameLength + 6);
-  if (!folder || !pattern) return -1;
-  std::strcpy(folder.chars(), directory);
-  if (directoryLength == 0 || directory[directoryLength - 1] != '\\') std::strcat(folder.chars(), "\\");
-  if (nameLength > 0) {
-    std::strcat(folder.chars(), name);
-    std::strcat(folder.chars(), "\\");
+// The walk's working storage, one block for the whole walk: the search pattern of the folder
+// being listed, whose start is that folder's path. A sub-folder's pattern is built on that
+// start, as the folder's own is not needed once its search has begun, and the block grows
+// when a deeper path needs more room.
+class PatternStorage {
+ public:
+  PatternStorage() = default;
+  PatternStorage(const PatternStorage&) = delete;
+  PatternStorage& operator=(const PatternStorage&) = delete;
+  ~PatternStorage() {
+    if (block_ != nullptr) GlobalFree(block_);
   }
-  std::strcpy(pattern.chars(), folder.chars());
-  std::strcat(pattern.chars(), "*.*");
+
+  // Room for `size` bytes, the bytes written so far kept; false when the memory cannot be had.
+  bool reserve(size_t size) {
+    if (size <= size_) return true;
+    const size_t grown = block_ == nullptr ? size + MAX_PATH : std::max(size, 2 * size_);
+    HGLOBAL block = block_ == nullptr ? GlobalAlloc(GMEM_FIXED, grown) : GlobalReAlloc(block_, grown, GMEM_MOVEABLE);
+    if (block == nullptr) return false;
+    block_ = block;
+    size_ = grown;
+    return true;
+  }
+  char* chars() const { return static_cast<char*>(block_); }
+
+ private:
+  HGLOBAL block_ = nullptr;
+  size_t size_ = 0;
+};
+
+// The folder path is the directory (the first `directoryLength` characters of the storage),
+// "\" unless it already ends so, then the name and "\" when given; the search pattern is the
+// folder path followed by "*.*".
+int32_t Walk(bool recursive, REALobject object, PatternStorage& storage, size_t directoryLength, const char* name) {
+  const size_t nameLength = std::strlen(name);
+  if (!storage.reserve(directoryLength + nameLength + 6)) return -1;
+  char* const pattern = storage.chars();
+  size_t folderLength = directoryLength;
+  if (folderLength == 0 || pattern[folderLength - 1] != '\\') pattern[folderLength++] = '\\';
+  if (nameLength > 0) {
+    std::memcpy(pattern + folderLength, name, nameLength);
+    folderLength += nameLength;
+    pattern[folderLength++] = '\\';
+  }
+  std::memcpy(pattern + folderLength, "*.*", 4);
 
   WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA(pattern.chars(), &entry);
+  HANDLE search = FindFirstFileA(pattern, &entry);
   if (search == INVALID_HANDLE_VALUE) return static_cast<int32_t>(GetLastError());
 
   DirectorySizeFields* fields = DirectorySizeData(object);
@@ -47,7 +77,7 @@ int32_t Walk(bool recursive, REALobject object, const char* directory, const cha
       const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if (recursive && !link && !(fields->ignoreHiddenFolderContent != 0 && hidden)) {
         const char* child = entry.cAlternateFileName[0] != 0 ? entry.cAlternateFileName : entry.cFileName;
-        int32_t code = Walk(recursive, object, folder.chars(), child);
+        int32_t code = Walk(recursive, object, storage, folderLength, child);
         if (code != 0) {
           FindClose(search);
           return code;
@@ -94,7 +124,14 @@ RBBoolean DirectorySizeUpdate(REALobject object, REALfolderItem folder, RBBoolea
 
   REALstring path = FolderItemPath(folder);
   if (path == nullptr) return false;
-  int32_t code = Walk(recursive != 0, object, StringChars(path), "");
+  const char* directory = StringChars(path);
+  const size_t directoryLength = std::strlen(directory);
+  PatternStorage storage;
+  int32_t code = storage.reserve(directoryLength + 1) ? 0 : -1;
+  if (code == 0) {
+    std::memcpy(storage.chars(), directory, directoryLength);
+    code = Walk(recursive != 0, object, storage, directoryLength, "");
+  }
   REALUnlockString(path);
   if (code != 0) return false;
   fields->visiblePhysicalDataSize = fields->visibleLogicalDataSize;

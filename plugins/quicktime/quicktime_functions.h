@@ -1,6 +1,6 @@
 // KZVQuickTimePlugin: QuickTime's global functions and movie opening, and the folderitem,
 // picture and movie methods around them. Every function is a registered function of the
-// deliverable (registration.cpp lists them as the interface does). The declarations need
+// plug-in (registration.cpp lists them as the interface does). The declarations need
 // only the host's types, so that the registration tables see none of QuickTime's (whose
 // Fixed is another thing than the records' fixed answers).
 #pragma once

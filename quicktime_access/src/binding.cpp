@@ -1,5 +1,5 @@
 // The binding: finds "QuickTime.qts" as QuickTime for Windows is found, once per
-// deliverable, and keeps its dispatcher entry from then on.
+// plug-in, and keeps its dispatcher entry from then on.
 #include <windows.h>
 
 #include <cstring>

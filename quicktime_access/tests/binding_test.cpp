@@ -7,16 +7,15 @@
 #include <win32_test_control.h>
 #include <win32_test_folders.h>
 
+#include <kzv/temp_tree.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char kQuickTimeKey[] = "Software\\Apple Computer, Inc.\\QuickTime";
 
@@ -29,26 +28,18 @@ std::string Probe(const char* name) { return std::string(KZV_PROBES) + "/" + nam
 
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "binding-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() { remove(); }
-  void remove() const {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
+  // Removed by the process of a case, which ends without running destructors.
+  void remove() { tree_.removeAll(); }
   // A folder inside, holding the named probe's library unless `probe` is null.
-  std::string with(const std::string& relative, const char* probe) const {
-    const fs::path folder = fs::path(path_) / relative;
-    fs::create_directories(folder);
-    if (probe != nullptr) fs::create_symlink(Probe(probe) + "/QuickTime.qts", folder / "QuickTime.qts");
-    return folder.string();
+  std::string with(const std::string& relative, const char* probe) {
+    tree_.folder(relative);
+    if (probe != nullptr) tree_.link(relative + "/QuickTime.qts", Probe(probe) + "/QuickTime.qts");
+    return tree_.path(relative);
   }
-  const std::string& path() const { return path_; }
+  std::string path() const { return tree_.path(); }
 
  private:
-  std::string path_;
+  kzv::TempTree tree_;
 };
 
 void SetValue(const char* name, const std::string& value) {
@@ -77,7 +68,7 @@ class BindingTest : public ::testing::Test {
 
   struct Case {
     const char* what;
-    std::function<void(const Folder&)> arrange;
+    std::function<void(Folder&)> arrange;
   };
   // Each arrangement of the folders finds the current probe library.
   void ExpectEachFindsTheLibrary(const std::vector<Case>& cases) {
@@ -105,14 +96,14 @@ TEST_F(BindingTest, InstalledLibraryThroughTheRegistry) {
 
 TEST_F(BindingTest, FirstExistingFolderOfTheInstallation) {
   ExpectEachFindsTheLibrary({
-      {"QTSysDir missing: the second value", [](const Folder& f) {
+      {"QTSysDir missing: the second value", [](Folder& f) {
          SetValue("QTSysDir", f.path() + "\\absent");
          SetValue("QuickTime.qts folder", f.with("second", "probe_current"));
        }},
-      {"a folder with its trailing backslash", [](const Folder& f) {
+      {"a folder with its trailing backslash", [](Folder& f) {
          SetValue("QTSysDir", f.with("first", "probe_current") + "\\");
        }},
-      {"neither value: the system directory", [](const Folder& f) {
+      {"neither value: the system directory", [](Folder& f) {
          RemoveValue("QTSysDir");
          win32test::setSystemDirectory(f.with("system32", "probe_current"));
        }},
@@ -121,11 +112,11 @@ TEST_F(BindingTest, FirstExistingFolderOfTheInstallation) {
 
 TEST_F(BindingTest, SecondAttempt) {
   ExpectEachFindsTheLibrary({
-      {"from QTExtDir", [](const Folder& f) {
+      {"from QTExtDir", [](Folder& f) {
          SetValue("QTSysDir", f.with("empty", nullptr));
          SetValue("QTExtDir", f.with("extensions", "probe_current"));
        }},
-      {"from the system directory's QuickTime folder", [](const Folder& f) {
+      {"from the system directory's QuickTime folder", [](Folder& f) {
          RemoveValue("QTSysDir");
          win32test::setSystemDirectory(f.with("system32", nullptr));
          f.with("system32/QuickTime", "probe_current");

@@ -1,5 +1,5 @@
 // Four-character codes (OSType), shared by the general utilities and the QuickTime
-// deliverables: the first character is the code's most significant byte.
+// plug-ins: the first character is the code's most significant byte.
 #pragma once
 
 #include "rb/plugin.h"

@@ -41,7 +41,7 @@ struct REALmethodDefinition;
 struct REALcontrol;
 struct REALpictureDescription;
 
-// The entries, named as the host names them. Only those a deliverable calls end up in it.
+// The entries, named as the host names them. Only those a plug-in calls end up in it.
 inline rb::HostEntry<void(int32_t)> RegisterPluginVersion{"RegisterPluginVersion"};
 inline rb::HostEntry<void(REALclassDefinition*)> PluginRegisterClass{"PluginRegisterClass"};
 inline rb::HostEntry<void(REALclassDefinition*)> PluginRegisterClassExtension{"PluginRegisterClassExtension"};

@@ -1,4 +1,4 @@
-// What every deliverable includes: the records, the host entries, the registration
+// What every plug-in includes: the records, the host entries, the registration
 // wrappers and the shared helpers built on the entries.
 #pragma once
 
@@ -13,10 +13,10 @@ inline Fields* ClassData(REALobject object, const REALclassDefinition& definitio
   return reinterpret_cast<Fields*>(reinterpret_cast<char*>(object) + definition.dataOffset);
 }
 
-// Each deliverable defines its registration routine; REALPluginMain runs it once.
+// Each plug-in defines its registration routine; REALPluginMain runs it once.
 void PluginEntry();
 
-// The interface version announced at start-up: 9, unless a deliverable defines its own.
+// The interface version announced at start-up: 9, unless a plug-in defines its own.
 int32_t PluginInterfaceVersion();
 
 // Registration: hosts below 5.9 receive method tables in the 12-byte form.

@@ -1,4 +1,4 @@
-// Builders for registration records, so that each deliverable's tables read like the
+// Builders for registration records, so that each plug-in's tables read like the
 // tables of its interface: one line per property or method.
 #pragma once
 
@@ -61,8 +61,8 @@ inline REALmethodDefinition GetSetMethod(Getter* getter, Setter* setter, const c
   return {FunctionWord(getter), FunctionWord(setter), declaration, flags};
 }
 
-// The file-system deliverables mark their class and method records with 4 and their
-// property records with 6; every other deliverable uses 0.
+// The file-system plug-ins mark their class and method records with 4 and their
+// property records with 6; every other plug-in uses 0.
 constexpr uint32_t kFileSystemFlags = 4;
 constexpr uint32_t kFileSystemPropertyFlags = 6;
 

@@ -1,4 +1,4 @@
-// What the stream deliverables do with bytes: integers in either byte order, and the
+// What the stream plug-ins do with bytes: integers in either byte order, and the
 // bytes each of their writes takes from a memoryblock or a string.
 #pragma once
 

@@ -1,4 +1,4 @@
-// A deliverable built only for the framework's own tests: it exposes the shared helpers
+// A plug-in built only for the framework's own tests: it exposes the shared helpers
 // and the record forms through registered methods, so that tests reach them through the
 // host as a program would.
 #include <rb/global_buffer.h>

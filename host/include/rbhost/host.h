@@ -1,4 +1,4 @@
-// The substitute REALbasic host: loads deliverables, answers their entries, keeps the
+// The substitute REALbasic host: loads plug-ins, answers their entries, keeps the
 // object model, and lets a program (a test, a script) call what they registered by name.
 // One host is alive per process.
 #pragma once
@@ -53,7 +53,7 @@ class Host {
 
   double version() const;
 
-  // Loads a fresh copy of a deliverable and runs its REALPluginMain.
+  // Loads a fresh copy of a plug-in and runs its REALPluginMain.
   void load(const std::string& path);
 
   // Values a program makes.

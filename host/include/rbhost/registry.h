@@ -1,4 +1,4 @@
-// What the loaded deliverables registered, as the host keeps it, and the reading of the
+// What the loaded plug-ins registered, as the host keeps it, and the reading of the
 // registration records they hand over. Shared with plugin-describe.exe, the Windows
 // program that lists a DLL's registrations under Wine: nothing here depends on the
 // host's object model.
@@ -81,7 +81,7 @@ struct ClassInfo {
   bool derivesFrom(std::string_view className) const;
 };
 
-// One registration call a deliverable made.
+// One registration call a plug-in made.
 struct Registration {
   enum class Kind { Class, Extension, Global, Control };
   Kind kind;
@@ -92,7 +92,7 @@ struct Registration {
 struct PluginInfo {
   std::string name;
   int32_t interfaceVersion = 0;
-  std::vector<Registration> registrations;  // in the order the deliverable made them
+  std::vector<Registration> registrations;  // in the order the plug-in made them
 };
 
 class Registry {
@@ -118,11 +118,11 @@ class Registry {
 // a header of `objectHeaderSize` bytes.
 void AddHostClasses(Registry& registry, uint32_t objectHeaderSize);
 
-// What reading one deliverable's records needs of the host that receives them.
+// What reading one plug-in's records needs of the host that receives them.
 struct RecordReading {
   Registry& registry;
-  PluginInfo* plugin;       // the deliverable registering, or null
-  double versionAnswered;   // the host version the deliverable was told: below 5.9 its
+  PluginInfo* plugin;       // the plug-in registering, or null
+  double versionAnswered;   // the host version the plug-in was told: below 5.9 its
                             // method tables come in the older 12-byte form
   uint32_t& nextEventId;    // the host word given to the next event
 };
@@ -141,7 +141,7 @@ void ReadControlRecord(RecordReading& reading, REALcontrol& record);
 const PropertyInfo* FindProperty(const ClassInfo& cls, std::string_view name);
 const EventInfo* FindEvent(const ClassInfo& cls, std::string_view name);
 
-// The listing `plugin-host describe` prints for one deliverable.
+// The listing `plugin-host describe` prints for one plug-in.
 std::string Describe(const PluginInfo& plugin);
 
 }  // namespace rbhost

@@ -1,7 +1,7 @@
-// A deliverable made only for the host's tests of calls by declaration: Integer
+// A plug-in made only for the host's tests of calls by declaration: Integer
 // parameters, properties and event results of every kind the host converts into, fields
-// at offsets no word is aligned to, a method with more arguments than a call frame holds
-// inline, and an event its handler may answer by calling back into the plug-in.
+// at offsets no word is aligned to, a method of 17 arguments, and an event its handler may
+// answer by calling back into the plug-in; and the calling shapes of call_shapes_plugin.cpp.
 #include <rb/records.h>
 
 #include <cstring>
@@ -87,7 +87,10 @@ REALclassDefinition gCallProbeClass =
 
 }  // namespace
 
+void RegisterCallShapes();  // call_shapes_plugin.cpp
+
 void PluginEntry() {
   RegisterClassDefinition(&gCallProbeClass);
   RegisterMethods(gGlobals);
+  RegisterCallShapes();
 }

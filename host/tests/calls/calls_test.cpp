@@ -1,9 +1,9 @@
 // Calls by declaration: one Double-to-Integer rule wherever an Integer is declared, fields
-// at any offset, frames of any size, calls the plug-in re-enters, look-ups that follow
+// at any offset, a long frame, calls the plug-in re-enters, look-ups that follow
 // later registrations, prepared methods, and calls that allocate nothing in the host.
 #include <allocation_faults.h>
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <cmath>
 #include <cstdint>
@@ -63,7 +63,7 @@ TEST_F(CallsTest, HandleFieldAtAnUnalignedOffset) {
   EXPECT_EQ(host().liveStrings(), 1u);
 }
 
-TEST_F(CallsTest, MoreArgumentsThanAFrameHoldsInline) {
+TEST_F(CallsTest, SeventeenArguments) {
   ObjectRef probe = host().newObject("CallProbeKZV");
   std::vector<Value> args;
   for (int32_t i = 1; i <= 17; ++i) args.emplace_back(i);
@@ -90,9 +90,9 @@ TEST_F(CallsTest, HandlerReentersTheCallItRunsIn) {
 }
 
 TEST_F(CallsTest, LookUpsFollowLaterRegistrations) {
-  // Asked for before any deliverable has them, and found once one registered them.
+  // Asked for before any plug-in has them, and found once one registered them.
   EXPECT_THROW(host().callGlobal("VersionSeen"), HostError);
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   Value folder(host().folderItem(tree.path()));
   EXPECT_THROW(host().call(folder, "CalculateDirectorySizeKZV", {true, 0}), HostError);
   rbhost::PreparedMethod halve = host().prepareGlobal("Halve", {0});

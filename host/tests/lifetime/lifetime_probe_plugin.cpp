@@ -1,4 +1,4 @@
-// A deliverable made for the host's object-lifetime tests: its destructor does what a
+// A plug-in made for the host's object-lifetime tests: its destructor does what a
 // careless plug-in might do with the object being destroyed.
 #include <rb/records.h>
 

@@ -1,5 +1,5 @@
-// A deliverable made for the host's movie tests: it hands QuickTime movies to movie
-// objects and asks for them back through the entries, as the QuickTime deliverables do.
+// A plug-in made for the host's movie tests: it hands QuickTime movies to movie
+// objects and asks for them back through the entries, as the QuickTime plug-ins do.
 #include <rb/records.h>
 
 namespace {

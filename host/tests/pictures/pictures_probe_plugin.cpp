@@ -1,5 +1,5 @@
-// A deliverable made for the host's picture tests: it reaches pictures through the entries
-// as the icon and QuickTime deliverables do.
+// A plug-in made for the host's picture tests: it reaches pictures through the entries
+// as the icon and QuickTime plug-ins do.
 #include <windows.h>
 
 #include <rb/picture_description.h>

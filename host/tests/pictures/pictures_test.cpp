@@ -59,7 +59,7 @@ TEST_F(PicturesTest, WhatIsWrittenThroughTheDescriptionReachesThePicture) {
 
 TEST_F(PicturesTest, APictureThatCannotBeLockedDescribesNothing) {
   ObjectRef picture = host().newPicture(2, 2, 32);
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   Value kind =
       host().callGlobal("SetPixelThroughDescription", {Value(picture), Value(0), Value(0), Value(int32_t{kRed})});
   EXPECT_EQ(kind.integer(), 0);

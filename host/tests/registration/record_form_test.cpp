@@ -1,5 +1,5 @@
-// The form in which the host reads a deliverable's method records: the one the host
-// version it told the deliverable implies, even when a test took the version entry away
+// The form in which the host reads a plug-in's method records: the one the host
+// version it told the plug-in implies, even when a test took the version entry away
 // or made its call fail during start-up.
 #include <plugin_test.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using rbhost::Host;
 
-// The method declarations of every class and extension the deliverable registered, and
+// The method declarations of every class and extension the plug-in registered, and
 // each global method on its own.
 std::map<std::string, std::vector<std::string>> Declarations(const Host& host) {
   std::map<std::string, std::vector<std::string>> declarations;
@@ -45,7 +45,7 @@ TEST_F(RecordFormTest, VersionWithheldOrFailedOnAHostThatHasIt) {
     Restart(5.9, c.prepare);
     EXPECT_EQ(host().faults(), std::vector<std::string>()) << c.what;
     EXPECT_EQ(Declarations(host()), expected) << c.what;
-    // The deliverable's records carry flags 0, the only value the older form cannot hold.
+    // The plug-in's records carry flags 0, the only value the older form cannot hold.
     EXPECT_EQ(rbhost::Describe(*host().registry().plugins().front()), listing) << c.what;
   }
 }

@@ -1,8 +1,8 @@
 // The sweep harness's judgement of runs: a run that met its failure point may answer a
 // failure value, the run that reached no point must answer the whole result, and every
-// run must account for its answer. The operations here fail through the harness's own
-// GlobalAlloc kind and through a failable service of the test's own; the probe plug-in the
-// fixture loads is left alone.
+// run must account for its answer. The operations here fail through the harness's kernel32
+// kind (GlobalAlloc) and through a failable service of the test's own; the probe plug-in
+// the fixture loads is left alone.
 #include <gtest/gtest-spi.h>
 #include <plugin_test.h>
 #include <windows.h>
@@ -13,7 +13,6 @@
 namespace {
 
 using rbhost::Host;
-using rbhost::testing::FaultKind;
 using rbhost::testing::SweepAnswer;
 using rbhost::testing::SweepOperation;
 using rbhost::testing::SweepPoint;
@@ -149,7 +148,7 @@ TEST_F(SweepHarnessTest, RunsOfTheHarnessKinds) {
     return [broken](Host&, const SweepPoint& point) {
       SweepAnswer answer;
       const HGLOBAL block = GlobalAlloc(GMEM_FIXED, 16);
-      EXPECT_TRUE(block != nullptr || point.kind() == FaultKind::GlobalAlloc);
+      EXPECT_TRUE(block != nullptr || point.kindName() == "kernel32 call");
       answer.part("the block", block != nullptr && !broken);
       GlobalFree(block);
       return answer;
@@ -157,11 +156,19 @@ TEST_F(SweepHarnessTest, RunsOfTheHarnessKinds) {
   };
   rbhost::testing::SweepCounts counts;
   ExpectFailures(FailuresOf([&] { counts = Sweep("one allocation", allocate(false)); }), {});
-  EXPECT_EQ(counts.describe(), "0 host entry, 0 host allocation, 1 GlobalAlloc, 0 Win32 call, 0 short write");
+  EXPECT_EQ(counts.describe(), "1 kernel32 call");
+  EXPECT_EQ(counts.ofCall("GlobalAlloc"), 1u);
+  // The host's kinds, then one per library of each substitute's list and one per variant.
+  std::vector<std::string> kinds;
+  for (const auto& kind : counts.kinds) kinds.push_back(kind.first);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"host entry", "host allocation", "kernel32 call", "user32 call",
+                                             "shell32 call", "gdi32 call", "comctl32 call", "wsock32 call",
+                                             "advapi32 call", "winmm call", "display call", "short write",
+                                             "broken listing", "QuickTime call"}));
   // The broken one fails at the run of every kind that reached no point.
   const std::vector<std::string> failures = FailuresOf([&] { Sweep("one allocation, broken", allocate(true)); });
   ExpectFailures(failures, {std::string(kNotWhole) + ":\n  the block"});
-  EXPECT_EQ(failures.size(), 5u);
+  EXPECT_EQ(failures.size(), kinds.size());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A DLL that a deliverable must not be: a second export beside REALPluginMain, and an
+// A DLL that a plug-in must not be: a second export beside REALPluginMain, and an
 // import from a DLL that is not one of Windows' own.
 __declspec(dllimport) int HelperAnswer();
 

@@ -1,5 +1,5 @@
 // Test controls shared by every part: resets, and the references of the object tables.
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "objects.h"
 #include "resets.h"
@@ -24,15 +24,10 @@ uintptr_t NewReference() {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 void comeRoundReferences() { qtimpl::gNextReference = qtimpl::kFirstReference; }
 
-void resetFaults();
+void reset() { substitute::ResetRegistry<qtimpl::Parts>::resetAll(); }
 
-void reset() {
-  resetFaults();
-  substitute::ResetRegistry<qtimpl::Parts>::resetAll();
-}
-
-}  // namespace qttest
+}  // namespace qtseam

@@ -11,6 +11,7 @@
 #include <qt/dispatch.h>
 
 #include "faults.h"
+#include "seam_parts.h"
 #include "library.h"
 #include "objects.h"
 
@@ -58,11 +59,11 @@ void Record(long selector, long code) {
 // Running out of memory anywhere in it, the library's own bookkeeping included, is
 // memFullErr.
 template <long Selector, bool AnswersCode, typename Result, typename... Args>
-long Run(const char* name, Result (*operation)(Args...), va_list& arguments) noexcept {
+long Run(qtimpl::Operation point, const char* name, Result (*operation)(Args...), va_list& arguments) noexcept {
   std::tuple<Args...> values{Take<Args>(arguments)...};
   const bool query = IsErrorQuery(name);
   try {
-    const long failure = qtimpl::InjectedFailure(name, !std::is_void_v<Result> && !query);
+    const long failure = qtimpl::InjectedFailure(point);
     if (failure != 0) {
       Record(Selector, failure);
       return AnswersCode ? failure : 0;
@@ -79,7 +80,7 @@ long Run(const char* name, Result (*operation)(Args...), va_list& arguments) noe
       if constexpr (AnswersCode) {
         if (!query) Record(Selector, static_cast<long>(result));
       } else {
-        Record(Selector, noErr);
+        if (!query) Record(Selector, noErr);
       }
       return ToWord(result);
     }
@@ -97,12 +98,12 @@ long Run(const char* name, Result (*operation)(Args...), va_list& arguments) noe
 
 // A component call: the instance came first; the parameter size must be the call's own.
 template <typename Instance, typename... Args>
-long RunComponent(const char* name, ComponentResult (*operation)(Instance, Args...), ComponentInstance instance,
-                  long parameterSize, va_list& arguments) noexcept {
+long RunComponent(qtimpl::Operation point, ComponentResult (*operation)(Instance, Args...),
+                  ComponentInstance instance, long parameterSize, va_list& arguments) noexcept {
   if (parameterSize != qt::kParameterSize<Args...>) return badComponentSelector;
   std::tuple<Instance, Args...> values{reinterpret_cast<Instance>(instance), Take<Args>(arguments)...};
   try {
-    if (const long failure = qtimpl::InjectedFailure(name, true); failure != 0) return failure;
+    if (const long failure = qtimpl::InjectedFailure(point); failure != 0) return failure;
     return std::apply(operation, values);
   } catch (const qtimpl::Failure& f) {
     return f.code();
@@ -124,7 +125,8 @@ long DispatchComponentCall(va_list& arguments) noexcept {
 #define QT_VALUE_CALL(selector, name, Result, ...)
 #define QT_COMPONENT_CALL(type, what, name, Instance, ...) \
   case qt::ComponentCallKey(type, what):                   \
-    return RunComponent<Instance, ##__VA_ARGS__>(#name, &qtimpl::name, instance, parameterSize, arguments);
+    return RunComponent<Instance, ##__VA_ARGS__>(qtimpl::Operation::name, &qtimpl::name, instance, parameterSize, \
+                                                 arguments);
 #include <qt/operations.def>
 #undef QT_CODE_CALL
 #undef QT_VALUE_CALL
@@ -138,10 +140,10 @@ long Dispatch(long selector, va_list& arguments) noexcept {
   switch (selector) {
 #define QT_CODE_CALL(selector, name, Result, ...) \
   case selector:                                  \
-    return Run<selector, true, Result, ##__VA_ARGS__>(#name, &qtimpl::name, arguments);
+    return Run<selector, true, Result, ##__VA_ARGS__>(qtimpl::Operation::name, #name, &qtimpl::name, arguments);
 #define QT_VALUE_CALL(selector, name, Result, ...) \
   case selector:                                   \
-    return Run<selector, false, Result, ##__VA_ARGS__>(#name, &qtimpl::name, arguments);
+    return Run<selector, false, Result, ##__VA_ARGS__>(qtimpl::Operation::name, #name, &qtimpl::name, arguments);
 #define QT_COMPONENT_CALL(type, what, name, Instance, ...)
 #include <qt/operations.def>
 #undef QT_CODE_CALL
@@ -149,6 +151,8 @@ long Dispatch(long selector, va_list& arguments) noexcept {
 #undef QT_COMPONENT_CALL
     case qt::kComponentCallSelector:
       return DispatchComponentCall(arguments);
+    case qtseam::kSeamSelector:
+      return reinterpret_cast<long>(&qtseam::TheSeam());
     default:
       return paramErr;
   }
@@ -156,7 +160,14 @@ long Dispatch(long selector, va_list& arguments) noexcept {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) long theQuickTimeDispatcher(long selector, ...) {
+// The library's one entry, exported by name.
+#ifdef _WIN32
+#define QT_DISPATCHER_EXPORT __declspec(dllexport)
+#else
+#define QT_DISPATCHER_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" QT_DISPATCHER_EXPORT long theQuickTimeDispatcher(long selector, ...) {
   va_list arguments;
   va_start(arguments, selector);
   const long answer = Dispatch(selector, arguments);

@@ -1,11 +1,26 @@
-// Failures a test injects into operations (quicktime_test_control.h).
+// Failures a test injects into operations: every operation of the list is a failure point
+// of the library "QuickTime" (substitute/fault_points.h), armed through the test controls.
 #pragma once
+
+#include <cstddef>
+
+#include <substitute/fault_points.h>
 
 namespace qtimpl {
 
-// The code the operation of that name must fail with now, or 0. Every call is counted;
-// `failurePoint` says whether the call counts toward a test's "n-th operation of any kind"
-// (operations that release, answer nothing or report the last error do not).
-long InjectedFailure(const char* name, bool failurePoint);
+enum class Operation : std::size_t {
+#define QT_CODE_CALL(selector, name, ...) name,
+#define QT_VALUE_CALL(selector, name, ...) name,
+#define QT_COMPONENT_CALL(type, what, name, ...) name,
+#include <qt/operations.def>
+#undef QT_CODE_CALL
+#undef QT_VALUE_CALL
+#undef QT_COMPONENT_CALL
+};
+
+substitute::FaultPoints& FaultPoints();
+
+// Counts a call of the operation; the code it must fail with now, or 0.
+long InjectedFailure(Operation operation);
 
 }  // namespace qtimpl

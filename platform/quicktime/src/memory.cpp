@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "memory.h"
@@ -207,9 +207,9 @@ OSErr MemError() { return Errors().memory; }
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t liveHandles() { return memory().handles.size(); }
 size_t livePointers() { return memory().pointers.size(); }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -1,4 +1,5 @@
-// Each part of the library registers how qttest::reset() returns it to its defaults.
+// Each part of the library registers how a reset of its test controls returns it to its
+// defaults.
 #pragma once
 
 #include <substitute/reset_registry.h>

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "media_types.h"
@@ -13,7 +13,7 @@ namespace qtimpl {
 
 namespace {
 
-std::unique_ptr<TrackRecord> MakeTrack(const qttest::TrackSpec& spec, uint32_t id, std::string& data) {
+std::unique_ptr<TrackRecord> MakeTrack(const qtseam::TrackSpec& spec, uint32_t id, std::string& data) {
   auto track = std::make_unique<TrackRecord>();
   track->id = id;
   track->enabled = spec.enabled;
@@ -22,7 +22,7 @@ std::unique_ptr<TrackRecord> MakeTrack(const qttest::TrackSpec& spec, uint32_t i
     track->height = spec.height << 16;
   }
   if (spec.mediaType == FOUR_CHAR_CODE("soun")) track->volume = 0x100;
-  for (const qttest::UserDataItem& item : spec.userData) track->userData.items.push_back({item.type, item.data});
+  for (const qtseam::UserDataItem& item : spec.userData) track->userData.items.push_back({item.type, item.data});
 
   auto media = std::make_unique<MediaRecord>();
   media->type = spec.mediaType;
@@ -54,7 +54,7 @@ std::unique_ptr<TrackRecord> MakeTrack(const qttest::TrackSpec& spec, uint32_t i
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 Movie makeMovie(const MovieSpec& spec) {
   using namespace qtimpl;
@@ -85,4 +85,4 @@ Movie makeMovie(const MovieSpec& spec) {
   return Register(std::move(movie));
 }
 
-}  // namespace qttest
+}  // namespace qtseam

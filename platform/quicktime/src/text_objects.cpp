@@ -4,7 +4,7 @@
 
 #include <kzv/text_conversion.h>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "library.h"
 #include "objects.h"
@@ -73,8 +73,8 @@ void CFRelease(CFTypeRef object) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
 size_t liveTextObjects() { return qtimpl::texts().size(); }
 
-}  // namespace qttest
+}  // namespace qtseam

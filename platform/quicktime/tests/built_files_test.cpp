@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -152,12 +153,22 @@ TEST_F(BuiltFilesTest, TimeScalesWhoseProductNo64BitsHold) {
   DisposeMovie(movie);
 }
 
-// A pipe would wait for a writer, a device read without end.
+// A pipe would wait for a writer, a device read without end; a folder is no file either.
 TEST_F(BuiltFilesTest, NoPlainFile) {
+  const std::string folder = qtfixtures::Scratch("folder.mov");
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> paths = {folder};
+  std::vector<std::string> urls = {folder};
+#ifdef _WIN32
+  urls.push_back("\\\\.\\NUL");  // a device, named as a path
+#else
   const std::string pipe = qtfixtures::Scratch("pipe.mov");
   std::remove(pipe.c_str());
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+  paths.insert(paths.end(), {pipe, "/dev/zero"});
+  urls.push_back("file://" + pipe);
+#endif
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     OSErr error = noErr;
     EXPECT_EQ(OpenMovie(path, &error), nullptr);
@@ -168,11 +179,13 @@ TEST_F(BuiltFilesTest, NoPlainFile) {
     ComponentInstance importer = nullptr;
     EXPECT_NE(GetGraphicsImporterForFile(&spec, &importer), noErr);
   }
-  Movie movie = nullptr;
-  const std::string url = "file://" + pipe;
-  Handle reference = HandleOf(std::string(url.c_str(), url.size() + 1));
-  EXPECT_EQ(NewMovieFromDataRef(&movie, 0, nullptr, reference, FOUR_CHAR_CODE("url ")), fnfErr);
-  DisposeHandle(reference);
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    Movie movie = nullptr;
+    Handle reference = HandleOf(std::string(url.c_str(), url.size() + 1));
+    EXPECT_EQ(NewMovieFromDataRef(&movie, 0, nullptr, reference, FOUR_CHAR_CODE("url ")), fnfErr);
+    DisposeHandle(reference);
+  }
 }
 
 }  // namespace

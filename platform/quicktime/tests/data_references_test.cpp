@@ -23,6 +23,18 @@ Handle PascalHandle(const std::string& text) {
   return QuickTimeTest::HandleOf(bytes);
 }
 
+// A movie file to read back: one of ffmpeg's where the suite has them (Linux), else one our
+// own writer makes.
+std::string SimpleMovie() {
+#ifdef _WIN32
+  const std::string path = qtfixtures::Scratch("simple.mov");
+  EXPECT_TRUE(qttest::writeMovieFile(QuickTimeTest::ThreeTrackSpec(), path));
+  return path;
+#else
+  return qtfixtures::Simple();
+#endif
+}
+
 void ExpectSameMovie(Movie movie, Movie reference) {
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(GetMovieTrackCount(movie), GetMovieTrackCount(reference));
@@ -31,7 +43,7 @@ void ExpectSameMovie(Movie movie, Movie reference) {
 }
 
 TEST_F(DataReferencesTest, MemoryWithItsNameAndType) {
-  const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
+  const std::string bytes = qtfixtures::ReadFile(SimpleMovie());
   Handle reference = PointerReference(bytes);
   ComponentInstance handler = nullptr;
   ASSERT_EQ(OpenADataHandler(reference, Code("ptr "), nullptr, 0, nullptr, kDataHCanRead, &handler), noErr);
@@ -58,7 +70,7 @@ TEST_F(DataReferencesTest, MemoryWithItsNameAndType) {
   Movie movie = nullptr;
   ASSERT_EQ(NewMovieFromDataRef(&movie, 0x501, nullptr, withExtensions, Code("ptr ")), noErr);
   DisposeHandle(withExtensions);
-  Movie fromFile = OpenMovie(qtfixtures::Simple());
+  Movie fromFile = OpenMovie(SimpleMovie());
   ExpectSameMovie(movie, fromFile);
   EXPECT_TRUE(GetMovieActive(movie));
   Handle first = NewHandle(0), second = NewHandle(0);
@@ -95,8 +107,9 @@ TEST_F(DataReferencesTest, PointerRecordsThatLeadNowhere) {
 TEST_F(DataReferencesTest, FileURLsAndPathsButNoNetwork) {
   const std::string path = qtfixtures::Scratch("url movie.mov");
   ASSERT_TRUE(qttest::writeMovieFile(ThreeTrackSpec(), path));
-  std::string escaped;
-  for (char c : path) escaped += c == ' ' ? std::string("%20") : std::string(1, c);
+  // The path part of the file's URL: "/C:/..." on Windows, its backslashes turned round.
+  std::string escaped = path.front() == '/' ? "" : "/";
+  for (char c : path) escaped += c == ' ' ? std::string("%20") : c == '\\' ? std::string("/") : std::string(1, c);
   struct Case {
     std::string url;
     OSErr error;
@@ -126,7 +139,7 @@ TEST_F(DataReferencesTest, FileURLsAndPathsButNoNetwork) {
 }
 
 TEST_F(DataReferencesTest, NewMovieProperties) {
-  const std::string path = qtfixtures::Simple();
+  const std::string path = SimpleMovie();
   CFStringRef location = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
   ASSERT_NE(location, nullptr);
   Boolean yes = 1, no = 0;

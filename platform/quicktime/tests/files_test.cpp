@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <fixtures.h>
@@ -37,6 +38,40 @@ TEST_F(FilesTest, SpecificationRecordsRoundTrip) {
   EXPECT_EQ(NativePathNameToFSSpec(const_cast<char*>(absent.c_str()), &later, 0), fnfErr)
       << "a missing file in an existing folder still has a record";
   EXPECT_EQ(PathOf(later), absent);
+}
+
+// A path is made whole before its record is: separators doubled or at the end, "." and
+// "..", on Windows "/" for "\\"; a root is its own folder, and a name in it joins it
+// without a second separator.
+TEST_F(FilesTest, RecordsOfRootsAndOddPaths) {
+  const std::string folder = qtfixtures::Scratch("odd paths");
+  std::filesystem::create_directories(folder);
+#ifdef _WIN32
+  const std::string root = "C:\\";
+  std::string forward = folder;
+  for (char& c : forward) c = c == '\\' ? '/' : c;
+#else
+  const std::string root = "/";
+  const std::string forward = folder + "//";
+#endif
+  struct Case {
+    std::string path;
+    OSErr error;
+    std::string record;
+  };
+  const Case cases[] = {
+      {root, noErr, root},
+      {root + "kzv-missing.mov", fnfErr, root + "kzv-missing.mov"},
+      {folder + "/", noErr, folder},
+      {forward, noErr, folder},
+      {folder + "/./inner/../", noErr, folder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FSSpec spec{};
+    EXPECT_EQ(NativePathNameToFSSpec(const_cast<char*>(c.path.c_str()), &spec, 0), c.error);
+    EXPECT_EQ(PathOf(spec), c.record);
+  }
 }
 
 TEST_F(FilesTest, RecordsThatCannotBe) {

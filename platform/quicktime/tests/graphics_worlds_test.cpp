@@ -1,4 +1,6 @@
 // Offscreen graphics worlds, their pixels, and the current port.
+#include <windows.h>
+
 #include <cstring>
 
 #include "quicktime_test.h"
@@ -97,8 +99,11 @@ TEST_F(GraphicsWorldsTest, CurrentPortAndDevice) {
   GetGWorld(&screen, &mainDevice);
   Rect screenBounds{};
   GetPortBounds(screen, &screenBounds);
-  EXPECT_EQ(screenBounds.right, 1024) << "the main display's mode";
-  EXPECT_EQ(screenBounds.bottom, 768);
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+  EXPECT_EQ(screenBounds.right, static_cast<short>(mode.dmPelsWidth)) << "the main display's mode";
+  EXPECT_EQ(screenBounds.bottom, static_cast<short>(mode.dmPelsHeight));
 
   const Rect bounds{0, 0, 10, 10};
   GWorldPtr world = nullptr;

@@ -1,5 +1,6 @@
 // The memory manager, the last errors and the environment queries.
 #include <cstring>
+#include <stdexcept>
 
 #include "quicktime_test.h"
 
@@ -96,7 +97,7 @@ TEST_F(MemoryTest, PointerBlocks) {
 }
 
 TEST_F(MemoryTest, FailedOperationAnswersItsFailureAndSetsTheError) {
-  qttest::failOperation("NewHandle", 2, memFullErr);
+  qttest::failCall("NewHandle", 2, memFullErr);
   Handle first = NewHandle(8);
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(NewHandle(8), nullptr);
@@ -106,10 +107,40 @@ TEST_F(MemoryTest, FailedOperationAnswersItsFailureAndSetsTheError) {
   DisposeHandle(first);
   DisposeHandle(third);
 
-  qttest::failOperation("PtrToHand", 1, -34);
+  qttest::failCall("PtrToHand", 1, -34);
   Handle copy = nullptr;
   EXPECT_EQ(PtrToHand("x", &copy, 1), -34);
   EXPECT_EQ(qttest::callsOf("PtrToHand"), 1u);
+}
+
+// "The n-th call of any operation" passes over those whose failure no program could see
+// (a disposal, the last-error queries); an operation fails with its usual code unless a
+// test chooses another, and by name for every call until taken back.
+TEST_F(MemoryTest, OperationsOfAnyKindAndEveryCall) {
+  EXPECT_THROW(qttest::failCall("NoSuchOperation", 1), std::invalid_argument);
+  EXPECT_THROW(qttest::failAnyCall(1, {}, "kernel32"), std::invalid_argument);
+
+  qttest::failAnyCall(2);
+  Handle first = NewHandle(4);
+  ASSERT_NE(first, nullptr);
+  DisposeHandle(first);
+  EXPECT_EQ(MemError(), noErr);
+  EXPECT_FALSE(qttest::callFailed());
+  EXPECT_EQ(NewPtr(4), nullptr);
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_TRUE(qttest::callFailed());
+  EXPECT_EQ(qttest::failedCall(), "NewPtr");
+  EXPECT_EQ(qttest::failableCalls(), 2u) << "NewHandle and NewPtr";
+
+  qttest::failEveryCall("NewPtr", -34);
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(NewPtr(4), nullptr);
+    EXPECT_EQ(MemError(), -34);
+  }
+  qttest::failCall("NewPtr", 0);
+  Ptr pointer = NewPtr(4);
+  EXPECT_NE(pointer, nullptr);
+  DisposePtr(pointer);
 }
 
 TEST_F(MemoryTest, GestaltVersionAsATestSetsIt) {

@@ -1,10 +1,16 @@
 // Atom containers, the preferences stored as atom containers, and access keys.
+#include <windows.h>
+#include <shlobj.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <fixtures.h>
+#include <kzv/temp_tree.h>
 
 #include "quicktime_test.h"
 
@@ -127,6 +133,62 @@ TEST_F(PreferencesTest, PreferenceStoredAndReadBack) {
   EXPECT_EQ(SetQuickTimePreference(Code("cspd"), fresh), noErr) << "a damaged file is started over";
   EXPECT_EQ(SetQuickTimePreference(Code("cspd"), reinterpret_cast<QTAtomContainer>(fresh + 1)), memWZErr);
   QTDisposeAtomContainer(fresh);
+}
+
+#ifndef _WIN32
+// The XDG configuration folder, a folder of the test's own until it ends.
+class OwnConfigurationFolder {
+ public:
+  OwnConfigurationFolder() {
+    if (const char* before = std::getenv("XDG_CONFIG_HOME")) saved_ = before;
+    setenv("XDG_CONFIG_HOME", tree_.path().c_str(), 1);
+  }
+  ~OwnConfigurationFolder() {
+    if (saved_) {
+      setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+ private:
+  kzv::TempTree tree_;
+  std::optional<std::string> saved_;
+};
+#endif
+
+// Where no test chose a folder: "kzv-quicktime" in the user's local application data, which
+// on Linux is the XDG configuration folder, here one of the test's own. What was there
+// before (Windows keeps the user's own) is left as it was.
+TEST_F(PreferencesTest, KeptInTheUsersLocalApplicationData) {
+#ifndef _WIN32
+  const OwnConfigurationFolder configuration;
+#endif
+  char settings[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, settings), S_OK);
+  const std::string folder = std::string(settings) + "/kzv-quicktime";
+  const std::string file = folder + "/QuickTime Preferences";
+  struct stat status;
+  const bool existed = stat(file.c_str(), &status) == 0;
+  const std::string previous = qtfixtures::ReadFile(file);
+
+  qttest::setPreferencesFolder("");
+  QTAtomContainer value = nullptr;
+  QTNewAtomContainer(&value);
+  EXPECT_EQ(SetQuickTimePreference(Code("kzvt"), value), noErr);
+  QTDisposeAtomContainer(value);
+  EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+  QTAtomContainer stored = nullptr;
+  EXPECT_EQ(GetQuickTimePreference(Code("kzvt"), &stored), noErr);
+  QTDisposeAtomContainer(stored);
+
+  if (existed) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << previous;
+  } else {
+    std::remove(file.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(folder, ignored);  // unless it holds more
+  }
 }
 
 TEST_F(PreferencesTest, AccessKeysForTheProcessAndTheSystem) {

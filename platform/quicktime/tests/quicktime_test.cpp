@@ -5,7 +5,9 @@
 #include <fixtures.h>
 
 void QuickTimeTest::SetUp() {
+#ifndef _WIN32
   win32test::reset();
+#endif
   qttest::reset();
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   qttest::setPreferencesFolder(qtfixtures::Scratch(std::string("preferences of ") + test->test_suite_name() + "." +

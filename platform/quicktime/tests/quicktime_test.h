@@ -1,5 +1,5 @@
 // Fixture of our QuickTime's suites: the library reached through its client stubs, as a
-// deliverable reaches it, with the movie toolbox entered and a check that a test leaves
+// plug-in reaches it, with the movie toolbox entered and a check that a test leaves
 // nothing of QuickTime alive.
 #pragma once
 
@@ -7,7 +7,9 @@
 
 #include <qt/QuickTime.h>
 #include <quicktime_test_control.h>
-#include <win32_test_control.h>
+#ifndef _WIN32
+#include <win32_test_control.h>  // the Win32 substitute beneath it on Linux
+#endif
 
 #include <string>
 
@@ -25,7 +27,7 @@ class QuickTimeTest : public ::testing::Test {
   static Handle HandleOf(const std::string& bytes);
   static std::string BytesOf(Handle handle);
 
-  // The movie of a movie file, opened as a deliverable opens it; nil (and the error in
+  // The movie of a movie file, opened as a plug-in opens it; nil (and the error in
   // `error`) when it cannot be.
   static Movie OpenMovie(const std::string& path, OSErr* error = nullptr);
   static FSSpec SpecOf(const std::string& path);

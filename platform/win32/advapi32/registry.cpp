@@ -9,12 +9,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -53,8 +55,6 @@ constexpr size_t kLocalMachine = 2;
 struct Registry {
   std::mutex mutex;
   std::shared_ptr<RegistryKey> roots[kRootCount];
-  unsigned failingCall = 0;  // 0: none
-  LONG failure = ERROR_SUCCESS;
 };
 
 Registry& registry() { return win32::processWide<Registry>(); }
@@ -106,9 +106,9 @@ std::shared_ptr<RegistryKey> rootKey(Registry& all, HKEY key) {
 
 // Every call starts here: the test's failure, if one is due, else the key the handle
 // stands for (null with `error` set when there is none).
-std::shared_ptr<RegistryKey> enter(Registry& all, HKEY handle, LONG& error) {
-  if (all.failingCall != 0 && --all.failingCall == 0) {
-    error = all.failure;
+std::shared_ptr<RegistryKey> enter(win32::Failable call, Registry& all, HKEY handle, LONG& error) {
+  if (const std::optional<substitute::Failure> failure = win32::failureOf(call)) {
+    error = static_cast<LONG>(failure->error);
     return nullptr;
   }
   if (auto root = rootKey(all, handle)) return root;
@@ -137,7 +137,6 @@ const win32::ResetHook resetRegistry([] {
   Registry& all = registry();
   std::lock_guard lock(all.mutex);
   seed(all);
-  all.failingCall = 0;
 });
 
 template <class Body>
@@ -162,7 +161,7 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY ph
   *phkResult = nullptr;
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegOpenKeyExA, all, hKey, error);
     if (!key) return error;
     auto found = walk(key, keyPath(lpSubKey), false);
     if (!found) return ERROR_FILE_NOT_FOUND;
@@ -177,7 +176,7 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, 
   *phkResult = nullptr;
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegCreateKeyExA, all, hKey, error);
     if (!key) return error;
     bool created = false;
     auto found = walk(key, keyPath(lpSubKey), true, &created);
@@ -192,7 +191,7 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegQueryValueExA, all, hKey, error);
     if (!key) return error;
     const auto found = key->values.find(folded(lpValueName != nullptr ? lpValueName : ""));
     if (found == key->values.end()) return ERROR_FILE_NOT_FOUND;
@@ -213,7 +212,7 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
   if (lpData == nullptr && cbData != 0) return ERROR_NOACCESS;
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegSetValueExA, all, hKey, error);
     if (!key) return error;
     key->values[folded(lpValueName != nullptr ? lpValueName : "")] =
         {dwType, std::string(reinterpret_cast<const char*>(lpData), cbData)};
@@ -224,7 +223,7 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
 LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegDeleteValueA, all, hKey, error);
     if (!key) return error;
     return key->values.erase(folded(lpValueName != nullptr ? lpValueName : "")) != 0 ? ERROR_SUCCESS
                                                                                       : ERROR_FILE_NOT_FOUND;
@@ -235,7 +234,7 @@ LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   return registryCall([&](Registry& all) -> LSTATUS {
     LONG error = ERROR_SUCCESS;
-    auto key = enter(all, hKey, error);
+    auto key = enter(win32::Failable::RegDeleteKeyA, all, hKey, error);
     if (!key) return error;
     std::vector<std::string> path = keyPath(lpSubKey);
     if (path.empty()) return ERROR_BADKEY;
@@ -285,7 +284,7 @@ void changeKey(HKEY root, const std::string& path, bool create, Change change) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void setRegistryString(HKEY root, const std::string& key, const std::string& name, const std::string& value) {
   changeKey(root, key, true, [&](RegistryKey& k) { k.values[folded(name)] = {REG_SZ, value + '\0'}; });
@@ -310,13 +309,4 @@ void deleteRegistryKey(HKEY root, const std::string& key) {
   });
 }
 
-void failRegistryCall(unsigned n, LONG error) {
-  Registry& all = registry();
-  std::lock_guard lock(all.mutex);
-  all.failingCall = n;
-  all.failure = error;
-}
-
-std::string quickTimeFolder() { return KZV_QUICKTIME_SYSTEM_FOLDER; }
-
-}  // namespace win32test
+}  // namespace win32::seam

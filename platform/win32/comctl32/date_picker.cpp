@@ -12,7 +12,7 @@
 #include <optional>
 
 #include <commctrl.h>
-#include <win32_test_date_picker.h>
+#include <win32_seam/date_picker.h>
 
 #include "comctl32/date_format.h"
 #include "comctl32/picker_drawing.h"
@@ -189,7 +189,7 @@ bool registerDatePickerClass() {
 
 }  // namespace win32::comctl32
 
-namespace win32test {
+namespace win32::seam {
 
 bool pickDate(HWND picker, const SYSTEMTIME& date) {
   using namespace win32::comctl32;
@@ -234,4 +234,4 @@ std::string pickerText(HWND picker) {
   return withPicker(picker, std::string(), [](const Picker& p) { return formatDate(p.parts(), p.date); });
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

@@ -3,11 +3,11 @@
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
 
-#include <win32_test_date_picker.h>
+#include <win32_seam/display.h>
 
 namespace {
 
-using win32test::DisplayMode;
+using win32::seam::DisplayMode;
 
 // A usual set of modes of a 4:3 monitor, in the order a driver lists them.
 std::vector<DisplayMode> defaultModes() {
@@ -32,8 +32,7 @@ void resetDisplay(win32::Display& state) {
     if (state.modes[i] == kDefaultMode) state.current = state.registry = i;
   }
   state.changes.clear();
-  state.failures = win32::DisplayCallFailures();
-  state.ramp = win32test::linearGammaRamp();
+  state.ramp = win32::seam::linearGammaRamp();
   state.rampWrites = 0;
   state.dotsPerInch = 96;
 }
@@ -47,47 +46,6 @@ const win32::ResetHook resetHook([] {
 }  // namespace
 
 namespace win32 {
-
-bool displayCallNamed(const std::string& function, DisplayCall& call) {
-  static const struct {
-    const char* name;
-    DisplayCall call;
-  } kNames[] = {
-      {"EnumDisplaySettingsA", DisplayCall::EnumDisplaySettings},
-      {"ChangeDisplaySettingsA", DisplayCall::ChangeDisplaySettings},
-      {"GetDC", DisplayCall::GetDC},
-      {"ReleaseDC", DisplayCall::ReleaseDC},
-      {"GetDeviceCaps", DisplayCall::GetDeviceCaps},
-      {"GetDeviceGammaRamp", DisplayCall::GetDeviceGammaRamp},
-      {"SetDeviceGammaRamp", DisplayCall::SetDeviceGammaRamp},
-  };
-  for (const auto& entry : kNames) {
-    if (function == entry.name) {
-      call = entry.call;
-      return true;
-    }
-  }
-  return false;
-}
-
-void DisplayCallFailures::failCall(DisplayCall function, unsigned n) {
-  const std::size_t i = static_cast<std::size_t>(function);
-  if (n > 0) failing_[i].insert(calls_[i] + n);
-}
-
-void DisplayCallFailures::failAnyCall(unsigned n) {
-  anyCalls_ = 0;
-  failingAnyCall_ = n;
-  anyFailed_ = false;
-}
-
-bool DisplayCallFailures::fails(DisplayCall function) {
-  const std::size_t i = static_cast<std::size_t>(function);
-  const bool byName = failing_[i].erase(++calls_[i]) != 0;
-  const bool byCount = ++anyCalls_ == failingAnyCall_;
-  if (byCount) anyFailed_ = true;
-  return byName || byCount;
-}
 
 Display& display() {
   static Display& state = [] () -> Display& {
@@ -104,7 +62,7 @@ bool isScreenDeviceContext(const Display& state, HDC dc) {
 
 }  // namespace win32
 
-namespace win32test {
+namespace win32::seam {
 
 void setDisplayModes(const std::vector<DisplayMode>& modes, std::size_t current) {
   win32::Display& state = win32::display();
@@ -143,32 +101,6 @@ std::vector<DisplayChange> displayChanges() {
   return state.changes;
 }
 
-void failDisplayCall(const std::string& function, unsigned n) {
-  win32::DisplayCall call;
-  if (!win32::displayCallNamed(function, call)) return;
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  state.failures.failCall(call, n);
-}
-
-void failAnyDisplayCall(unsigned n) {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  state.failures.failAnyCall(n);
-}
-
-unsigned displayCallsSinceFailAny() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.failures.callsSinceFailAny();
-}
-
-bool anyDisplayCallFailed() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.failures.anyFailed();
-}
-
 GammaRamp linearGammaRamp() {
   GammaRamp ramp{};
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<WORD>((i % 256) * 257);
@@ -205,4 +137,4 @@ std::size_t openDeviceContexts() {
   return state.deviceContexts.size();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

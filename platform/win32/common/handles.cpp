@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/process_wide.h"
 
@@ -94,7 +94,7 @@ bool closeHandle(HANDLE handle, std::initializer_list<HandleKind> kinds) {
 
 }  // namespace win32
 
-namespace win32test {
+namespace win32::seam {
 
 std::size_t openHandles() {
   HandleTable& handles = table();
@@ -102,4 +102,4 @@ std::size_t openHandles() {
   return handles.objects.size() - handles.inherited.size();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

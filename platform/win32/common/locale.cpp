@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include <win32_test_date_picker.h>
+#include <win32_seam/date_picker.h>
 
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -41,7 +41,7 @@ std::string userShortDateFormat() {
 
 }  // namespace win32
 
-namespace win32test {
+namespace win32::seam {
 
 void setDateSeparator(const std::string& separator) {
   DateSettings& settings = dateSettings();
@@ -49,4 +49,4 @@ void setDateSeparator(const std::string& separator) {
   settings.separator = separator.substr(0, 3);
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
@@ -12,16 +13,22 @@
 
 namespace {
 
-constexpr std::string_view kUnholdable = "\\:*?\"<>|";
+// By byte: whether Windows names cannot hold it. A table, not a search or a chain of
+// comparisons: every byte of every name listed is looked up.
+constexpr std::array<bool, 256> kUnholdable = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("\\:*?\"<>|")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
-bool unholdable(char c) { return c != '\0' && kUnholdable.find(c) != std::string_view::npos; }
+bool unholdable(char c) { return kUnholdable[static_cast<unsigned char>(c)]; }
 
 // U+F000 plus an ASCII character is, in UTF-8, EF, then 80 or 81, then a continuation byte.
 constexpr unsigned char kPrivateLead = 0xEF;
 
 // The character that the private-use character at `at` stands for, or '\0' when none starts there.
 char mappedCharacter(std::string_view text, std::size_t at) {
-  if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != kPrivateLead) return '\0';
+  if (static_cast<unsigned char>(text[at]) != kPrivateLead || at + 2 >= text.size()) return '\0';
   const auto second = static_cast<unsigned char>(text[at + 1]);
   const auto third = static_cast<unsigned char>(text[at + 2]);
   if ((second & 0xFE) != 0x80 || (third & 0xC0) != 0x80) return '\0';
@@ -41,21 +48,35 @@ std::string folderOf(const std::string& path) {
 namespace win32 {
 
 std::string nativePath(std::string_view path) {
-  std::string native;
-  native.reserve(path.size());
+  std::string native(path);
+  // Most paths hold no private-use character: their separators are all that changes.
+  if (path.find(static_cast<char>(kPrivateLead)) == std::string_view::npos) {
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+  }
+  // Written in place: the native path is never longer than the Windows one.
+  std::size_t length = 0;
   for (std::size_t at = 0; at < path.size(); ++at) {
     if (const char mapped = mappedCharacter(path, at)) {
-      native += mapped;
+      native[length++] = mapped;
       at += 2;
     } else {
-      native += path[at] == '\\' ? '/' : path[at];
+      native[length++] = path[at] == '\\' ? '/' : path[at];
     }
   }
+  native.resize(length);
   return native;
 }
 
+bool shownAsItIs(std::string_view native) {
+  for (const char c : native) {
+    if (unholdable(c)) return false;
+  }
+  return true;
+}
+
 std::string windowsName(std::string_view native) {
-  if (std::find_if(native.begin(), native.end(), unholdable) == native.end()) return std::string(native);
+  if (shownAsItIs(native)) return std::string(native);
   std::string name;
   name.reserve(native.size() + 8);
   for (const char c : native) {

@@ -20,6 +20,9 @@ std::string nativePath(std::string_view path);
 // A native name or path as the program sees it: each character above becomes U+F000 plus it; "/" stays.
 std::string windowsName(std::string_view native);
 
+// Whether a native name or path is shown to the program as it stands (it holds none of the characters above).
+bool shownAsItIs(std::string_view native);
+
 // UTF-16LE to UTF-8; nothing when the text holds an unpaired surrogate.
 std::optional<std::string> utf8FromUtf16(LPCWSTR text);
 

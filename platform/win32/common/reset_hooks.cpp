@@ -1,9 +1,9 @@
 #include "common/reset_hooks.h"
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
-namespace win32test {
+namespace win32::seam {
 
 void reset() { substitute::ResetRegistry<win32::Parts>::resetAll(); }
 
-}  // namespace win32test
+}  // namespace win32::seam

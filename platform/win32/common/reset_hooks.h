@@ -1,5 +1,5 @@
-// Each simulated part of the substitute registers how win32test::reset() returns it to its
-// defaults.
+// Each simulated part of the substitute registers how a reset of its test controls returns
+// it to its defaults.
 #pragma once
 
 #include <substitute/reset_registry.h>

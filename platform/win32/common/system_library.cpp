@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -106,7 +106,7 @@ FARPROC systemExport(const ExportTable& table, const std::string& name) {
 
 }  // namespace win32
 
-namespace win32test {
+namespace win32::seam {
 
 namespace {
 template <class Change>
@@ -136,4 +136,4 @@ bool restoreExport(const std::string& library, const std::string& name) {
   return changeExport(library, name, [&](win32::ExportTable& table) { table.restore(name); });
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

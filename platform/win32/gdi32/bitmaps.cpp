@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include <win32_test_graphics.h>
+#include <win32_seam/graphics.h>
 
 #include "common/errors.h"
 #include "common/gdi_objects.h"
@@ -159,7 +159,7 @@ const win32::SystemLibrary gdi32Bitmaps("GDI32", {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 std::size_t liveGdiObjects() {
   win32::gdi::Objects& objects = win32::gdi::objects();
@@ -167,4 +167,4 @@ std::size_t liveGdiObjects() {
   return objects.liveObjects();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

@@ -5,6 +5,7 @@
 
 #include "common/display.h"
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/gdi_objects.h"
 #include "common/system_library.h"
 
@@ -25,10 +26,10 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     const bool ofTheScreen = isGdiDeviceContext(hdc);
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(win32::DisplayCall::GetDeviceCaps)) return 0;
+    if (win32::failsNow(win32::Failable::GetDeviceCaps)) return 0;
     if (!ofTheScreen && !win32::isScreenDeviceContext(state, hdc)) return 0;
     if (state.modes.empty()) return 0;
-    const win32test::DisplayMode& mode = state.modes[state.current];
+    const win32::seam::DisplayMode& mode = state.modes[state.current];
     switch (index) {
       case HORZRES: return static_cast<int>(mode.width);
       case VERTRES: return static_cast<int>(mode.height);

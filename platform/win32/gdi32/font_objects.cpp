@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include <win32_test_date_picker.h>
+#include <win32_seam/date_picker.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -29,7 +29,7 @@ int describeFont(const LOGFONTA& font, int size, void* buffer) {
 
 }  // namespace win32::gdi
 
-namespace win32test {
+namespace win32::seam {
 
 std::size_t liveFonts() {
   win32::gdi::Objects& objects = win32::gdi::objects();
@@ -37,7 +37,7 @@ std::size_t liveFonts() {
   return objects.fontCount();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

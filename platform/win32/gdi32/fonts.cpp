@@ -9,7 +9,7 @@
 
 #include <windows.h>
 #include <wingdi.h>
-#include <win32_test_fonts.h>
+#include <win32_seam/fonts.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -34,7 +34,6 @@ struct FontResources {
   std::mutex mutex;
   Activations privateFonts;
   Activations systemFonts;
-  DWORD failure = ERROR_SUCCESS;
 
   Activations& of(bool privateToProcess) { return privateToProcess ? privateFonts : systemFonts; }
 };
@@ -46,7 +45,6 @@ const win32::ResetHook resetFonts([] {
   std::lock_guard lock(fonts.mutex);
   fonts.privateFonts.clear();
   fonts.systemFonts.clear();
-  fonts.failure = ERROR_SUCCESS;
 });
 
 constexpr DWORD kKnownFlags = FR_PRIVATE | FR_NOT_ENUM;
@@ -58,7 +56,7 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 unsigned fontActivations(const std::string& nativePath, bool privateToProcess) {
   FontResources& fonts = fontResources();
@@ -74,13 +72,7 @@ std::size_t activeFontFiles(bool privateToProcess) {
   return fonts.of(privateToProcess).size();
 }
 
-void failFontResources(DWORD error) {
-  FontResources& fonts = fontResources();
-  std::lock_guard lock(fonts.mutex);
-  fonts.failure = error;
-}
-
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 
@@ -92,11 +84,6 @@ int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res) {
     }
     if (win32::failsNow(win32::Failable::AddFontResourceExA)) return 0;
     const std::string path = win32::nativePath(name);
-    {
-      FontResources& fonts = fontResources();
-      std::lock_guard lock(fonts.mutex);
-      if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, 0);
-    }
     if (!isFile(path)) return fail(ERROR_FILE_NOT_FOUND, 0);
     const long faces = win32::fontFacesIn(path);
     if (faces <= 0) return fail(ERROR_INVALID_DATA, 0);
@@ -118,7 +105,6 @@ BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv) {
     if (win32::failsNow(win32::Failable::RemoveFontResourceExA)) return FALSE;
     FontResources& fonts = fontResources();
     std::lock_guard lock(fonts.mutex);
-    if (fonts.failure != ERROR_SUCCESS) return fail(fonts.failure, FALSE);
     Activations& active = fonts.of(fl & FR_PRIVATE);
     const auto found = active.find(win32::comparableFolder(win32::nativePath(name)));
     if (found == active.end()) return fail(ERROR_FILE_NOT_FOUND, FALSE);

@@ -5,20 +5,21 @@
 
 #include "common/display.h"
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/system_library.h"
 
 namespace {
 
-constexpr std::size_t kRampBytes = sizeof(win32test::GammaRamp);
+constexpr std::size_t kRampBytes = sizeof(win32::seam::GammaRamp);
 
 // Runs `access` on the ramp when the call may go ahead.
 template <class Access>
-BOOL withRamp(win32::DisplayCall function, HDC hdc, LPVOID ramp, Access access) {
+BOOL withRamp(win32::Failable function, HDC hdc, LPVOID ramp, Access access) {
   return win32::guarded(BOOL(FALSE), [&]() -> BOOL {
     if (ramp == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(function)) return FALSE;
+    if (win32::failsNow(function)) return FALSE;
     if (!win32::isScreenDeviceContext(state, hdc)) return win32::fail(ERROR_INVALID_HANDLE, BOOL(FALSE));
     access(state);
     return TRUE;
@@ -30,12 +31,12 @@ BOOL withRamp(win32::DisplayCall function, HDC hdc, LPVOID ramp, Access access) 
 extern "C" {
 
 BOOL WINAPI GetDeviceGammaRamp(HDC hdc, LPVOID lpRamp) {
-  return withRamp(win32::DisplayCall::GetDeviceGammaRamp, hdc, lpRamp,
+  return withRamp(win32::Failable::GetDeviceGammaRamp, hdc, lpRamp,
                   [&](win32::Display& state) { std::memcpy(lpRamp, state.ramp.data(), kRampBytes); });
 }
 
 BOOL WINAPI SetDeviceGammaRamp(HDC hdc, LPVOID lpRamp) {
-  return withRamp(win32::DisplayCall::SetDeviceGammaRamp, hdc, lpRamp, [&](win32::Display& state) {
+  return withRamp(win32::Failable::SetDeviceGammaRamp, hdc, lpRamp, [&](win32::Display& state) {
     std::memcpy(state.ramp.data(), lpRamp, kRampBytes);
     ++state.rampWrites;
   });

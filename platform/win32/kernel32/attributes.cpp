@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,21 @@ FILETIME fileTime(const statx_timestamp& time) {
 
 constexpr char kDosAttributes[] = "user.DOSATTRIB";
 
-bool hiddenByName(const std::string& name) {
-  return name.size() > 1 && name[0] == '.' && name != "..";
+// The last non-empty part of a native path.
+std::string_view lastPart(std::string_view path) {
+  const std::string_view::size_type end = path.find_last_not_of('/');
+  if (end == std::string_view::npos) return {};
+  const std::string_view::size_type slash = path.rfind('/', end);
+  const std::string_view::size_type begin = slash == std::string_view::npos ? 0 : slash + 1;
+  return path.substr(begin, end + 1 - begin);
 }
+
+// A leading dot hides an entry; "." and ".." name no entry of their own.
+bool hiddenByName(const char* name) { return name[0] == '.' && name[1] != '\0' && (name[1] != '.' || name[2] != '\0'); }
+
+// A look-up of `name` inside a folder, not following a link; "" looks up the folder itself
+// without the path walk a "." would take.
+int lookupFlags(const char* name) { return AT_SYMLINK_NOFOLLOW | (name[0] == '\0' ? AT_EMPTY_PATH : 0); }
 
 // The devices whose file systems answered that they keep no user attributes: entries there
 // are not asked again, which spares a system call per entry.
@@ -61,10 +74,10 @@ DevicesWithoutUserAttributes& devicesWithoutUserAttributes() {
 }
 
 // Reads an extended attribute of `relative` inside the open folder `folder` (named
-// `folderPath`; empty for AT_FDCWD) without following a link. Linux 6.13 and later do
-// that relative to the folder (getxattrat), which spares a look-up of the whole path;
-// older kernels take the full path.
-ssize_t readAttribute(int folder, const std::string& folderPath, const std::string& relative, const char* attribute,
+// `folderPath`; empty for AT_FDCWD; `relative` "" for the folder itself) without following
+// a link. Linux 6.13 and later do that relative to the folder (getxattrat), which spares a
+// look-up of the whole path; older kernels take the full path.
+ssize_t readAttribute(int folder, const std::string& folderPath, const char* relative, const char* attribute,
                       char* value, size_t size) {
   struct XattrArgs {
     uint64_t value;
@@ -76,18 +89,18 @@ ssize_t readAttribute(int folder, const std::string& folderPath, const std::stri
   if (relativeReads.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
     const long length =
-        syscall(kGetXattrAt, folder, relative.c_str(), AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args);
+        syscall(kGetXattrAt, folder, relative, lookupFlags(relative), attribute, &args, sizeof args);
     if (length >= 0 || errno != ENOSYS) return length;
     relativeReads.store(false, std::memory_order_relaxed);
   }
-  if (folderPath.empty()) return lgetxattr(relative.c_str(), attribute, value, size);
+  if (folderPath.empty()) return lgetxattr(relative, attribute, value, size);
   const std::string path = folderPath.back() == '/' ? folderPath + relative : folderPath + '/' + relative;
   return lgetxattr(path.c_str(), attribute, value, size);
 }
 
 // Samba keeps the DOS attributes of a file in "user.DOSATTRIB"; its text form is "0x" and
 // the attribute bits in hexadecimal.
-bool hiddenByDosAttributes(int folder, const std::string& folderPath, const std::string& relative, dev_t device) {
+bool hiddenByDosAttributes(int folder, const std::string& folderPath, const char* relative, dev_t device) {
   DevicesWithoutUserAttributes& unsupported = devicesWithoutUserAttributes();
   if (unsupported.contains(device)) return false;
   char value[32];
@@ -113,39 +126,29 @@ bool isFolder(int folder, const char* name) {
   return fstatat(folder, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
-}  // namespace
-
-namespace win32 {
-
-int describeEntry(const std::string& path, std::string name, EntryInfo& entry) {
-  return describeEntryAt(AT_FDCWD, std::string(), path, std::move(name), entry);
-}
-
-int describeEntryAt(int folder, const std::string& folderPath, const std::string& relative, std::string name,
-                    EntryInfo& entry) {
+// The entry `name` inside the open folder `folder`; `dotted` when its own name starts with a
+// dot that hides it.
+int describe(int folder, const std::string& folderPath, const char* name, bool dotted, win32::EntryInfo& entry) {
   struct statx status;
-  if (statx(folder, relative.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) {
-    return errno;
-  }
+  if (statx(folder, name, lookupFlags(name), STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return errno;
   const bool link = S_ISLNK(status.stx_mode);
   const bool isDirectory = S_ISDIR(status.stx_mode);
 
   DWORD attributes = 0;
   if (link) {
     attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    if (isFolder(folder, relative.c_str())) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (isFolder(folder, name)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   } else {
     if (isDirectory) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (!(status.stx_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
     attributes |= inodeFlagAttributes(status);
   }
   const dev_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
-  if (hiddenByName(name) || hiddenByDosAttributes(folder, folderPath, relative, device)) {
+  if (dotted || hiddenByDosAttributes(folder, folderPath, name, device)) {
     attributes |= FILE_ATTRIBUTE_HIDDEN;
   }
   if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
 
-  entry.name = std::move(name);
   entry.attributes = attributes;
   entry.creationTime = fileTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime);
   entry.lastAccessTime = fileTime(status.stx_atime);
@@ -153,6 +156,19 @@ int describeEntryAt(int folder, const std::string& folderPath, const std::string
   entry.size = S_ISREG(status.stx_mode) ? status.stx_size : 0;
   entry.reparseTag = link ? IO_REPARSE_TAG_SYMLINK : 0;
   return 0;
+}
+
+}  // namespace
+
+namespace win32 {
+
+int describeEntry(const std::string& path, EntryInfo& entry) {
+  if (path.empty()) return ENOENT;
+  return describe(AT_FDCWD, std::string(), path.c_str(), hiddenByName(std::string(lastPart(path)).c_str()), entry);
+}
+
+int describeEntryAt(int folder, const std::string& folderPath, const char* name, EntryInfo& entry) {
+  return describe(folder, folderPath, name, hiddenByName(name), entry);
 }
 
 void markHidden(int file) {

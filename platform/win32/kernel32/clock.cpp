@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include <windows.h>
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -50,7 +50,7 @@ void sleepFor(DWORD ms) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void useVirtualClock(DWORD startMs) {
   TickClock& clock = tickClock();
@@ -77,7 +77,7 @@ void setClockAutoStep(DWORD stepMs) {
   clock.autoStep = stepMs;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -18,7 +18,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
     const std::string path = win32::nativePath(lpFileName);
     if (path.empty()) return win32::fail(ERROR_PATH_NOT_FOUND, INVALID_FILE_ATTRIBUTES);
     win32::EntryInfo entry;
-    if (const int error = win32::describeEntry(path, win32::windowsName(win32::entryName(path)), entry)) {
+    if (const int error = win32::describeEntry(path, entry)) {
       return win32::fail(win32::lookupError(error, path), INVALID_FILE_ATTRIBUTES);
     }
     return entry.attributes;

@@ -5,17 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 #include <optional>
-
-#include <win32_test_control.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
 #include "common/unique_fd.h"
 #include "kernel32/attributes.h"
 #include "kernel32/file_objects.h"
@@ -25,31 +20,6 @@
 namespace {
 
 using win32::fail;
-
-// A WriteFile a test chose to cut short, as a disk that fills part-way does.
-struct ShortWrites {
-  std::mutex mutex;
-  unsigned countdown = 0;  // the call that brings it from 1 to 0 writes half
-  bool made = false;
-};
-
-ShortWrites& shortWrites() { return win32::processWide<ShortWrites>(); }
-
-const win32::ResetHook resetShortWrites([] {
-  ShortWrites& state = shortWrites();
-  std::lock_guard lock(state.mutex);
-  state.countdown = 0;
-  state.made = false;
-});
-
-// How much of `count` bytes this WriteFile writes.
-DWORD bytesToWrite(DWORD count) {
-  ShortWrites& state = shortWrites();
-  std::lock_guard lock(state.mutex);
-  if (state.countdown == 0 || --state.countdown != 0) return count;
-  state.made = true;
-  return count / 2;
-}
 
 class OpenFile : public win32::HandleObject {
  public:
@@ -171,23 +141,6 @@ std::shared_ptr<HandleObject> fileOverDescriptor(UniqueFd fd, DWORD access) {
 
 }  // namespace win32::kernel32
 
-namespace win32test {
-
-void shortWrite(unsigned n) {
-  ShortWrites& state = shortWrites();
-  std::lock_guard lock(state.mutex);
-  state.countdown = n;
-  state.made = false;
-}
-
-bool shortWriteMade() {
-  ShortWrites& state = shortWrites();
-  std::lock_guard lock(state.mutex);
-  return state.made;
-}
-
-}  // namespace win32test
-
 extern "C" {
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -247,10 +200,13 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   if (lpOverlapped != nullptr) return fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!file->canWrite()) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return fail(ERROR_NOACCESS, FALSE);
-  if (win32::failsNow(win32::Failable::WriteFile)) return FALSE;
+  // A write a test cut short writes part of what it is given and reports success with that
+  // count, as a disk that fills part-way does.
+  const std::optional<substitute::Failure> failure = win32::failureOf(win32::Failable::WriteFile);
+  if (failure && !failure->variant) return fail(static_cast<DWORD>(failure->error), FALSE);
 
   const auto* buffer = static_cast<const unsigned char*>(lpBuffer);
-  const DWORD total = bytesToWrite(nNumberOfBytesToWrite);
+  const DWORD total = failure ? failure->partOf(nNumberOfBytesToWrite) : nNumberOfBytesToWrite;
   DWORD done = 0;
   while (done < total) {
     const ssize_t count = file->stream()

@@ -1,18 +1,13 @@
 // FindFirstFileA / FindNextFileA / FindClose over the Linux file system. A search reads its
 // whole listing when it starts, so it finishes even when the folder changes meanwhile.
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <map>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <string>
+#include <string_view>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -20,22 +15,12 @@
 #include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
-#include "kernel32/attributes.h"
+#include "kernel32/listing.h"
 
 namespace {
 
-using win32::EntryInfo;
-
-// A listing broken off part-way: so many entries, then FindNextFileA fails with the error.
-struct BrokenListing {
-  unsigned entries = 0;
-  DWORD error = ERROR_SUCCESS;
-};
-
 struct ListingControl {
   std::mutex mutex;
-  std::map<std::string, DWORD> failingFolders;
-  std::map<std::string, BrokenListing> brokenFolders;
   std::string lastPattern;
 };
 
@@ -44,8 +29,6 @@ ListingControl& listingControl() { return win32::processWide<ListingControl>(); 
 const win32::ResetHook resetListing([] {
   ListingControl& control = listingControl();
   std::lock_guard lock(control.mutex);
-  control.failingFolders.clear();
-  control.brokenFolders.clear();
   control.lastPattern.clear();
 });
 
@@ -55,21 +38,9 @@ void recordPattern(LPCSTR pattern) {
   control.lastPattern = pattern;
 }
 
-DWORD injectedListingFailure(const std::string& folder) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  if (control.failingFolders.empty()) return ERROR_SUCCESS;
-  const auto found = control.failingFolders.find(win32::comparableFolder(folder));
-  return found == control.failingFolders.end() ? ERROR_SUCCESS : found->second;
-}
-
-std::optional<BrokenListing> injectedBreak(const std::string& folder) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  if (control.brokenFolders.empty()) return std::nullopt;
-  const auto found = control.brokenFolders.find(win32::comparableFolder(folder));
-  if (found == control.brokenFolders.end()) return std::nullopt;
-  return found->second;
+// The folder a search lists or looks in, as failure points name it.
+std::string searchedFolder(LPCSTR pattern) {
+  return *pattern == 0 ? std::string() : win32::comparableFolder(win32::splitWindowsPath(pattern).folder);
 }
 
 class Search : public win32::HandleObject {
@@ -77,207 +48,59 @@ class Search : public win32::HandleObject {
   static constexpr win32::HandleKind kind = win32::HandleKind::Find;
 
   // `endError` is the error of the FindNextFileA call after the last entry.
-  Search(std::vector<EntryInfo> entries, DWORD endError)
-      : HandleObject(kind), entries_(std::move(entries)), endError_(endError) {}
+  Search(win32::Listing listing, DWORD endError)
+      : HandleObject(kind), listing_(std::move(listing)), endError_(endError) {}
 
-  const EntryInfo* next() {
-    std::lock_guard lock(mutex_);
-    return next_ < entries_.size() ? &entries_[next_++] : nullptr;
+  // Fills the record with the next entry; false after the last one. Threads searching with
+  // the same handle each take an entry of their own.
+  bool next(WIN32_FIND_DATAA& data) {
+    std::size_t index = next_.load(std::memory_order_relaxed);
+    do {
+      if (index == listing_.size()) return false;
+    } while (!next_.compare_exchange_weak(index, index + 1, std::memory_order_relaxed));
+    listing_.fill(index, data);
+    return true;
   }
   DWORD endError() const { return endError_; }
 
  private:
-  std::mutex mutex_;
-  std::vector<EntryInfo> entries_;
+  const win32::Listing listing_;
   const DWORD endError_;
-  std::size_t next_ = 0;
+  std::atomic<std::size_t> next_{0};
 };
 
-// The longest start of `name` that fits in `room` bytes without cutting a UTF-8 sequence.
-std::size_t wholeCharactersWithin(const std::string& name, std::size_t room) {
-  if (name.size() <= room) return name.size();
-  std::size_t length = room;
-  while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
+bool hasWildcards(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
 
-void fillFindData(const EntryInfo& entry, WIN32_FIND_DATAA& data) {
-  std::memset(&data, 0, sizeof data);
-  data.dwFileAttributes = entry.attributes;
-  data.ftCreationTime = entry.creationTime;
-  data.ftLastAccessTime = entry.lastAccessTime;
-  data.ftLastWriteTime = entry.lastWriteTime;
-  data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
-  data.nFileSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
-  data.dwReserved0 = entry.reparseTag;
-  std::memcpy(data.cFileName, entry.name.data(), wholeCharactersWithin(entry.name, sizeof data.cFileName - 1));
-}
-
-bool hasWildcards(const std::string& part) { return part.find_first_of("*?") != std::string::npos; }
-
-// Letters in upper case, ASCII only: NTFS orders and matches names by upper case, and the
-// locale of the process must change neither.
-std::string foldedCase(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
-// The character after the one at `text` (a UTF-8 sequence, or one stray byte).
-const char* nextCharacter(const char* text) {
-  ++text;
-  while ((static_cast<unsigned char>(*text) & 0xC0) == 0x80) ++text;
-  return text;
-}
-
-// '*' matches any run of characters, '?' any one character; both texts are case-folded.
-bool matchesWildcards(const char* name, const char* pattern) {
-  const char* starPattern = nullptr;
-  const char* starName = nullptr;
-  while (*name != '\0') {
-    if (*pattern == '*') {
-      starPattern = ++pattern;
-      starName = name;
-    } else if (*pattern == '?') {
-      ++pattern;
-      name = nextCharacter(name);
-    } else if (*pattern != '\0' && *pattern == *name) {
-      ++pattern;
-      ++name;
-    } else if (starPattern != nullptr) {
-      pattern = starPattern;
-      name = starName = nextCharacter(starName);
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
-}
-
-// A search pattern prepared once for a listing. As on Windows, a pattern ending in ".*"
-// also matches names without an extension, so "*.*" lists every entry, as "*" does.
-class Pattern {
- public:
-  explicit Pattern(const std::string& text) : everything_(text == "*" || text == "*.*"), folded_(foldedCase(text)) {
-    if (folded_.size() >= 2 && folded_.compare(folded_.size() - 2, 2, ".*") == 0) {
-      withoutDotStar_ = folded_.substr(0, folded_.size() - 2);
-    }
-  }
-
-  // `key`: the name, case-folded.
-  bool matches(const std::string& key) const {
-    return everything_ || matchesWildcards(key.c_str(), folded_.c_str()) ||
-           (withoutDotStar_ && matchesWildcards(key.c_str(), withoutDotStar_->c_str()));
-  }
-
- private:
-  bool everything_;
-  std::string folded_;
-  std::optional<std::string> withoutDotStar_;
-};
-
-// An entry of a folder being listed: its name on Linux and as the program sees it, and the
-// key that orders the listing.
-struct ListedName {
-  explicit ListedName(const char* nativeName)
-      : native(nativeName), name(win32::windowsName(native)), key(foldedCase(name)) {}
-
-  bool operator<(const ListedName& other) const {
-    const int byKey = key.compare(other.key);
-    return byKey != 0 ? byKey < 0 : name < other.name;
-  }
-
-  std::string native;
-  std::string name;
-  std::string key;
-};
-
-DWORD folderOpenError(int error, const std::string& folder) {
-  struct stat status;
-  if (error == ENOTDIR && stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) return ERROR_DIRECTORY;
-  if (error == ENOENT) return ERROR_PATH_NOT_FOUND;
-  return win32::errorFromErrno(error);
-}
-
-// The entries of `folder` whose names match `pattern`: "." and ".." first, then the
-// others in name order, as NTFS lists them.
-DWORD listFolder(const std::string& folder, const Pattern& pattern, std::vector<EntryInfo>& entries) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
-  if (!directory) return folderOpenError(errno, folder);
-
-  std::vector<ListedName> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(directory.get());
-    if (entry == nullptr) {
-      if (errno != 0) return win32::errorFromErrno(errno);
-      break;
-    }
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      names.emplace_back(entry->d_name);
-    }
-  }
-  std::sort(names.begin(), names.end());
-
-  const auto describe = [&](const std::string& native, std::string name, const std::string& key) {
-    if (!pattern.matches(key)) return;
-    EntryInfo info;
-    // An entry removed since the folder was read is left out.
-    if (win32::describeEntryAt(dirfd(directory.get()), folder, native, std::move(name), info) == 0) {
-      entries.push_back(std::move(info));
-    }
-  };
-  entries.reserve(names.size() + 2);
-  for (const std::string dots : {".", ".."}) describe(dots, dots, dots);
-  for (ListedName& listed : names) describe(listed.native, std::move(listed.name), listed.key);
-  return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
-}
-
-// The entries a search of `path` gives, and the error that ends it.
-DWORD findEntries(const std::string& path, std::vector<EntryInfo>& entries, DWORD& endError) {
+// The entries a search of `path` gives, and the error that ends it. A listing a test broke
+// off keeps part of its entries and then ends with the test's error; one left without any
+// fails with it.
+DWORD findEntries(std::string_view path, const std::optional<substitute::Failure>& broken, win32::Listing& listing,
+                  DWORD& endError) {
   endError = ERROR_NO_MORE_FILES;
   if (path.empty()) return ERROR_PATH_NOT_FOUND;
   const win32::PathParts parts = win32::splitWindowsPath(path);
-  if (const DWORD injected = injectedListingFailure(parts.folder)) return injected;
   if (parts.last.empty()) return ERROR_FILE_NOT_FOUND;
   if (hasWildcards(parts.last)) {
-    const DWORD error = listFolder(parts.folder, Pattern(parts.last), entries);
+    const DWORD error = win32::listFolder(parts.folder, parts.last, listing);
     if (error != ERROR_SUCCESS) return error;
-    if (const std::optional<BrokenListing> broken = injectedBreak(parts.folder)) {
-      if (broken->entries == 0) return broken->error;
-      if (broken->entries < entries.size()) entries.resize(broken->entries);
-      endError = broken->error;
+    if (broken) {
+      listing.truncate(broken->partOf(listing.size()));
+      if (listing.size() == 0) return static_cast<DWORD>(broken->error);
+      endError = static_cast<DWORD>(broken->error);
     }
     return ERROR_SUCCESS;
   }
 
   const std::string native = win32::nativePath(path);
-  EntryInfo info;
-  if (const int error = win32::describeEntry(native, win32::windowsName(win32::entryName(native)), info)) {
-    return win32::lookupError(error, native);
-  }
-  entries.push_back(std::move(info));
+  win32::EntryInfo info;
+  if (const int error = win32::describeEntry(native, info)) return win32::lookupError(error, native);
+  listing.add(win32::windowsName(win32::entryName(native)), info);
   return ERROR_SUCCESS;
 }
 
 }  // namespace
 
-namespace win32test {
-
-void failListing(const std::string& folder, DWORD error) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.failingFolders[win32::comparableFolder(folder)] = error;
-}
-
-void failListingAfter(const std::string& folder, unsigned entries, DWORD error) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.brokenFolders[win32::comparableFolder(folder)] = {entries, error};
-}
+namespace win32::seam {
 
 std::string lastFindPattern() {
   ListingControl& control = listingControl();
@@ -285,7 +108,7 @@ std::string lastFindPattern() {
   return control.lastPattern;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 
@@ -295,14 +118,16 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
       return win32::fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     recordPattern(lpFileName);
-    if (win32::failsNow(win32::Failable::FindFirstFileA)) return INVALID_HANDLE_VALUE;
-    std::vector<EntryInfo> entries;
+    const std::optional<substitute::Failure> failure =
+        win32::failureOf(win32::Failable::FindFirstFileA, [&] { return searchedFolder(lpFileName); });
+    if (failure && !failure->variant) return win32::fail(static_cast<DWORD>(failure->error), INVALID_HANDLE_VALUE);
+    win32::Listing listing;
     DWORD endError = ERROR_NO_MORE_FILES;
-    if (const DWORD error = findEntries(lpFileName, entries, endError)) {
+    if (const DWORD error = findEntries(lpFileName, failure, listing, endError)) {
       return win32::fail(error, INVALID_HANDLE_VALUE);
     }
-    auto search = std::make_shared<Search>(std::move(entries), endError);
-    fillFindData(*search->next(), *lpFindFileData);
+    auto search = std::make_shared<Search>(std::move(listing), endError);
+    search->next(*lpFindFileData);
     return win32::addHandle(std::move(search));
   });
 }
@@ -312,9 +137,7 @@ BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
   if (!search) return win32::fail(ERROR_INVALID_HANDLE, FALSE);
   if (lpFindFileData == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, FALSE);
   if (win32::failsNow(win32::Failable::FindNextFileA)) return FALSE;
-  const EntryInfo* entry = search->next();
-  if (entry == nullptr) return win32::fail(search->endError(), FALSE);
-  fillFindData(*entry, *lpFindFileData);
+  if (!search->next(*lpFindFileData)) return win32::fail(search->endError(), FALSE);
   return TRUE;
 }
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
-#include <win32_test_control.h>
+#include <win32_seam/system.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/process_wide.h"
-#include "common/reset_hooks.h"
 
 namespace {
 
@@ -41,27 +41,15 @@ using BlockTable = std::unordered_map<std::uintptr_t, Block>;  // by handle
 struct Heap {
   std::mutex mutex;
   BlockTable blocks;
-  unsigned failCountdown = 0;  // the call that brings it from 1 to 0 fails
-  unsigned allocatingCalls = 0;  // GlobalAlloc and GlobalReAlloc calls since reset
 };
 
 Heap& heap() { return win32::processWide<Heap>(); }
 
-const win32::ResetHook resetHeap([] {
-  Heap& state = heap();
-  std::lock_guard lock(state.mutex);
-  state.failCountdown = 0;
-  state.allocatingCalls = 0;
-});
-
 std::uintptr_t key(HGLOBAL handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
-// Counts an allocating call against an injected failure; true when this one must fail.
-bool injectedFailure(Heap& state) {
-  ++state.allocatingCalls;
-  if (state.failCountdown == 0) return false;
-  return --state.failCountdown == 0;
-}
+// GlobalAlloc and GlobalReAlloc are one failure point, the heap's allocations: counts the
+// call, and answers the failure a test armed for it.
+std::optional<substitute::Failure> injectedFailure() { return win32::failureOf(win32::Failable::GlobalAlloc); }
 
 void* allocate(SIZE_T bytes, bool zero) {
   const SIZE_T size = bytes == 0 ? 1 : bytes;
@@ -126,25 +114,7 @@ HGLOBAL reallocFixed(BlockTable& blocks, BlockTable::iterator found, SIZE_T byte
 
 }  // namespace
 
-namespace win32test {
-
-void failGlobalAllocCall(unsigned n) {
-  Heap& state = heap();
-  std::lock_guard lock(state.mutex);
-  state.failCountdown = n;
-}
-
-unsigned globalAllocCalls() {
-  Heap& state = heap();
-  std::lock_guard lock(state.mutex);
-  return state.allocatingCalls;
-}
-
-bool globalAllocFailurePending() {
-  Heap& state = heap();
-  std::lock_guard lock(state.mutex);
-  return state.failCountdown != 0;
-}
+namespace win32::seam {
 
 std::size_t liveGlobalBlocks() {
   Heap& state = heap();
@@ -152,7 +122,7 @@ std::size_t liveGlobalBlocks() {
   return state.blocks.size();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 
@@ -160,7 +130,8 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   return win32::guarded(HGLOBAL(nullptr), [&]() -> HGLOBAL {
     Heap& state = heap();
     std::lock_guard lock(state.mutex);
-    if (injectedFailure(state) || dwBytes > largestBlock) return fail(ERROR_NOT_ENOUGH_MEMORY, HGLOBAL(nullptr));
+    if (const auto failure = injectedFailure()) return fail(static_cast<DWORD>(failure->error), HGLOBAL(nullptr));
+    if (dwBytes > largestBlock) return fail(ERROR_NOT_ENOUGH_MEMORY, HGLOBAL(nullptr));
 
     Block block;
     block.moveable = (uFlags & GMEM_MOVEABLE) != 0;
@@ -182,10 +153,11 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   return win32::guarded(HGLOBAL(nullptr), [&]() -> HGLOBAL {
     Heap& state = heap();
     std::lock_guard lock(state.mutex);
-    const bool injected = injectedFailure(state);
+    const std::optional<substitute::Failure> failure = injectedFailure();
     const auto found = state.blocks.find(key(hMem));
     if (found == state.blocks.end()) return fail(ERROR_INVALID_HANDLE, HGLOBAL(nullptr));
-    if (injected || dwBytes > largestBlock) return fail(ERROR_NOT_ENOUGH_MEMORY, HGLOBAL(nullptr));
+    if (failure) return fail(static_cast<DWORD>(failure->error), HGLOBAL(nullptr));
+    if (dwBytes > largestBlock) return fail(ERROR_NOT_ENOUGH_MEMORY, HGLOBAL(nullptr));
     return found->second.moveable ? reallocMoveable(hMem, found->second, dwBytes, uFlags)
                                   : reallocFixed(state.blocks, found, dwBytes, uFlags);
   });

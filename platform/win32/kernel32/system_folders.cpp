@@ -5,9 +5,10 @@
 #include <string>
 
 #include <windows.h>
-#include <win32_test_folders.h>
+#include <win32_seam/folders.h>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/paths.h"
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -24,7 +25,6 @@ struct SystemFolders {
   std::mutex mutex;
   std::string windows = kDefaultWindowsDirectory;
   std::string system = kDefaultSystemDirectory;
-  DWORD failure = ERROR_SUCCESS;
 };
 
 SystemFolders& systemFolders() { return win32::processWide<SystemFolders>(); }
@@ -34,16 +34,15 @@ const win32::ResetHook resetSystemFolders([] {
   std::lock_guard lock(folders.mutex);
   folders.windows = kDefaultWindowsDirectory;
   folders.system = kDefaultSystemDirectory;
-  folders.failure = ERROR_SUCCESS;
 });
 
 // As Windows answers: the length copied without the terminator, or, when the buffer is
 // too small, the size it needs with the terminator (the buffer left alone).
-UINT copyFolder(std::string SystemFolders::*which, LPSTR buffer, UINT size) {
+UINT copyFolder(win32::Failable call, std::string SystemFolders::*which, LPSTR buffer, UINT size) {
   return win32::guarded(UINT(0), [&]() -> UINT {
+    if (win32::failsNow(call)) return UINT(0);
     SystemFolders& folders = systemFolders();
     std::lock_guard lock(folders.mutex);
-    if (folders.failure != ERROR_SUCCESS) return fail(folders.failure, UINT(0));
     const std::string folder = win32::windowsName(folders.*which);
     if (buffer == nullptr || size <= folder.size()) return static_cast<UINT>(folder.size() + 1);
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
@@ -60,27 +59,21 @@ void setFolder(const std::string& nativePath) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void setWindowsDirectory(const std::string& nativePath) { setFolder<&SystemFolders::windows>(nativePath); }
 void setSystemDirectory(const std::string& nativePath) { setFolder<&SystemFolders::system>(nativePath); }
 
-void failSystemDirectories(DWORD error) {
-  SystemFolders& folders = systemFolders();
-  std::lock_guard lock(folders.mutex);
-  folders.failure = error;
-}
-
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 
 UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {
-  return copyFolder(&SystemFolders::windows, lpBuffer, uSize);
+  return copyFolder(win32::Failable::GetWindowsDirectoryA, &SystemFolders::windows, lpBuffer, uSize);
 }
 
 UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
-  return copyFolder(&SystemFolders::system, lpBuffer, uSize);
+  return copyFolder(win32::Failable::GetSystemDirectoryA, &SystemFolders::system, lpBuffer, uSize);
 }
 
 }  // extern "C"

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include <windows.h>
-#include <win32_test_date_picker.h>
+#include <win32_seam/date_picker.h>
 
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -31,7 +31,7 @@ const win32::ResetHook resetVersion([] {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily) {
   SystemVersion& state = systemVersion();
@@ -39,7 +39,7 @@ void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily) {
   state.version = (major & 0xFF) | ((minor & 0xFF) << 8) | ((build & 0x7FFF) << 16) | (ntFamily ? 0 : 0x80000000ul);
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include <windows.h>
-#include <win32_test_machine.h>
+#include <win32_seam/machine.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -145,7 +145,7 @@ Year yearAround(time_t instant) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void setTimeZoneMoment(long long secondsSince1970) {
   Moment& state = moment();
@@ -159,7 +159,7 @@ void useCurrentMoment() {
   state.chosen.reset();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

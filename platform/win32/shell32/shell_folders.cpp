@@ -11,7 +11,7 @@
 
 #include <kzv/text_conversion.h>
 #include <shlobj.h>
-#include <win32_test_folders.h>
+#include <win32_seam/folders.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -28,7 +28,6 @@ constexpr int kFolderMask = 0x00FF;
 struct ShellFolders {
   std::mutex mutex;
   std::map<int, std::string> overrides;
-  HRESULT failure = S_OK;
 };
 
 ShellFolders& shellFolders() { return win32::processWide<ShellFolders>(); }
@@ -37,7 +36,6 @@ const win32::ResetHook resetShellFolders([] {
   ShellFolders& state = shellFolders();
   std::lock_guard lock(state.mutex);
   state.overrides.clear();
-  state.failure = S_OK;
 });
 
 bool isFolder(const std::string& path) {
@@ -52,7 +50,6 @@ HRESULT folderPath(int csidl, std::string& path) {
   {
     ShellFolders& state = shellFolders();
     std::lock_guard lock(state.mutex);
-    if (FAILED(state.failure)) return state.failure;
     const auto overridden = state.overrides.find(csidl & kFolderMask);
     folder = overridden != state.overrides.end() ? overridden->second : win32::machineFolder(csidl & kFolderMask);
   }
@@ -94,7 +91,7 @@ HRESULT copyPath(const std::basic_string<Char>& text, Char* pszPath) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void setShellFolder(int csidl, const std::string& nativePath) {
   ShellFolders& state = shellFolders();
@@ -106,13 +103,8 @@ void setShellFolder(int csidl, const std::string& nativePath) {
   }
 }
 
-void failShellFolders(HRESULT result) {
-  ShellFolders& state = shellFolders();
-  std::lock_guard lock(state.mutex);
-  state.failure = result;
-}
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -99,46 +99,46 @@ TEST_F(DisplayControl, TestsChangeNothingAndNoRecordRestoresTheRegistryMode) {
 }
 
 TEST_F(DisplayControl, ChosenCallsFail) {
-  win32test::failDisplayCall("ChangeDisplaySettingsA", 2);
+  win32test::failCall("ChangeDisplaySettingsA", 2);
   DEVMODEA record = Record(kMode, 640, 480, 8);
   EXPECT_EQ(ChangeDisplaySettingsA(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(ChangeDisplaySettingsA(&record, 0), DISP_CHANGE_FAILED);
   EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]);
   EXPECT_EQ(win32test::displayChanges().back().result, DISP_CHANGE_FAILED);
 
-  win32test::failDisplayCall("EnumDisplaySettingsA", 1);
+  win32test::failCall("EnumDisplaySettingsA", 1);
   EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 0, &record));
   EXPECT_TRUE(EnumDisplaySettingsA(nullptr, 0, &record));
 
-  win32test::failDisplayCall("GetDC", 1);
+  win32test::failCall("GetDC", 1);
   EXPECT_EQ(GetDC(nullptr), nullptr);
   HDC dc = GetDC(nullptr);
   ASSERT_NE(dc, nullptr);
-  win32test::failDisplayCall("GetDeviceCaps", 1);
+  win32test::failCall("GetDeviceCaps", 1);
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 0);
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 800);
   WORD ramp[768];
-  win32test::failDisplayCall("GetDeviceGammaRamp", 1);
-  win32test::failDisplayCall("SetDeviceGammaRamp", 1);
+  win32test::failCall("GetDeviceGammaRamp", 1);
+  win32test::failCall("SetDeviceGammaRamp", 1);
   EXPECT_FALSE(GetDeviceGammaRamp(dc, ramp));
   EXPECT_TRUE(GetDeviceGammaRamp(dc, ramp));
   EXPECT_FALSE(SetDeviceGammaRamp(dc, ramp));
   EXPECT_EQ(win32test::gammaRampWrites(), 0u);
-  win32test::failDisplayCall("ReleaseDC", 1);
+  win32test::failCall("ReleaseDC", 1);
   EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
   EXPECT_EQ(win32test::openDeviceContexts(), 0u) << "a failed release still releases";
 }
 
 TEST_F(DisplayControl, TheNthDisplayCallOfAnyKindFails) {
   DEVMODEA record{};
-  win32test::failAnyDisplayCall(3);
+  win32test::failAnyCall(3, {}, "display");
   EXPECT_TRUE(EnumDisplaySettingsA(nullptr, 0, &record));
-  EXPECT_FALSE(win32test::anyDisplayCallFailed());
+  EXPECT_FALSE(win32test::callFailed());
   HDC dc = GetDC(nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 0);
-  EXPECT_TRUE(win32test::anyDisplayCallFailed());
+  EXPECT_TRUE(win32test::callFailed());
   EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 600);
-  EXPECT_EQ(win32test::displayCallsSinceFailAny(), 4u);
+  EXPECT_EQ(win32test::failableCalls(), 4u);
   ReleaseDC(nullptr, dc);
 }
 

@@ -1,6 +1,8 @@
 // The fault points of the failable functions, short writes, listings broken off part-way
 // and the GlobalAlloc call count: what sweeps arm, answered as Windows answers those
 // failures.
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <commctrl.h>
@@ -255,6 +257,68 @@ TEST_F(FaultPoints, EachFailableFunctionFailsWhenArmedWithItsUsualError) {
 TEST_F(FaultPoints, OnlyFailableFunctionsCanBeArmed) {
   EXPECT_THROW(win32test::failCall("GetTickCount", 1), std::invalid_argument);
   EXPECT_THROW(win32test::callsOf("NoSuchFunction"), std::invalid_argument);
+  EXPECT_THROW(win32test::failCall("ReadFile", 1, win32test::Variant()), std::invalid_argument) << "no variant";
+  EXPECT_THROW(win32test::failAnyCall(1, {}, "kernel33"), std::invalid_argument);
+}
+
+// One list of every library's points, each named once, with a variant only where the call
+// can go part of the way.
+TEST_F(FaultPoints, OneListOfEveryLibrarysPoints) {
+  std::set<std::string> libraries, names;
+  std::map<std::string, std::string> variants;
+  for (const win32test::FaultPoint& point : win32test::faultPoints()) {
+    libraries.insert(point.library);
+    EXPECT_TRUE(names.insert(point.name).second) << point.name << " twice";
+    if (point.variant != nullptr) variants[point.name] = point.variant;
+  }
+  EXPECT_EQ(libraries, (std::set<std::string>{"advapi32", "comctl32", "display", "gdi32", "kernel32", "shell32",
+                                              "user32", "winmm", "wsock32"}));
+  EXPECT_EQ(variants, (std::map<std::string, std::string>{{"FindFirstFileA", "broken listing"},
+                                                          {"WriteFile", "short write"}}));
+}
+
+// The n-th call of any point of one kind: another library's calls do not count toward it,
+// and a variant's kind fails its points with the variant.
+TEST_F(FaultPoints, AnyCallOfOneKind) {
+  const Subject subject{temp / "kind.bin", nullptr};
+  writeFile(subject.file, "abcdefgh");
+  win32test::failAnyCall(2, {}, "gdi32");
+  EXPECT_TRUE(MakesAFont(subject));
+  EXPECT_TRUE(HasAttributes(subject)) << "a kernel32 call";
+  EXPECT_FALSE(win32test::callFailed());
+  EXPECT_FALSE(MakesAFont(subject));
+  EXPECT_TRUE(win32test::callFailed());
+  EXPECT_EQ(win32test::failedCall(), "CreateFontIndirectA");
+
+  HANDLE handle = openFile(temp / "short.bin", GENERIC_WRITE, CREATE_ALWAYS);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  win32test::failAnyCall(1, {}, "short write");
+  EXPECT_EQ(win32test::failedCall(), "");
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(handle, "abcdef", 6, &written, nullptr));
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(win32test::failedCall(), "WriteFile");
+  ASSERT_TRUE(CloseHandle(handle));
+}
+
+// Several calls of one point may be armed; n = 0 takes back every one, those for every
+// call included.
+TEST_F(FaultPoints, ArmingsOfOnePoint) {
+  const Subject subject{temp / "armed.bin", nullptr};
+  writeFile(subject.file, "abcdefgh");
+  win32test::failCall("GetFileAttributesA", 1);
+  win32test::failCall("GetFileAttributesA", 3, ERROR_GEN_FAILURE);
+  const DWORD errors[] = {ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_GEN_FAILURE, ERROR_SUCCESS};
+  for (DWORD error : errors) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(HasAttributes(subject), error == ERROR_SUCCESS) << error;
+    EXPECT_EQ(GetLastError(), error);
+  }
+
+  win32test::failEveryCall("GetFileAttributesA");
+  for (int call = 0; call < 3; ++call) EXPECT_FALSE(HasAttributes(subject)) << call;
+  win32test::failCall("GetFileAttributesA", 0);
+  EXPECT_TRUE(HasAttributes(subject));
 }
 
 TEST_F(FaultPoints, AnyFailableCallByCountAcrossLibraries) {
@@ -300,14 +364,14 @@ TEST_F(FaultPoints, AShortWriteReportsTheHalfItWrote) {
   const std::string file = temp / "short.bin";
   HANDLE handle = openFile(file, GENERIC_WRITE, CREATE_ALWAYS);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-  win32test::shortWrite(2);
+  win32test::failCall("WriteFile", 2, win32test::Variant());
   DWORD written = 0;
   EXPECT_TRUE(WriteFile(handle, "abcd", 4, &written, nullptr));
   EXPECT_EQ(written, 4u);
-  EXPECT_FALSE(win32test::shortWriteMade());
+  EXPECT_TRUE(win32test::failurePending("WriteFile"));
   EXPECT_TRUE(WriteFile(handle, "efghi", 5, &written, nullptr));
   EXPECT_EQ(written, 2u);
-  EXPECT_TRUE(win32test::shortWriteMade());
+  EXPECT_FALSE(win32test::failurePending("WriteFile"));
   EXPECT_TRUE(WriteFile(handle, "jk", 2, &written, nullptr));
   EXPECT_EQ(written, 2u);
   ASSERT_TRUE(CloseHandle(handle));
@@ -317,7 +381,7 @@ TEST_F(FaultPoints, AShortWriteReportsTheHalfItWrote) {
 TEST_F(FaultPoints, AListingBrokenOffPartWay) {
   writeFile(temp / "a", "");
   writeFile(temp / "b", "");
-  win32test::failListingAfter(temp.path(), 3, ERROR_READ_FAULT);
+  win32test::failEveryCall("FindFirstFileA", win32test::Variant(3, ERROR_READ_FAULT), temp.path());
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA((temp.path() + "/*").c_str(), &data);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
@@ -331,22 +395,34 @@ TEST_F(FaultPoints, AListingBrokenOffPartWay) {
   EXPECT_TRUE(FindClose(search));
 
   // Broken before its first entry, the listing cannot start.
-  win32test::failListingAfter(temp.path(), 0, ERROR_ACCESS_DENIED);
+  win32test::failCall("FindFirstFileA", 0);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, temp.path());
   EXPECT_EQ(FindFirstFileA((temp.path() + "/*").c_str(), &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  // Broken without a measure, it gives half its entries, then the usual error.
+  win32test::failCall("FindFirstFileA", 0);
+  win32test::failCall("FindFirstFileA", 1, win32test::Variant());
+  search = FindFirstFileA((temp.path() + "/*").c_str(), &data);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(FindNextFileA(search, &data));
+  EXPECT_STREQ(data.cFileName, "..");
+  EXPECT_FALSE(FindNextFileA(search, &data));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(FindClose(search));
 }
 
 TEST_F(FaultPoints, GlobalAllocCallsAreCounted) {
-  const unsigned before = win32test::globalAllocCalls();
+  const unsigned before = win32test::callsOf("GlobalAlloc");
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
   block = GlobalReAlloc(block, 8, GMEM_MOVEABLE);
-  EXPECT_EQ(win32test::globalAllocCalls(), before + 2);
-  win32test::failGlobalAllocCall(2);
-  EXPECT_TRUE(win32test::globalAllocFailurePending());
+  EXPECT_EQ(win32test::callsOf("GlobalAlloc"), before + 2);
+  win32test::failCall("GlobalAlloc", 2);
+  EXPECT_TRUE(win32test::failurePending("GlobalAlloc"));
   HGLOBAL other = GlobalAlloc(GMEM_FIXED, 1);
-  EXPECT_TRUE(win32test::globalAllocFailurePending());
+  EXPECT_TRUE(win32test::failurePending("GlobalAlloc"));
   EXPECT_EQ(GlobalReAlloc(block, 16, GMEM_MOVEABLE), nullptr);
-  EXPECT_FALSE(win32test::globalAllocFailurePending());
+  EXPECT_FALSE(win32test::failurePending("GlobalAlloc"));
   GlobalFree(other);
   GlobalFree(block);
 }

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,60 @@ TEST_F(Find, ListsDotEntriesFirstThenEveryEntryInNameOrder) {
     ASSERT_EQ(listing.error, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(listing.names(), (std::vector<std::string>{".", "..", ".hidden", "A.TXT", "b.txt", "sub"}));
   }
+}
+
+// Names sort by their ASCII upper case compared byte by byte (unsigned), so "_" comes after
+// the letters and names outside ASCII last; names alike in upper case sort by their bytes.
+TEST_F(Find, OrdersNamesByTheirUpperCaseThenByTheirBytes) {
+  const std::string folder = temp / "order";
+  makeFolder(folder);
+  for (const char* name : {"_x", u8"\u00E9t\u00E9", "b", "Zeta", "a", "a*", "ab", "a-name-longer-than-sixteen.txt",
+                           "a b", "A", "B"}) {
+    writeFile(folder + "/" + name, "");
+  }
+  EXPECT_EQ(findAll(folder + "/*").names(),
+            (std::vector<std::string>{".", "..", "A", "a", "a b", "a-name-longer-than-sixteen.txt", "ab", u8"a\uF02A",
+                                      "B", "b", "Zeta", "_x", u8"\u00E9t\u00E9"}));
+}
+
+// Names ending just where longer ones sharing their start in other case go on come first.
+TEST_F(Find, OrdersANameBeforeTheLongerOnesItStarts) {
+  const std::string folder = temp / "ends";
+  makeFolder(folder);
+  for (const char* name : {"ABCDEFGHi", "abcdefgh", "ABCDEFGHIJKLMNOPq", "abcdefghijklmnop", "ABCDEFG", "abcdefgh_"}) {
+    writeFile(folder + "/" + name, "");
+  }
+  EXPECT_EQ(findAll(folder + "/*").names(),
+            (std::vector<std::string>{".", "..", "ABCDEFG", "abcdefgh", "ABCDEFGHi", "abcdefghijklmnop",
+                                      "ABCDEFGHIJKLMNOPq", "abcdefgh_"}));
+}
+
+// Many names sharing long starts in mixed case, some alike but for case, some ending where
+// others go on: the order is the one a plain sort by upper case, then bytes, gives.
+TEST_F(Find, OrdersManyNamesSharingLongStarts) {
+  const std::string folder = temp / "many";
+  makeFolder(folder);
+  const char* const starts[] = {"shared-start-of-names-", "Shared-Start-Of-Names-", "SHARED-START", "shared-s", "Sh"};
+  std::vector<std::string> names;
+  for (int i = 0; i < 250; ++i) {
+    std::string name = starts[i % 5];
+    if (i % 13 != 0) name += std::to_string(i * 7919 % 97);  // else the start alone
+    if (i % 7 == 0) name += u8"\u00E9";
+    if (i % 11 == 0) name += "_tail";
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    writeFile(folder + "/" + name, "");
+  }
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ka = upper(a), kb = upper(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  names.insert(names.begin(), {".", ".."});
+  EXPECT_EQ(findAll(folder + "/*").names(), names);
 }
 
 TEST_F(Find, ReportsAttributesAndSizes) {
@@ -172,6 +227,31 @@ TEST_F(Find, HiddenByDosAttributes) {
   EXPECT_EQ(GetFileAttributesA(marked.c_str()), FILE_ATTRIBUTE_HIDDEN);
 }
 
+// "." describes the folder listed and ".." its parent, their marks read as any entry's.
+TEST_F(Find, DotEntriesCarryTheirFoldersHiddenMarks) {
+  const std::string folder = temp / "marked";
+  makeFolder(folder);
+  makeFolder(folder + "/inner");
+  if (setxattr(folder.c_str(), "user.DOSATTRIB", "0x12", 5, 0) != 0) {
+    GTEST_SKIP() << "the file system takes no user attributes: " << std::strerror(errno);
+  }
+  struct Case {
+    std::string pattern;
+    DWORD dot;
+    DWORD dotDot;
+  };
+  const DWORD hiddenFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+  for (const Case& c : {Case{folder + "/*", hiddenFolder, FILE_ATTRIBUTE_DIRECTORY},
+                        Case{folder + "/inner/*", FILE_ATTRIBUTE_DIRECTORY, hiddenFolder}}) {
+    SCOPED_TRACE(c.pattern);
+    const Listing listing = findAll(c.pattern);
+    ASSERT_NE(listing.entry("."), nullptr);
+    ASSERT_NE(listing.entry(".."), nullptr);
+    EXPECT_EQ(listing.entry(".")->dwFileAttributes, c.dot);
+    EXPECT_EQ(listing.entry("..")->dwFileAttributes, c.dotDot);
+  }
+}
+
 TEST_F(Find, ReadOnlyWhenTheOwnerCannotWrite) {
   ASSERT_EQ(chmod((temp / "b.txt").c_str(), 0444), 0);
   EXPECT_EQ(findAll(temp / "b.txt").entries.at(0).dwFileAttributes, FILE_ATTRIBUTE_READONLY);
@@ -219,7 +299,7 @@ TEST_F(Find, ListingIsASnapshotTakenAtTheFirstCall) {
 }
 
 TEST_F(Find, ChosenFolderFailsToList) {
-  win32test::failListing(temp / "sub", ERROR_ACCESS_DENIED);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, temp / "sub");
   for (const std::string& pattern : {temp / "sub/*.*", windowsPath(temp / "sub") + "\\*.*", temp / "sub//x.txt"}) {
     SCOPED_TRACE(pattern);
     EXPECT_EQ(findAll(pattern).error, static_cast<DWORD>(ERROR_ACCESS_DENIED));

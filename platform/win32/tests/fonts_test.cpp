@@ -57,12 +57,14 @@ TEST_F(FontResources, FilesWithoutFontsAddNothing) {
 }
 
 TEST_F(FontResources, FailureControlAndRemovableExports) {
-  win32test::failFontResources(ERROR_ACCESS_DENIED);
+  for (const char* call : {"AddFontResourceExA", "RemoveFontResourceExA"}) {
+    win32test::failEveryCall(call, ERROR_ACCESS_DENIED);
+  }
   SetLastError(0);
   EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr));
-  win32test::failFontResources(0);
+  for (const char* call : {"AddFontResourceExA", "RemoveFontResourceExA"}) win32test::failCall(call, 0);
   EXPECT_EQ(AddFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr), 1);
   EXPECT_TRUE(RemoveFontResourceExA(kFont.c_str(), FR_PRIVATE, nullptr));
 

@@ -162,7 +162,7 @@ TEST_F(GlobalMemory, BadHandlesFailWithInvalidHandle) {
 }
 
 TEST_F(GlobalMemory, InjectedFailureHitsTheChosenCall) {
-  win32test::failGlobalAllocCall(3);
+  win32test::failCall("GlobalAlloc", 3);
   HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 8);
   ASSERT_NE(first, nullptr);
   fill(first, 8);
@@ -183,12 +183,12 @@ TEST_F(GlobalMemory, InjectedFailureHitsTheChosenCall) {
 }
 
 TEST_F(GlobalMemory, InjectedFailureOfGlobalAlloc) {
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   SetLastError(0);
   EXPECT_EQ(GlobalAlloc(GPTR, 8), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   win32test::reset();
   HGLOBAL block = GlobalAlloc(GPTR, 8);
   EXPECT_NE(block, nullptr);

@@ -188,7 +188,7 @@ TEST_F(Mixer, EachCallFailsWhenATestSaysSo) {
     }
   };
   for (const Call& call : calls) {
-    win32test::failMixerCall(call.name, 2, MMSYSERR_NODRIVER);
+    win32test::failCall(call.name, 2, MMSYSERR_NODRIVER);
     EXPECT_EQ(call.run(), MMSYSERR_NOERROR) << call.name;
     closeOpened();
     written[0] = 0x4321;
@@ -200,23 +200,23 @@ TEST_F(Mixer, EachCallFailsWhenATestSaysSo) {
     closeOpened();
   }
   EXPECT_EQ(win32test::speakerVolume(), (std::array<DWORD, 2>{0x1234, 0x1234}));
-  EXPECT_THROW(win32test::failMixerCall("mixerClose", 1), std::invalid_argument);
+  EXPECT_THROW(win32test::failCall("mixerClose", 1), std::invalid_argument);
 }
 
 TEST_F(Mixer, TheNthCallOfAnyKindFails) {
-  win32test::failAnyMixerCall(3);
+  win32test::failAnyCall(3, {}, "winmm");
   HMIXER mixer = nullptr;
   ASSERT_EQ(mixerOpen(&mixer, 0, 0, 0, 0), MMSYSERR_NOERROR);
   MIXERLINEA line = speakers_;
   EXPECT_EQ(mixerGetLineInfoA(reinterpret_cast<HMIXEROBJ>(mixer), &line, MIXER_GETLINEINFOF_COMPONENTTYPE),
             MMSYSERR_NOERROR);
-  EXPECT_FALSE(win32test::anyMixerCallFailed());
+  EXPECT_FALSE(win32test::callFailed());
   std::vector<DWORD> value(1);
   EXPECT_EQ(Values(volume_, value, false), MMSYSERR_ERROR);
-  EXPECT_TRUE(win32test::anyMixerCallFailed());
-  EXPECT_EQ(win32test::mixerCallsSinceFailAny(), 3u);
+  EXPECT_TRUE(win32test::callFailed());
+  EXPECT_EQ(win32test::failableCalls(), 3u);
   EXPECT_EQ(mixerClose(mixer), MMSYSERR_NOERROR);  // never a failure point
-  EXPECT_EQ(win32test::mixerCallsSinceFailAny(), 3u);
+  EXPECT_EQ(win32test::failableCalls(), 3u);
   EXPECT_EQ(Values(volume_, value, false), MMSYSERR_NOERROR);
 }
 

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -39,6 +40,19 @@ TEST_F(Modules, ExportsAreTheFunctionsThemselves) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(CloseHandle(file));
   FreeLibrary(kernel32);
+}
+
+// The export tables hold Win32 functions only: each name is a C function the substitute
+// defines under that name, never a test control.
+TEST_F(Modules, ExportTablesHoldOnlyWin32Functions) {
+  void* substitute = dlopen(KZV_VERSIONED_MODULE, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(substitute, nullptr);
+  const std::vector<std::string> names = win32test::systemExports();
+  EXPECT_GT(names.size(), 100u);
+  for (const std::string& name : names) {
+    EXPECT_NE(dlsym(substitute, name.c_str()), nullptr) << name << " is no C function of the substitute";
+  }
+  dlclose(substitute);
 }
 
 TEST_F(Modules, RemovedExportIsNotFoundUntilRestored) {

@@ -1,4 +1,5 @@
 // The simulated registry's starting keys and its test controls.
+#include <functional>
 #include <string>
 
 #include "test_support.h"
@@ -42,12 +43,52 @@ TEST_F(Registry, TestsChangeValuesAndResetRestoresThem) {
 }
 
 TEST_F(Registry, ChosenCallFails) {
-  win32test::failRegistryCall(2, ERROR_ACCESS_DENIED);
+  win32test::failAnyCall(2, ERROR_ACCESS_DENIED, "advapi32");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kQuickTimeKey, 0, KEY_READ, &key), ERROR_SUCCESS);
   EXPECT_EQ(RegQueryValueExA(key, "QTSysDir", nullptr, nullptr, nullptr, nullptr), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegQueryValueExA(key, "QTSysDir", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS) << "once";
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+// Each registry call fails by name, with the usual error or the one chosen, and changes
+// nothing.
+TEST_F(Registry, EachCallFailsByName) {
+  const char kKey[] = "Software\\KZV\\Failing";
+  win32test::setRegistryString(HKEY_CURRENT_USER, kKey, "kept", "value");
+  const struct {
+    const char* function;
+    std::function<LONG()> call;
+  } calls[] = {
+      {"RegOpenKeyExA",
+       [&] {
+         HKEY key = nullptr;
+         const LONG error = RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key);
+         if (error == ERROR_SUCCESS) RegCloseKey(key);
+         return error;
+       }},
+      {"RegCreateKeyExA",
+       [&] {
+         HKEY key = nullptr;
+         const LONG error =
+             RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+         if (error == ERROR_SUCCESS) RegCloseKey(key);
+         return error;
+       }},
+      {"RegQueryValueExA",
+       [&] { return RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, nullptr); }},
+      {"RegSetValueExA",
+       [&] { return RegSetValueExA(HKEY_CURRENT_USER, "x", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2); }},
+      {"RegDeleteValueA", [&] { return RegDeleteValueA(HKEY_CURRENT_USER, "x"); }},
+      {"RegDeleteKeyA", [&] { return RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KZV\\Gone"); }},
+  };
+  for (const auto& c : calls) {
+    win32test::failCall(c.function, 1);
+    win32test::failCall(c.function, 2, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(c.call(), ERROR_NOT_ENOUGH_MEMORY) << c.function;
+    EXPECT_EQ(c.call(), ERROR_ACCESS_DENIED) << c.function;
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kKey, "kept"), "value") << c.function;
+  }
 }
 
 TEST_F(Registry, OpenKeysAreHandlesOfTheProcess) {

@@ -121,11 +121,11 @@ TEST_F(ShellFolders, OverridesAndFailuresAreTestControls) {
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, wide), S_OK);
   EXPECT_EQ(std::u16string(wide), std::u16string(parent.begin(), parent.end()) + u"B\u00FCcher");
 
-  win32test::failShellFolders(E_FAIL);
+  for (const char* call : {"SHGetFolderPathA", "SHGetFolderPathW"}) win32test::failEveryCall(call);
   EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, narrow), E_FAIL);
   EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, wide), E_FAIL);
   EXPECT_EQ(wide[0], 0);
-  win32test::failShellFolders(S_OK);
+  for (const char* call : {"SHGetFolderPathA", "SHGetFolderPathW"}) win32test::failCall(call, 0);
   EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, narrow), S_OK);
 
   win32test::setShellFolder(CSIDL_PERSONAL, "");

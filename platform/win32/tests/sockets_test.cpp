@@ -197,13 +197,13 @@ TEST_F(HostsFile, AnUnreadableFileIsPassedOver) {
 }
 
 TEST_F(Sockets, FailureControl) {
-  win32test::failHostLookups(WSATRY_AGAIN);
+  for (const char* call : {"gethostbyname", "gethostbyaddr"}) win32test::failEveryCall(call, WSATRY_AGAIN);
   const unsigned char loopback[4] = {127, 0, 0, 1};
   EXPECT_EQ(gethostbyname("localhost"), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSATRY_AGAIN);
   EXPECT_EQ(gethostbyaddr(reinterpret_cast<const char*>(loopback), 4, AF_INET), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSATRY_AGAIN);
-  win32test::failHostLookups(0);
+  for (const char* call : {"gethostbyname", "gethostbyaddr"}) win32test::failCall(call, 0);
   EXPECT_NE(gethostbyname("localhost"), nullptr) << "error " << WSAGetLastError();
 }
 

@@ -36,14 +36,16 @@ TEST_F(SystemFolders, DefaultsAreFoldersOfThisMachineAndTestsMaySetThem) {
 }
 
 TEST_F(SystemFolders, FailureControl) {
-  win32test::failSystemDirectories(ERROR_ACCESS_DENIED);
+  for (const char* call : {"GetWindowsDirectoryA", "GetSystemDirectoryA"}) {
+    win32test::failEveryCall(call, ERROR_ACCESS_DENIED);
+  }
   char buffer[MAX_PATH];
   for (auto function : {&GetWindowsDirectoryA, &GetSystemDirectoryA}) {
     SetLastError(0);
     EXPECT_EQ(function(buffer, sizeof buffer), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   }
-  win32test::failSystemDirectories(0);
+  for (const char* call : {"GetWindowsDirectoryA", "GetSystemDirectoryA"}) win32test::failCall(call, 0);
   EXPECT_EQ(windowsDirectory(), "/usr");
 }
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include <windows.h>
-#include <win32_display_test_control.h>
+#include <win32_seam/display.h>
 
 #include "common/errors.h"
 #include "common/process_wide.h"
@@ -29,7 +29,7 @@ const win32::ResetHook resetCursor([] {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 int cursorDisplayCount() {
   Cursor& state = cursor();
@@ -43,7 +43,7 @@ unsigned showCursorCalls() {
   return state.calls;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -6,11 +6,12 @@
 
 #include "common/display.h"
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/system_library.h"
 
 namespace {
 
-using win32test::DisplayMode;
+using win32::seam::DisplayMode;
 
 bool isPrimaryDisplay(LPCSTR deviceName) {
   if (deviceName == nullptr) return true;
@@ -65,7 +66,9 @@ struct Change {
 };
 
 Change changeSettings(win32::Display& state, const DEVMODEA* record, DWORD flags) {
-  if (state.failures.fails(win32::DisplayCall::ChangeDisplaySettings)) return {DISP_CHANGE_FAILED, nullptr};
+  if (const auto failure = win32::failureOf(win32::Failable::ChangeDisplaySettingsA)) {
+    return {static_cast<LONG>(failure->error), nullptr};
+  }
   if (state.modes.empty()) return {DISP_CHANGE_FAILED, nullptr};
   const DisplayMode* target = record == nullptr ? &state.modes[state.registry] : modeAskedFor(state, *record);
   if (target == nullptr) return {DISP_CHANGE_BADMODE, nullptr};
@@ -81,7 +84,7 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
     if (lpDevMode == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(win32::DisplayCall::EnumDisplaySettings)) return FALSE;
+    if (win32::failsNow(win32::Failable::EnumDisplaySettingsA)) return FALSE;
     if (!isPrimaryDisplay(lpszDeviceName)) return FALSE;
     std::size_t index = iModeNum;
     if (iModeNum == ENUM_CURRENT_SETTINGS) index = state.current;
@@ -97,7 +100,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags) {
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
     const Change change = changeSettings(state, lpDevMode, dwFlags);
-    win32test::DisplayChange seen{lpDevMode != nullptr, dwFlags, 0, {}, change.result};
+    win32::seam::DisplayChange seen{lpDevMode != nullptr, dwFlags, 0, {}, change.result};
     if (lpDevMode != nullptr) {
       seen.fields = lpDevMode->dmFields;
       seen.asked = {lpDevMode->dmPelsWidth, lpDevMode->dmPelsHeight, lpDevMode->dmBitsPerPel,

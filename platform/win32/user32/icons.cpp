@@ -6,7 +6,7 @@
 // unused. DrawIcon draws at the system's icon size, 32 x 32.
 #include <windows.h>
 
-#include <win32_test_graphics.h>
+#include <win32_seam/graphics.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -227,7 +227,7 @@ BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
 
 }  // extern "C"
 
-namespace win32test {
+namespace win32::seam {
 
 std::size_t liveIcons() {
   auto& objects = win32::user32::userObjects();
@@ -235,7 +235,7 @@ std::size_t liveIcons() {
   return objects.iconCount();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <windows.h>
-#include <win32_test_machine.h>
+#include <win32_seam/machine.h>
 
 #include "common/errors.h"
 #include "common/process_wide.h"
@@ -92,7 +92,7 @@ bool isKey(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void holdKey(int virtualKey) {
   if (!isKey(virtualKey)) return;
@@ -108,7 +108,7 @@ void releaseKey(int virtualKey) {
   state.held.reset(static_cast<std::size_t>(virtualKey));
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include <win32_test_windows.h>
+#include <win32_seam/window_objects.h>
 
 #include "common/errors.h"
 #include "common/process_wide.h"
@@ -20,7 +20,7 @@ using win32::fail;
 struct MessageBoxes {
   std::mutex mutex;
   int answer = 0;
-  std::vector<win32test::MessageBoxShown> shown;
+  std::vector<win32::seam::MessageBoxShown> shown;
 };
 
 MessageBoxes& messageBoxes() { return win32::processWide<MessageBoxes>(); }
@@ -58,7 +58,7 @@ bool ownerIsValid(HWND owner) {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void answerMessageBoxes(int button) {
   MessageBoxes& boxes = messageBoxes();
@@ -72,7 +72,7 @@ std::vector<MessageBoxShown> messageBoxesShown() {
   return boxes.shown;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

@@ -4,6 +4,7 @@
 
 #include "common/display.h"
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/system_library.h"
 #include "user32/window_dc.h"
 
@@ -35,7 +36,7 @@ HDC WINAPI GetDC(HWND hWnd) {
     if (!isScreen(hWnd)) return win32::user32::windowDeviceContext(hWnd);
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
-    if (state.failures.fails(win32::DisplayCall::GetDC)) return nullptr;
+    if (win32::failsNow(win32::Failable::GetDC)) return nullptr;
     return newScreenDeviceContext(state);
   });
 }
@@ -46,7 +47,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
     win32::Display& state = win32::display();
     std::lock_guard lock(state.mutex);
     const bool released = state.deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;
-    const bool failing = state.failures.fails(win32::DisplayCall::ReleaseDC);
+    const bool failing = win32::failsNow(win32::Failable::ReleaseDC);
     return released && !failing ? 1 : 0;
   });
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include <win32_test_windows.h>
+#include <win32_seam/window_objects.h>
 
 #include "common/process_wide.h"
 #include "common/system_library.h"
@@ -138,7 +138,7 @@ std::uintptr_t UserObjects::newHandleValue() {
 
 }  // namespace win32::user32
 
-namespace win32test {
+namespace win32::seam {
 
 std::size_t liveWindows() {
   auto& objects = win32::user32::userObjects();
@@ -158,4 +158,4 @@ std::size_t registeredWindowClasses() {
   return objects.programClassCount();
 }
 
-}  // namespace win32test
+}  // namespace win32::seam

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/errors.h"
+#include "common/fault_points.h"
 #include "common/system_library.h"
 #include "winmm/mixer_device.h"
 
@@ -14,7 +15,7 @@ using win32::winmm::ControlSpec;
 using win32::winmm::kControls;
 using win32::winmm::kLines;
 using win32::winmm::LineSpec;
-using win32::winmm::MixerCall;
+using win32::Failable;
 using win32::winmm::MixerDevice;
 using win32::winmm::mixerDevice;
 
@@ -191,11 +192,11 @@ DWORD* detailValue(const MIXERCONTROLDETAILS& details, DWORD channel) {
 // The work of a mixer call that names a mixer: the device locked, the call counted for
 // armed failures, the mixer checked.
 template <typename Body>
-MMRESULT mixerCall(MixerCall call, HMIXEROBJ object, DWORD flags, Body&& body) {
+MMRESULT mixerCall(Failable call, HMIXEROBJ object, DWORD flags, Body&& body) {
   return win32::guarded(static_cast<MMRESULT>(MMSYSERR_NOMEM), [&]() -> MMRESULT {
     MixerDevice& device = mixerDevice();
     std::lock_guard lock(device.mutex);
-    if (const std::optional<MMRESULT> failure = device.failure(call)) return *failure;
+    if (const auto failure = win32::failureOf(call)) return static_cast<MMRESULT>(failure->error);
     const MMRESULT named = checkMixerObject(device, object, flags);
     if (named != MMSYSERR_NOERROR) return named;
     return body(device);
@@ -208,7 +209,7 @@ MMRESULT mixerCall(MixerCall call, HMIXEROBJ object, DWORD flags, Body&& body) {
 static_assert(MIXER_GETCONTROLDETAILSF_VALUE == MIXER_SETCONTROLDETAILSF_VALUE &&
               MIXER_GETCONTROLDETAILSF_QUERYMASK == MIXER_SETCONTROLDETAILSF_QUERYMASK);
 template <typename Body>
-MMRESULT valueCall(MixerCall call, HMIXEROBJ object, LPMIXERCONTROLDETAILS details, DWORD flags, Body&& body) {
+MMRESULT valueCall(Failable call, HMIXEROBJ object, LPMIXERCONTROLDETAILS details, DWORD flags, Body&& body) {
   return mixerCall(call, object, flags, [&](MixerDevice& device) -> MMRESULT {
     if ((flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) != MIXER_GETCONTROLDETAILSF_VALUE) return MMSYSERR_INVALFLAG;
     const ControlSpec* control = nullptr;
@@ -237,7 +238,7 @@ MMRESULT WINAPI mixerOpen(LPHMIXER phmx, UINT uMxId, DWORD_PTR, DWORD_PTR, DWORD
     *phmx = nullptr;
     MixerDevice& device = mixerDevice();
     std::lock_guard lock(device.mutex);
-    if (const std::optional<MMRESULT> failure = device.failure(MixerCall::Open)) return *failure;
+    if (const auto failure = win32::failureOf(Failable::mixerOpen)) return static_cast<MMRESULT>(failure->error);
     if ((fdwOpen & MIXER_OBJECTF_TYPEMASK) != MIXER_OBJECTF_MIXER) return MMSYSERR_INVALFLAG;
     if (uMxId >= deviceCount(device)) return MMSYSERR_BADDEVICEID;
     std::uintptr_t handle = device.nextHandle;
@@ -259,7 +260,7 @@ MMRESULT WINAPI mixerClose(HMIXER hmx) {
 }
 
 MMRESULT WINAPI mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA pmxl, DWORD fdwInfo) {
-  return mixerCall(MixerCall::GetLineInfo, hmxobj, fdwInfo, [&](MixerDevice&) -> MMRESULT {
+  return mixerCall(Failable::mixerGetLineInfoA, hmxobj, fdwInfo, [&](MixerDevice&) -> MMRESULT {
     if (pmxl == nullptr || pmxl->cbStruct < sizeof(MIXERLINEA)) return MMSYSERR_INVALPARAM;
     const std::optional<const LineSpec*> line = lineForQuery(fdwInfo & MIXER_GETLINEINFOF_QUERYMASK, *pmxl);
     if (!line) return MMSYSERR_INVALFLAG;
@@ -270,7 +271,7 @@ MMRESULT WINAPI mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA pmxl, DWORD fdw
 }
 
 MMRESULT WINAPI mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA pmxlc, DWORD fdwControls) {
-  return mixerCall(MixerCall::GetLineControls, hmxobj, fdwControls, [&](MixerDevice&) -> MMRESULT {
+  return mixerCall(Failable::mixerGetLineControlsA, hmxobj, fdwControls, [&](MixerDevice&) -> MMRESULT {
     if (pmxlc == nullptr || pmxlc->cbStruct < sizeof(MIXERLINECONTROLSA)) return MMSYSERR_INVALPARAM;
     if (pmxlc->pamxctrl == nullptr || pmxlc->cbmxctrl < sizeof(MIXERCONTROLA) || pmxlc->cControls == 0) {
       return MMSYSERR_INVALPARAM;
@@ -280,7 +281,7 @@ MMRESULT WINAPI mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA pmx
 }
 
 MMRESULT WINAPI mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails) {
-  return valueCall(MixerCall::GetControlDetails, hmxobj, pmxcd, fdwDetails,
+  return valueCall(Failable::mixerGetControlDetailsA, hmxobj, pmxcd, fdwDetails,
                    [&](const ControlSpec&, std::array<DWORD, 2>& values, DWORD kept) {
                      if (pmxcd->cChannels == 1) {
                        // All channels read as one: the loudest.
@@ -294,7 +295,7 @@ MMRESULT WINAPI mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS 
 }
 
 MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails) {
-  return valueCall(MixerCall::SetControlDetails, hmxobj, pmxcd, fdwDetails,
+  return valueCall(Failable::mixerSetControlDetails, hmxobj, pmxcd, fdwDetails,
                    [&](const ControlSpec& control, std::array<DWORD, 2>& values, DWORD kept) {
                      for (DWORD channel = 0; channel < kept; ++channel) {
                        const DWORD given = *detailValue(*pmxcd, pmxcd->cChannels == 1 ? 0 : channel);

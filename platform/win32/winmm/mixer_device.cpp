@@ -1,8 +1,6 @@
 #include "winmm/mixer_device.h"
 
-#include <win32_test_machine.h>
-
-#include <stdexcept>
+#include <win32_seam/machine.h>
 
 #include "common/process_wide.h"
 #include "common/reset_hooks.h"
@@ -34,9 +32,6 @@ constexpr DWORD kSpeakerVolume = 1;
 constexpr DWORD kSpeakerMute = 2;
 constexpr DWORD kRecordingVolume = 3;
 
-// True when this call is the armed one.
-bool fires(ArmedFailure& armed) { return armed.countdown != 0 && --armed.countdown == 0; }
-
 const ResetHook resetMixer([] {
   MixerDevice& device = mixerDevice();
   std::lock_guard lock(device.mutex);
@@ -52,55 +47,13 @@ void MixerDevice::reset() {
   values[kSpeakerVolume] = {0xC000, 0xC000};
   values[kSpeakerMute] = {0, 0};
   values[kRecordingVolume] = {0x8000, 0};
-  byFunction_ = {};
-  any_ = {};
-  anyCalls_ = 0;
-  anyFailed_ = false;
-}
-
-std::optional<MMRESULT> MixerDevice::failure(MixerCall function) {
-  ArmedFailure& named = byFunction_[static_cast<std::size_t>(function)];
-  const bool byName = fires(named);
-  ++anyCalls_;
-  const bool byCount = fires(any_);
-  if (byCount) anyFailed_ = true;
-  if (!byName && !byCount) return std::nullopt;
-  const UINT result = byName ? named.result : any_.result;
-  return result != 0 ? result : MMSYSERR_ERROR;
-}
-
-void MixerDevice::failCall(MixerCall function, unsigned n, UINT result) {
-  byFunction_[static_cast<std::size_t>(function)] = {n, result};
-}
-
-void MixerDevice::failAnyCall(unsigned n, UINT result) {
-  any_ = {n, result};
-  anyCalls_ = 0;
-  anyFailed_ = false;
 }
 
 MixerDevice& mixerDevice() { return processWide<MixerDevice>(); }
 
-std::optional<MixerCall> mixerCallNamed(const std::string& function) {
-  static const struct {
-    const char* name;
-    MixerCall call;
-  } kNames[] = {
-      {"mixerOpen", MixerCall::Open},
-      {"mixerGetLineInfoA", MixerCall::GetLineInfo},
-      {"mixerGetLineControlsA", MixerCall::GetLineControls},
-      {"mixerGetControlDetailsA", MixerCall::GetControlDetails},
-      {"mixerSetControlDetails", MixerCall::SetControlDetails},
-  };
-  for (const auto& entry : kNames) {
-    if (function == entry.name) return entry.call;
-  }
-  return std::nullopt;
-}
-
 }  // namespace win32::winmm
 
-namespace win32test {
+namespace win32::seam {
 
 using win32::winmm::MixerDevice;
 using win32::winmm::mixerDevice;
@@ -147,30 +100,4 @@ std::size_t openMixers() {
   return device.openMixers.size();
 }
 
-void failMixerCall(const std::string& function, unsigned n, UINT result) {
-  const std::optional<win32::winmm::MixerCall> call = win32::winmm::mixerCallNamed(function);
-  if (!call) throw std::invalid_argument("no failable mixer call " + function);
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.failCall(*call, n, result);
-}
-
-void failAnyMixerCall(unsigned n, UINT result) {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.failAnyCall(n, result);
-}
-
-unsigned mixerCallsSinceFailAny() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.callsSinceFailAny();
-}
-
-bool anyMixerCallFailed() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.anyFailed();
-}
-
-}  // namespace win32test
+}  // namespace win32::seam

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <winsock.h>
-#include <win32_test_sockets.h>
+#include <win32_seam/sockets.h>
 
 #include "common/errors.h"
 #include "common/fault_points.h"
@@ -30,7 +30,6 @@ struct Sockets {
   std::mutex mutex;
   unsigned started = 0;
   std::vector<HostRecord> testEntries;
-  int failure = 0;
   std::string hostsFile = win32::kSystemHostsFile;
 };
 
@@ -41,7 +40,6 @@ const win32::ResetHook resetSockets([] {
   Sockets& state = sockets();
   std::lock_guard lock(state.mutex);
   state.testEntries.clear();
-  state.failure = 0;
   state.hostsFile = win32::kSystemHostsFile;
 });
 
@@ -102,8 +100,8 @@ bool libraryStarted() {
   return state.started != 0;
 }
 
-// A look-up: refused while a test makes look-ups fail; otherwise the test table's entry
-// that `matches`, else what `resolve` gets from the hosts file and the system resolver.
+// A look-up: the test table's entry that `matches`, else what `resolve` gets from the
+// hosts file and the system resolver.
 template <typename Matches, typename Resolve>
 hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   HostRecord record;
@@ -112,7 +110,6 @@ hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   {
     Sockets& state = sockets();
     std::lock_guard lock(state.mutex);
-    if (state.failure != 0) return noEntry(state.failure);
     const auto found = std::find_if(state.testEntries.begin(), state.testEntries.end(), matches);
     if (found != state.testEntries.end()) {
       record = *found;
@@ -139,7 +136,7 @@ hostent* guardedLookUp(Body&& body) noexcept {
 
 }  // namespace
 
-namespace win32test {
+namespace win32::seam {
 
 void addHostEntry(const std::string& name, const std::vector<std::string>& aliases,
                   const std::vector<std::string>& addresses) {
@@ -160,19 +157,13 @@ void useHostsFile(const std::string& path) {
   state.hostsFile = path;
 }
 
-void failHostLookups(int error) {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  state.failure = error;
-}
-
 unsigned socketsStarted() {
   Sockets& state = sockets();
   std::lock_guard lock(state.mutex);
   return state.started;
 }
 
-}  // namespace win32test
+}  // namespace win32::seam
 
 extern "C" {
 

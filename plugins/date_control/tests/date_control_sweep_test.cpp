@@ -105,9 +105,9 @@ TEST_F(DateControlTest, AParentThatCannotBeSubclassedLeavesThePickerAlone) {
   const LONG original = GetWindowLongA(WindowHandle(), GWL_WNDPROC);
   ObjectRef control = NewControl();
   int& changes = CountValueChanged(control);
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   Place(control);
-  EXPECT_FALSE(win32test::globalAllocFailurePending()) << "the subclass's record was asked for";
+  EXPECT_FALSE(win32test::failurePending("GlobalAlloc")) << "the subclass's record was asked for";
   EXPECT_EQ(GetWindowLongA(WindowHandle(), GWL_WNDPROC), original);
   ASSERT_TRUE(win32test::pickDate(Picker(), {2001, 1, 0, 1, 0, 0, 0, 0}));
   EXPECT_EQ(changes, 0);

@@ -224,7 +224,7 @@ TEST_F(DateControlTest, KeysAndClicks) {
   EXPECT_EQ(macMouseDowns, 0) << "MacMouseDown is never raised";
 }
 
-// The eight entries bound at start are asked for once, while the deliverable loads; what
+// The eight entries bound at start are asked for once, while the plug-in loads; what
 // the control does later goes through the addresses it has.
 TEST_F(DateControlTest, TheEntriesBoundAtStartAreAskedForOnceDuringLoad) {
   const char* const kBoundAtStart[] = {

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <best_seconds.h>
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   const BenchmarkScale scale = rbhost::testing::ScaleFromArguments(argc, argv, 5);
   const int folders = scale.pick(1000, 20);
   constexpr int kFilesPerFolder = 10;
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   for (int f = 0; f < folders; ++f) {
     const std::string folder = "f" + std::to_string(f / 100) + "/g" + std::to_string(f);
     for (int i = 0; i < kFilesPerFolder * scale.pick(10, 1); ++i) {

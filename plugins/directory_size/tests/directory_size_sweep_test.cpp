@@ -1,7 +1,7 @@
 // The walk with every failure point in turn: it either answers the tree's counts or its
 // failure value, and releases what it held.
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 namespace {
 
@@ -13,7 +13,7 @@ class DirectorySizeSweepTest : public rbhost::testing::PluginTest {
 };
 
 TEST_F(DirectorySizeSweepTest, WalkOfATree) {
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   tree.file("a", 10).file(".hidden", 5).file("sub/b", 20).file("sub/deeper/c", 1).folder("empty");
   Sweep("directory walk", [&](rbhost::Host& host, const rbhost::testing::SweepPoint& point) {
     rbhost::testing::SweepAnswer answer;

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 
 using rbhost::ObjectRef;
 using rbhost::Value;
-using rbhost::testing::TempTree;
+using kzv::TempTree;
 
 class DirectorySizeTest : public rbhost::testing::PluginTest {
  protected:
@@ -114,7 +114,7 @@ TEST_F(DirectorySizeTest, CountSumsWrapAt32Bits) {
 TEST_F(DirectorySizeTest, FailuresAnswerNilOrFalse) {
   TempTree tree;
   tree.file("plain", 3).file("sub/locked/x", 1).file("sub/y", 1);
-  win32test::failListing(tree.path("sub/locked"), ERROR_ACCESS_DENIED);
+  win32test::failEveryCall("FindFirstFileA", ERROR_ACCESS_DENIED, tree.path("sub/locked"));
 
   for (const std::string& path : {std::string(), tree.path("plain"), tree.path("missing"), tree.path()}) {
     EXPECT_TRUE(Calculate(path).isNil()) << "path '" << path << "'";
@@ -134,7 +134,8 @@ TEST_F(DirectorySizeTest, ListingBrokenOffPartWayFails) {
   tree.file("a", 1).file("b", 2).file("sub/c", 3).file("sub/d", 4);
   for (const std::string& folder : {tree.path(), tree.path("sub")}) {
     win32test::reset();
-    win32test::failListingAfter(folder, 3, ERROR_READ_FAULT);  // ".", ".." and one entry
+    // ".", ".." and one entry
+    win32test::failEveryCall("FindFirstFileA", win32test::Variant(3, ERROR_READ_FAULT), folder);
     EXPECT_TRUE(Calculate(tree.path()).isNil()) << folder;
     ObjectRef sizer = NewSizer();
     EXPECT_FALSE(Update(sizer, host().folderItem(tree.path()))) << folder;
@@ -178,6 +179,28 @@ TEST_F(DirectorySizeTest, NamesWindowsCannotHoldAreWalked) {
   ASSERT_FALSE(inner.isNil());
   EXPECT_EQ(Int(inner, "FilesCount"), 2);
   EXPECT_EQ(Size(inner, "LogicalTotalSize"), 6);
+}
+
+// Paths longer than the walk's first working storage holds: it grows as the walk goes
+// deeper, and a walk whose storage cannot grow fails, leaving no block behind.
+TEST_F(DirectorySizeTest, DeepPathsGrowTheWorkingStorage) {
+  TempTree tree;
+  std::string folder;
+  for (int level = 0; level < 6; ++level) {
+    folder += (level > 0 ? "/" : "") + std::string(200, static_cast<char>('a' + level));
+    tree.file(folder + "/f", level + 1);
+  }
+  const unsigned before = win32test::callsOf("GlobalAlloc");
+  Value result = Calculate(tree.path());
+  ASSERT_FALSE(result.isNil());
+  EXPECT_EQ(Int(result, "FolderCount"), 6);
+  EXPECT_EQ(Int(result, "FilesCount"), 6);
+  EXPECT_EQ(Size(result, "LogicalTotalSize"), 21);
+
+  const unsigned calls = win32test::callsOf("GlobalAlloc") - before;
+  ASSERT_GE(calls, 2u) << "the storage never grew";
+  win32test::failCall("GlobalAlloc", calls);  // the last growth
+  EXPECT_TRUE(Calculate(tree.path()).isNil());
 }
 
 TEST_F(DirectorySizeTest, PathEndingInBackslashGetsNoSecondOne) {

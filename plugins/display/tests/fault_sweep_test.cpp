@@ -1,11 +1,10 @@
 // A program's use of displays, resolutions and gamma, run with each failure point failed
-// in turn: the sweep harness's kinds (host entries, host allocations, GlobalAlloc,
-// failable Win32 calls, short writes), and every display call of the substitute through
-// the display's own failure control. Every answer is checked against the point: while the
-// failure has not shown, the full correct answer; once it has, the declared failure value,
-// what a display that could not read the system shows, or the correct answer. At every
-// point nothing is leaked, the cursor is shown, and the screen's ramp is restored when
-// the display goes.
+// in turn, for every kind of the sweep harness: host entries, host allocations, and each
+// library's failable Win32 calls, every display call of the substitute among them. Every
+// answer is checked against the point: while the failure has not shown, the full correct
+// answer; once it has, the declared failure value, what a display that could not read the
+// system shows, or the correct answer. At every point nothing is leaked, the cursor is
+// shown, and the screen's ramp is restored when the display goes.
 #include <cstring>
 #include <functional>
 
@@ -259,19 +258,8 @@ TEST_F(FaultSweep, EveryKindOfTheHarness) {
             return RunProgram({[&point] { return point.hit(); }, systemCalls});
           },
           [&] { Prepare(); });
-  EXPECT_GE(counts.points.at(rbhost::testing::FaultKind::GlobalAlloc), 4u)
-      << "the device, its modes, resolutions and ramp buffers";
-}
-
-TEST_F(FaultSweep, DisplayCalls) {
-  const rbhost::testing::FaultControl displayCalls{win32test::failAnyDisplayCall, win32test::anyDisplayCallFailed};
-  const unsigned points = Sweep(
-      "displays, resolutions and gamma", "display call", displayCalls,
-      [&](rbhost::Host&, const rbhost::testing::SweepPoint& point) {
-        return RunProgram({[&point] { return point.hit(); }, true});
-      },
-      [&] { Prepare(); });
-  EXPECT_GT(points, 100u);
+  EXPECT_GE(counts.ofCall("GlobalAlloc"), 4u) << "the device, its modes, resolutions and ramp buffers";
+  EXPECT_GT(counts.of("display call"), 100u);
   EXPECT_GT(shortListings_, 0u) << "a failed enumeration lists fewer modes";
   EXPECT_GT(unknownModesShown_, 0u) << "a failed GetDC or GetDeviceCaps shows -1 for the mode";
 }

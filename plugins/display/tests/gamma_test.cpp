@@ -194,7 +194,7 @@ TEST_F(Gamma, AProgramDroppingItsDisplayDuringAFadeLetsTheFadeFinish) {
 }
 
 TEST_F(Gamma, AFailedRampWriteIsIgnoredAndTheFieldsFollowAsIfItHadGoneThrough) {
-  win32test::failDisplayCall("SetDeviceGammaRamp", 1);
+  win32test::failCall("SetDeviceGammaRamp", 1);
   FadeGamma(500, 0x0000FF);
   EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "the screen kept its ramp";
   EXPECT_EQ(Int(display_, "GammaIntensity"), 500);
@@ -284,9 +284,9 @@ TEST_F(Gamma, NativeGammaSetterIgnoresWhatIsNoRamp) {
 
 TEST_F(Gamma, WithoutASystemRampTheGetterAnswersNilAndFadesBlendTheLinearRamp) {
   display_.reset();
-  win32test::failDisplayCall("GetDeviceGammaRamp", 1);
+  win32test::failCall("GetDeviceGammaRamp", 1);
   display_ = Display();
-  win32test::failDisplayCall("GetDeviceGammaRamp", 1);
+  win32test::failCall("GetDeviceGammaRamp", 1);
   EXPECT_TRUE(Call(display_, "NativeGamma").isNil());
   FadeGamma(1000, 0);
   EXPECT_EQ(win32test::gammaRamp(), win32test::linearGammaRamp());

@@ -58,7 +58,7 @@ class Switching : public DisplayTest {
 
   void FailChanges(const std::vector<unsigned>& calls, unsigned shift = 0) {
     for (unsigned call : calls) {
-      if (call > shift) win32test::failDisplayCall("ChangeDisplaySettingsA", call - shift);
+      if (call > shift) win32test::failCall("ChangeDisplaySettingsA", call - shift);
     }
   }
 
@@ -159,7 +159,7 @@ TEST_F(Switching, AFirstModeWithoutARateIsAppliedWithoutOne) {
   modes[0].frequency = 0;
   win32test::setDisplayModes(modes, kRegistry);
   ObjectRef display = Display();
-  win32test::failDisplayCall("ChangeDisplaySettingsA", 2);
+  win32test::failCall("ChangeDisplaySettingsA", 2);
   EXPECT_TRUE(Call(display, "SwitchTo", {int32_t(800), int32_t(600), int32_t(32), false}).boolean());
   EXPECT_EQ(win32test::displayChanges().back().fields, 0x1C0000u);
   EXPECT_EQ(win32test::currentDisplayMode(), modes[0]);
@@ -188,7 +188,7 @@ TEST_F(Switching, TheSystemsCurrentModeSwitchesBackToTheRegistryMode) {
 
   // A refused return answers false and leaves the display as switched, still taken to be
   // away from the registry mode, so that the next try asks the system again.
-  win32test::failDisplayCall("ChangeDisplaySettingsA", 1);
+  win32test::failCall("ChangeDisplaySettingsA", 1);
   EXPECT_FALSE(Call(fresh, "Switch").boolean());
   EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]);
   EXPECT_EQ(ModeOf(display), kModes[1]);

@@ -3,8 +3,8 @@
 #include <win32_test_control.h>
 #include <win32_test_fonts.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <fstream>
 #include <string>
@@ -41,7 +41,7 @@ TEST_F(FontTest, AFontFileIsActivatedForTheProcessOrTheSystem) {
 }
 
 TEST_F(FontTest, FilesWithoutFontsAndItemsWithoutPaths) {
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   std::ofstream(tree.path("notes.txt")) << "no font in here\n";
   struct Case {
     std::string path;

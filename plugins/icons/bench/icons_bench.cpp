@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <best_seconds.h>
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 #include <win32_test_graphics.h>
 
 #include <cstdio>
@@ -23,7 +23,7 @@
 
 using rbhost::testing::BenchmarkScale;
 using rbhost::testing::BestTime;
-using rbhost::testing::TempTree;
+using kzv::TempTree;
 
 namespace {
 

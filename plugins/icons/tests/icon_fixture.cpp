@@ -103,8 +103,8 @@ std::vector<uint32_t> Row(rbhost::Host& host, const rbhost::ObjectRef& picture, 
 }
 
 void IconTest::SetUp() {
-  tree_ = std::make_unique<rbhost::testing::TempTree>();
-  rbhost::testing::TempTree& tree = *tree_;
+  tree_ = std::make_unique<kzv::TempTree>();
+  kzv::TempTree& tree = *tree_;
   tree.folder("data/mime").folder("data/icons/Adwaita/16x16/places").folder("data/icons/Adwaita/32x32/places");
   tree.folder("data/icons/Adwaita/16x16/mimetypes").folder("data/icons/Adwaita/32x32/mimetypes").folder("folder");
   writeText(tree.path("data/mime/globs2"), "50:text/plain:*.txt\n50:image/png:*.png\n50:image/x-outline:*.outline\n");

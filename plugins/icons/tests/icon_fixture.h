@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_tree.h"
+#include <kzv/temp_tree.h>
 
 namespace icons_test {
 
@@ -50,7 +50,7 @@ class IconTest : public rbhost::testing::PluginTest {
   rbhost::ObjectRef item(const std::string& path) { return host().folderItem(path); }
 
  private:
-  std::unique_ptr<rbhost::testing::TempTree> tree_;
+  std::unique_ptr<kzv::TempTree> tree_;
   std::string savedDataDirs_, savedDataHome_, savedHome_;
 };
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <best_seconds.h>
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +107,7 @@ void Plain(const std::string& path, const unsigned char* bytes, const Sizes& siz
 int main(int argc, char** argv) {
   const BenchmarkScale scale = rbhost::testing::ScaleFromArguments(argc, argv, 5);
   const Sizes sizes = scale.pick(Sizes{1 << 20, 1024}, Sizes{256 << 10, 16});
-  rbhost::testing::TempTree folder;  // removed, with the file, at the end
+  kzv::TempTree folder;  // removed, with the file, at the end
   const std::string path = folder.path("blocks.bin");
   rbhost::Host host;
   host.load(rbhost::testing::PluginPath("KZVLargeStreamPlugin"));

@@ -2,8 +2,8 @@
 // a REALbasic program would, on files in a temporary folder.
 #pragma once
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <fstream>
 #include <iterator>
@@ -43,5 +43,5 @@ class LargeStreamTest : public rbhost::testing::PluginTest {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
 };

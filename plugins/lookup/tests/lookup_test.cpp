@@ -96,10 +96,10 @@ TEST_F(DNSLookupTest, BadInputAndFailedLookUpsGiveNil) {
   for (const std::string& bytes : {std::string("\x7F", 1), std::string("\x7F\x00\x00", 3)}) {
     EXPECT_TRUE(ByAddress(bytes).isNil()) << bytes.size() << " bytes";
   }
-  win32test::failHostLookups(WSAHOST_NOT_FOUND);
+  for (const char* call : {"gethostbyname", "gethostbyaddr"}) win32test::failEveryCall(call, WSAHOST_NOT_FOUND);
   EXPECT_TRUE(ByName("no-such-host.example.test").isNil());
   EXPECT_TRUE(ByAddress(kFirst).isNil());
-  win32test::failHostLookups(0);
+  for (const char* call : {"gethostbyname", "gethostbyaddr"}) win32test::failCall(call, 0);
 
   host().failEntry("PluginNewInstance");
   EXPECT_TRUE(ByName("fs").isNil());
@@ -148,7 +148,7 @@ TEST_F(DNSLookupTest, AFailedArrayLeavesThatListEmpty) {
   };
   const Case cases[] = {{1, 0, 2, true}, {2, 2, 0, false}};
   for (const Case& c : cases) {
-    win32test::failGlobalAllocCall(c.failingAllocation);
+    win32test::failCall("GlobalAlloc", c.failingAllocation);
     const Value answer = ByName("fs");
     ASSERT_FALSE(answer.isNil());
     EXPECT_EQ(host().get(answer, "Name").text(), "files.example.test");

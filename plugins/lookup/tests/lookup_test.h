@@ -1,11 +1,11 @@
-// What the DNSLookupKZV suites share: the deliverable in a fresh host whose look-ups read
+// What the DNSLookupKZV suites share: the plug-in in a fresh host whose look-ups read
 // a hosts file written for the test, and raw address strings as a program builds them.
 #pragma once
 
 #include <win32_test_sockets.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <fstream>
 #include <string>
@@ -33,7 +33,7 @@ class DebianHostsFile {
   void use() const { win32test::useHostsFile(tree_.path("hosts")); }
 
  private:
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
 };
 
 class LookupTest : public rbhost::testing::PluginTest {

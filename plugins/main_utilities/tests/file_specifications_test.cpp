@@ -2,7 +2,7 @@
 // items and memoryblocks that give none, and QuickTime's conversions failing.
 #include <quicktime_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <string>
 
@@ -27,7 +27,7 @@ class FileSpecificationsTest : public MainUtilitiesTest {
   Value Record(const std::string& path) { return host().call(Value(host().folderItem(path)), "FSSpecKZV"); }
   Value ItemOf(const Value& record) { return Global("NewFolderItemFSSpecKZV", {record}); }
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
 };
 
 TEST_F(FileSpecificationsTest, ARecordGivesBackTheSamePath) {
@@ -73,11 +73,11 @@ TEST_F(FileSpecificationsTest, NoItemForBlocksThatHoldNoWholeRecord) {
 
 TEST_F(FileSpecificationsTest, QuickTimesConversionsFailing) {
   tree_.file("f", 1);
-  qttest::failOperation("NativePathNameToFSSpec", 1, -43);
+  qttest::failCall("NativePathNameToFSSpec", 1, -43);
   EXPECT_TRUE(Record(tree_.path("f")).isNil());
   const Value record = Record(tree_.path("f"));
   ASSERT_FALSE(record.isNil());
-  qttest::failOperation("FSSpecToNativePathName", 1, -120);
+  qttest::failCall("FSSpecToNativePathName", 1, -120);
   EXPECT_TRUE(ItemOf(record).isNil());
   EXPECT_FALSE(ItemOf(record).isNil());
 }

@@ -1,5 +1,5 @@
 // The folderitem extension: volume sizes against statvfs and against a volume of known
-// size, the exclusive-open test against a stream of the large-stream deliverable, the
+// size, the exclusive-open test against a stream of the large-stream plug-in, the
 // fixed answers, and items that are not there or have no path.
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,7 @@
 namespace kzvmain {
 namespace {
 
-using rbhost::testing::TempTree;
+using kzv::TempTree;
 
 // A tmpfs of a given size at a folder of its own, mounted in this process's own mount
 // namespace so that nothing outside sees it and it goes with the process. Empty when the

@@ -4,7 +4,7 @@
 #include <win32_test_control.h>
 #include <win32_test_folders.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace {
 
 // Runs in the process of its own: the checks, then the exit code that tells of them.
 void WithoutQuickTime() {
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
   tree.file("file", 1).folder("empty system folder");
   win32test::reset();
   win32test::deleteRegistryValue(HKEY_LOCAL_MACHINE, "Software\\Apple Computer, Inc.\\QuickTime", "QTSysDir");

@@ -79,15 +79,15 @@ TEST_F(SoundTest, AFailedStepSkipsTheRestAndClosesTheMixer) {
     win32test::setSpeakerVolume(0x1000, 0x1000);
     win32test::setSpeakerMuted(true);
     if (readStep) {
-      win32test::failMixerCall(step, 1);
+      win32test::failCall(step, 1);
       EXPECT_EQ(Global("GetSoundVolumeKZV").number(), 0.0);
-      win32test::failMixerCall(step, 1);
+      win32test::failCall(step, 1);
       EXPECT_FALSE(Global("GetSoundMuteKZV").boolean());
     }
     if (writeStep) {
-      win32test::failMixerCall(step, 1);
+      win32test::failCall(step, 1);
       Global("SetSoundVolumeKZV", {0.25});
-      win32test::failMixerCall(step, 1);
+      win32test::failCall(step, 1);
       Global("SetSoundMuteKZV", {false});
     }
     EXPECT_EQ(win32test::openMixers(), 0u);

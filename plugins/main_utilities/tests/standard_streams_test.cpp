@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <win32_test_control.h>
 
-#include <temp_tree.h>
+#include <kzv/temp_tree.h>
 
 #include <fstream>
 #include <iterator>
@@ -47,7 +47,7 @@ class StandardStreamsTest : public MainUtilitiesTest {
     stdin_ = host().newObject("StdinKZV");
   }
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
   ObjectRef stdout_, stdin_;
 };
@@ -65,9 +65,9 @@ TEST_F(StandardStreamsTest, WritesEveryByteOfTheString) {
 
 TEST_F(StandardStreamsTest, AWriteCutShortGoesOnWithTheRest) {
   Redirect(STD_OUTPUT_HANDLE, tree_.path("out.txt"), GENERIC_WRITE, CREATE_ALWAYS);
-  win32test::shortWrite(1);
+  win32test::failCall("WriteFile", 1, win32test::Variant());
   Write(Text("every byte of it"));
-  EXPECT_TRUE(win32test::shortWriteMade());
+  EXPECT_FALSE(win32test::failurePending("WriteFile")) << "the write was cut short";
   EXPECT_EQ(Contents(tree_.path("out.txt")), "every byte of it");
   stdout_.reset();
   stdin_.reset();
@@ -124,7 +124,7 @@ TEST_F(StandardStreamsTest, ReadsUpToTheCountAsRawBytes) {
 TEST_F(StandardStreamsTest, ACountNoBufferCanHoldReadsNothing) {
   std::ofstream(tree_.path("in.txt"), std::ios::binary) << "kept";
   Redirect(STD_INPUT_HANDLE, tree_.path("in.txt"), GENERIC_READ, OPEN_EXISTING);
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   EXPECT_TRUE(Read(4).isNil());
   EXPECT_EQ(Read(4).text(), "kept") << "nothing was taken from the input";
   stdout_.reset();

@@ -31,7 +31,7 @@ TEST_F(StringMemoryBlockTest, HasTheStringsSizeSoEveryBoundHolds) {
   EXPECT_EQ(BlockBytes(Global("CloneMemoryBlockKZV", {block})), "eleven char");
   EXPECT_EQ(BlockBytes(Global("CloneMemoryBlockWithLengthKZV", {block, 200})), "eleven char");
 
-  // Another deliverable bounds its reads by the same size.
+  // Another plug-in bounds its reads by the same size.
   host().load(rbhost::testing::PluginPath("KZVRamStreamPlugin"));
   Value stream = host().callGlobal("CreateRamStreamKZV", {0});
   host().call(stream, "WriteBlock", {block, 5000});

@@ -121,7 +121,7 @@ TEST_F(StringUtilitiesTest, XorChangesWholeGroupsOfFourOnly) {
 }
 
 TEST_F(StringUtilitiesTest, XorWithoutAWorkAreaAnswersNil) {
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   EXPECT_TRUE(Global("BitwiseXORStringBytesKZV", {Text("ABCDEF"), 1}).isNil());
 }
 

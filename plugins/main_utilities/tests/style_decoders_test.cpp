@@ -228,7 +228,7 @@ TEST_F(StyleDecodersTest, RunsThatCannotBeMadeAreSkipped) {
   host().failEntry("PluginNewInstance", 1);
   EXPECT_EQ(Texts(Mac(Text("abc"), MacScrap({a, b}))), (Strings{"bc"}));
 
-  win32test::failGlobalAllocCall(1);  // no room to keep the first run
+  win32test::failCall("GlobalAlloc", 1);  // no room to keep the first run
   EXPECT_EQ(Texts(Win(Text("abc"), Hex("00 0C 01 0C 02 0C"))), (Strings{"b", "c"}));
 }
 

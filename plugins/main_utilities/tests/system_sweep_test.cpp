@@ -1,9 +1,9 @@
 // A program's use of every system utility, run with the first, second, ... failure point
-// failed until none is left: the sweep harness's kinds (host entries, host allocations,
-// GlobalAlloc, failable Win32 calls, short writes), and here the mixer's calls and
-// QuickTime's operations. Until the run's point is reached every answer is the correct
-// one; once it is, an answer may also be its failure value. The mixer is closed and
-// nothing is left after every run.
+// failed until none is left, for every kind of the sweep harness (host entries, host
+// allocations, each library's failable calls, the mixer's and QuickTime's operations among
+// them, short writes). Until the run's point is reached every answer is the correct one;
+// once it is, an answer may also be its failure value. The mixer is closed and nothing is
+// left after every run.
 #include <sys/statvfs.h>
 
 #include <windows.h>
@@ -11,8 +11,8 @@
 #include <win32_test_control.h>
 #include <win32_test_machine.h>
 
+#include <kzv/temp_tree.h>
 #include <quicktime_test_control.h>
-#include <temp_tree.h>
 
 #include <array>
 #include <cmath>
@@ -255,27 +255,17 @@ class SystemSweep : public MainUtilitiesTest {
   static constexpr char kLine[] = "typed\n";
   static constexpr DWORD kStartVolume = 0xC000;  // the simulated speakers' own
 
-  rbhost::testing::TempTree tree_;
+  kzv::TempTree tree_;
   ZoneOfTest zone_;
   HANDLE input_ = INVALID_HANDLE_VALUE, output_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(SystemSweep, HarnessKinds) {
-  Sweep("system utilities", Program());
-}
-
-TEST_F(SystemSweep, MixerCalls) {
+TEST_F(SystemSweep, EveryKind) {
+  const rbhost::testing::SweepCounts counts = Sweep("system utilities", Program());
   // Each sound method opens the mixer and takes three more steps.
-  const rbhost::testing::FaultControl mixer{[](unsigned n) { win32test::failAnyMixerCall(n); },
-                                            win32test::anyMixerCallFailed};
-  EXPECT_EQ(Sweep("system utilities", "mixer call", mixer, Program()), 16u);
-}
-
-TEST_F(SystemSweep, QuickTimeOperations) {
+  EXPECT_EQ(counts.of("winmm call"), 16u);
   // Each record takes one conversion; idle time is no failure point.
-  const rbhost::testing::FaultControl quickTime{[](unsigned n) { qttest::failAnyOperation(n, -43); },
-                                                qttest::operationFailed};
-  EXPECT_EQ(Sweep("system utilities", "QuickTime operation", quickTime, Program()), 2u);
+  EXPECT_EQ(counts.of("QuickTime call"), 2u);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(StandardAlertTest, FailuresLeaveTheirResults) {
   host().set(alert, "ResultButton", int32_t{6});
 
   // No buffer for the text: no box, ResultError -1.
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   host().call(alert, "Run");
   EXPECT_TRUE(win32test::messageBoxesShown().empty());
   EXPECT_EQ(Int(alert, "ResultButton"), 0);
@@ -206,10 +206,10 @@ TEST_F(StandardAlertTest, Sweep) {
       EXPECT_EQ(button, IDCANCEL);
       EXPECT_EQ(error, 0);
     } else {
-      // The one failable Win32 call is the message box itself; every other point is the
+      // The one failable user32 call is the message box itself; every other point is the
       // text's buffer.
       EXPECT_EQ(button, 0);
-      EXPECT_EQ(error, point.kind() == rbhost::testing::FaultKind::Win32Call ? 0 : -1);
+      EXPECT_EQ(error, point.kindName() == "user32 call" ? 0 : -1);
     }
     return answer;
   });

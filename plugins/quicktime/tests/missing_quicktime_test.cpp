@@ -1,4 +1,4 @@
-// The deliverable while QuickTime cannot be found, and once it can. A binding keeps what
+// The plug-in while QuickTime cannot be found, and once it can. A binding keeps what
 // it bound for the life of its process, so the case runs in a process of its own.
 #include <win32_test_control.h>
 #include <win32_test_folders.h>

@@ -262,7 +262,7 @@ TEST_F(OpeningTest, AHostWithoutGetMovieMovie) {
   }
 }
 
-// A host that cannot take a movie gives no movie objects: a movie the deliverable made is
+// A host that cannot take a movie gives no movie objects: a movie the plug-in made is
 // disposed of, one it was handed stays its caller's.
 TEST_F(OpeningTest, AHostWithoutREALSetMovieMovie) {
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALSetMovieMovie"); });

@@ -1,4 +1,4 @@
-// What the deliverable asks QuickTime: movie contents, file kinds, thumbnails, the
+// What the plug-in asks QuickTime: movie contents, file kinds, thumbnails, the
 // environment, the connection speed preference, access keys, idle time.
 #include <sys/stat.h>
 

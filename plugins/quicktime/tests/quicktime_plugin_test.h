@@ -1,4 +1,4 @@
-// Fixture of KZVQuickTimePlugin's suites: the deliverable in a fresh host, our QuickTime
+// Fixture of KZVQuickTimePlugin's suites: the plug-in in a fresh host, our QuickTime
 // behind it with its preferences in a folder of the test's own, and a check that nothing
 // of QuickTime is left alive either.
 #pragma once

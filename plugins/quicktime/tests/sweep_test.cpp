@@ -1,8 +1,9 @@
-// The deliverable's main operations with every failure point failed in turn: host entries,
-// host allocations (our QuickTime's among them), GlobalAlloc, failable Win32 calls, short
-// writes and QuickTime's own operations. Each call answers its full, correct result unless
-// the run's point was met during it, and then its failure value or the full result, never
-// a half-made one; nothing of the host's or of QuickTime's is left alive after any run.
+// The plug-in's main operations with every failure point failed in turn: host entries,
+// host allocations (our QuickTime's among them), each library's failable Win32 calls,
+// short writes and QuickTime's own operations. Each call answers its full, correct result
+// unless the run's point was met during it, and then its failure value or the full result,
+// never a half-made one; nothing of the host's or of QuickTime's is left alive after any
+// run.
 #include <cstring>
 #include <functional>
 
@@ -35,8 +36,8 @@ class QuickTimeSweepTest : public QuickTimePluginTest {
  protected:
   using Operation = std::function<SweepAnswer(rbhost::Host&, const Hit&)>;
 
-  // Both sweeps: the harness's, and the n-th failable QuickTime operation failed in turn.
-  // Every run starts from QuickTime's defaults, with preferences of its own.
+  // The harness's sweep, QuickTime's operations among its kinds. Every run starts from
+  // QuickTime's defaults, with preferences of its own.
   void SweepAll(const std::string& name, const Operation& operation) {
     unsigned runs = 0;
     const auto freshQuickTime = [&] {
@@ -50,10 +51,8 @@ class QuickTimeSweepTest : public QuickTimePluginTest {
     const auto run = [&](rbhost::Host& host, const SweepPoint& point) {
       return operation(host, [&point] { return point.hit(); });
     };
-    Sweep(name, run, freshQuickTime);
-    const rbhost::testing::FaultControl operations{[](unsigned n) { qttest::failAnyOperation(n, memFullErr); },
-                                                   qttest::operationFailed};
-    Sweep(name, "QuickTime operation", operations, run, freshQuickTime);
+    const rbhost::testing::SweepCounts counts = Sweep(name, run, freshQuickTime);
+    EXPECT_GT(counts.of("QuickTime call"), 0u) << name << ": the sweep reached no QuickTime operation";
     ExpectQuickTimeAsAtStart();
   }
 };

@@ -297,7 +297,7 @@ TEST_F(RamStreamTest, StreamMadeWithNewHasNoBuffer) {
 }
 
 TEST_F(RamStreamTest, BufferThatCannotBeHadIsDropped) {
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   ObjectRef unbuffered = Create(100);
   ASSERT_TRUE(unbuffered);
   EXPECT_EQ(Int(unbuffered, "MemoryUsed"), 0);
@@ -307,7 +307,7 @@ TEST_F(RamStreamTest, BufferThatCannotBeHadIsDropped) {
 
   ObjectRef stream = Create(4);
   Write(stream, "ab");
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   Write(stream, "cdef");  // must grow, cannot
   EXPECT_TRUE(Flag(stream, "EOF"));
   EXPECT_EQ(Int(stream, "MemoryUsed"), 0);

@@ -4,8 +4,8 @@
 #include <win32_test_control.h>
 #include <win32_test_folders.h>
 
+#include <kzv/temp_tree.h>
 #include <plugin_test.h>
-#include <temp_tree.h>
 
 #include <filesystem>
 #include <map>
@@ -111,7 +111,7 @@ class SpecialFoldersTest : public rbhost::testing::PluginTest {
     });
   }
 
-  rbhost::testing::TempTree tree;
+  kzv::TempTree tree;
 };
 
 // A host older than 5.0 gets every folder through the narrow path.
@@ -228,24 +228,26 @@ TEST_F(SpecialFoldersTest, WindowsAndSystemFolders) {
 
   win32test::setWindowsDirectory("/" + std::string(1000, 'w'));  // more than the buffer holds
   EXPECT_TRUE(host().callGlobal("WindowsFolderKZV").isNil());
-  win32test::failSystemDirectories(ERROR_ACCESS_DENIED);
+  for (const char* call : {"GetWindowsDirectoryA", "GetSystemDirectoryA"}) {
+    win32test::failEveryCall(call, ERROR_ACCESS_DENIED);
+  }
   EXPECT_TRUE(host().callGlobal("WindowsSystemFolderKZV").isNil());
 }
 
 TEST_F(SpecialFoldersTest, FailuresGiveNil) {
-  win32test::failShellFolders(E_FAIL);
+  for (const char* call : {"SHGetFolderPathA", "SHGetFolderPathW"}) win32test::failEveryCall(call);
   EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil());
-  win32test::failShellFolders(S_OK);
+  for (const char* call : {"SHGetFolderPathA", "SHGetFolderPathW"}) win32test::failCall(call, 0);
 
   // The wide buffer; then, for a path only the narrow call gives, the narrow buffer.
   tree.folder("bad\xFFname");
   for (unsigned n : {1u, 2u}) {
     win32test::setShellFolder(CSIDL_PERSONAL, tree.path(n == 1 ? FolderName(CSIDL_PERSONAL) : "bad\xFFname"));
-    win32test::failGlobalAllocCall(n);
+    win32test::failCall("GlobalAlloc", n);
     EXPECT_TRUE(Folder("DocumentsFolderKZV", kUser).isNil()) << "allocation " << n;
     EXPECT_FALSE(Folder("DocumentsFolderKZV", kUser).isNil()) << "allocation " << n;
   }
-  win32test::failGlobalAllocCall(1);
+  win32test::failCall("GlobalAlloc", 1);
   EXPECT_TRUE(host().callGlobal("WindowsFolderKZV").isNil());
 }
 

@@ -1,6 +1,6 @@
 // The binding to QuickTime: the library "QuickTime.qts", found through the QuickTime
 // installation key of the registry (or the copy already loaded in the process), and its
-// entry "theQuickTimeDispatcher". Each deliverable carries its own binding.
+// entry "theQuickTimeDispatcher". Each plug-in carries its own binding.
 #pragma once
 
 namespace qt {

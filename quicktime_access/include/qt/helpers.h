@@ -1,4 +1,4 @@
-// The helpers the QuickTime deliverables share: the QuickTime-ready flag, movies handed
+// The helpers the QuickTime plug-ins share: the QuickTime-ready flag, movies handed
 // to new host objects, file specification records of folder items, and QuickTime
 // pictures made into host pictures.
 #pragma once
@@ -13,7 +13,7 @@
 // when no object could be made (or the host did not take the movie).
 REALmovie NewMovieObject(Movie movie);
 REALmovie NewEditableMovieObject(Movie movie);
-// The same for a movie the deliverable made itself: when no object takes it, it is
+// The same for a movie the plug-in made itself: when no object takes it, it is
 // disposed of, so that it is not lost.
 REALmovie AdoptMovie(Movie movie);
 REALmovie AdoptEditableMovie(Movie movie);

@@ -1,5 +1,7 @@
-// Text from one encoding to another, through iconv. The host, its script dialect and the
-// Win32 substitute all convert with these, so there is one conversion of each kind.
+// Text from one encoding to another: through iconv on Linux, through the Windows code
+// pages in the Windows build (text_conversion_windows.cpp, which knows the encodings the
+// host's strings use). The host, its script dialect and the Win32 substitute all convert
+// with these, so there is one conversion of each kind.
 #pragma once
 
 #include <optional>

@@ -14,24 +14,14 @@ extern "C" {
 #include <thread>
 #include <vector>
 
-#include "atom_bytes.h"
-#include "atoms.h"
-#include "libav.h"
+#include "file_format/atom_bytes.h"
+#include "file_format/atoms.h"
+#include "codecs/libav.h"
 #include "library.h"
-#include "model.h"
-#include "sample_descriptions.h"
+#include "toolbox/model.h"
+#include "file_format/sample_descriptions.h"
 
 namespace qtimpl {
-
-int BytesPerPixel(PixelLayout layout) {
-  switch (layout) {
-    case PixelLayout::BGRA32:
-    case PixelLayout::ARGB32: return 4;
-    case PixelLayout::RGB24: return 3;
-    case PixelLayout::XRGB1555BE: return 2;
-  }
-  return 4;
-}
 
 namespace {
 

@@ -19,7 +19,9 @@ enum class PixelLayout {
   XRGB1555BE  // 16-bit graphics worlds (k16BE555PixelFormat)
 };
 
-int BytesPerPixel(PixelLayout layout);
+constexpr int BytesPerPixel(PixelLayout layout) {
+  return layout == PixelLayout::RGB24 ? 3 : layout == PixelLayout::XRGB1555BE ? 2 : 4;
+}
 
 // Where a frame is drawn: `width` × `height` pixels from `base`, rows `rowBytes` apart,
 // top to bottom.

@@ -1,19 +1,14 @@
 #include "file_format/flattening.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
-#include "atom_bytes.h"
-#include "atoms.h"
-#include "files.h"
+#include "file_format/atom_bytes.h"
+#include "file_format/atoms.h"
+#include "files/files.h"
+#include "files/native_files.h"
 #include "library.h"
 
 namespace qtimpl {
@@ -188,10 +183,10 @@ Framing FramingOf(const MovieRecord& movie, const Plan& plan, bool movieFirst) {
   return {FileTypeAtom() + moov + MediaDataHeader(plan.sampleBytes), ""};
 }
 
-// A file descriptor written from its start, through a buffer.
+// A file written from its start, through a buffer.
 class Output {
  public:
-  explicit Output(int fd) : fd_(fd), buffer_(kCopyBlock) {}
+  explicit Output(native::PlainFile& file) : file_(file), buffer_(kCopyBlock) {}
   void put(const std::string& bytes) {
     for (size_t done = 0; done < bytes.size();) {
       const size_t count = std::min(bytes.size() - done, room());
@@ -213,15 +208,17 @@ class Output {
     }
   }
   void flush() {
-    WriteWhole(fd_, buffer_.data(), filled_);
+    WriteAt(file_, written_, buffer_.data(), filled_);
+    written_ += filled_;
     filled_ = 0;
   }
 
  private:
   size_t room() const { return buffer_.size() - filled_; }
-  int fd_;
+  native::PlainFile& file_;
   std::vector<char> buffer_;
   size_t filled_ = 0;
+  uint64_t written_ = 0;
 };
 
 // Tells the progress each time another hundredth of the samples is written.
@@ -247,8 +244,9 @@ class ProgressSteps {
   uint64_t told_ = 0;
 };
 
-void WriteFlattened(const Plan& plan, const Framing& framing, int fd, const FlattenProgress& progress) {
-  Output out(fd);
+void WriteFlattened(const Plan& plan, const Framing& framing, native::PlainFile& file,
+                    const FlattenProgress& progress) {
+  Output out(file);
   ProgressSteps steps(progress, plan.sampleBytes);
   out.put(framing.before);
   for (const Piece& piece : plan.pieces) {
@@ -263,48 +261,33 @@ void WriteFlattened(const Plan& plan, const Framing& framing, int fd, const Flat
   steps.tell(0x10000);
 }
 
-// A file written beside `path` under a name of its own, put in place of `path` when it
-// is complete and removed if it never is. It takes the mode of the file it replaces, or
-// the one a new file gets.
+// A file written beside `path`, put in its place once complete and removed if it never is.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const std::string& path) : path_(path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    temporary_ = folder + "/." + name + ".XXXXXX";
-    fd_ = mkstemp(temporary_.data());
-    if (fd_ < 0) Fail(ErrorOfErrno(errno));
-    struct stat existing;
-    mode_t mode = 0;
-    if (stat(path.c_str(), &existing) == 0) {
-      mode = existing.st_mode & 07777;
-    } else {
-      const mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    fchmod(fd_, mode);
+    native::FileError error = native::FileError::Other;
+    file_ = native::PlainFile::CreateBeside(path, made_, error);
+    if (!file_.isOpen()) Fail(ErrorOf(error));
   }
   ~ReplacementFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(temporary_.c_str());
+    if (committed_) return;
+    file_ = native::PlainFile();
+    native::RemoveFile(made_);
   }
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  int fd() const { return fd_; }
+  native::PlainFile& file() { return file_; }
   void commit() {
-    const int closed = close(std::exchange(fd_, -1));
-    if (closed != 0) Fail(ErrorOfErrno(errno));
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) Fail(ErrorOfErrno(errno));
+    file_ = native::PlainFile();
+    Check(native::MoveIntoPlace(made_, path_), ioErr);
     committed_ = true;
   }
 
  private:
   std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
+  std::string made_;
+  native::PlainFile file_;
   bool committed_ = false;
 };
 
@@ -324,7 +307,7 @@ FlattenedFile::~FlattenedFile() = default;
 
 void FlattenedFile::writeTo(const std::string& path, const FlattenProgress& progress) const {
   ReplacementFile file(path);
-  WriteFlattened(contents_->plan, contents_->framing, file.fd(), progress);
+  WriteFlattened(contents_->plan, contents_->framing, file.file(), progress);
   file.commit();
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

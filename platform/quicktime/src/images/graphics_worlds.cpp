@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include <quicktime_test_control.h>
+#include "seam_parts.h"
 
 #include "images/movie_drawing.h"
 #include "images/ports.h"
@@ -172,8 +172,8 @@ Rect* GetPortBounds(CGrafPtr port, Rect* bounds) {
 
 }  // namespace qtimpl
 
-namespace qttest {
+namespace qtseam {
 
-size_t liveGraphicsWorlds() { return qtimpl::worlds().byPort.size(); }
+std::size_t liveGraphicsWorlds() { return qtimpl::worlds().byPort.size(); }
 
-}  // namespace qttest
+}  // namespace qtseam

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "media_types.h"
+#include "toolbox/media_types.h"
 
 namespace qtimpl {
 

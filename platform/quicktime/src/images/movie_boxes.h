@@ -5,7 +5,7 @@
 
 #include <qt/types.h>
 
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

@@ -8,7 +8,7 @@
 #include "images/ports.h"
 #include "images/track_frames.h"
 #include "library.h"
-#include "pictures.h"
+#include "images/pictures.h"
 
 namespace qtimpl {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

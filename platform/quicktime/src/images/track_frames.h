@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "codecs/video_decoding.h"
-#include "model.h"
+#include "toolbox/model.h"
 
 namespace qtimpl {
 

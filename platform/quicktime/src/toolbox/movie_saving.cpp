@@ -5,18 +5,15 @@
 // Our movie files have one fork: a movie resource is the movie atom of the file's data,
 // found again as movieInDataForkResID. Files keep no creator or script here, as on
 // Windows.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
-#include <cerrno>
-
-#include "atoms.h"
+#include "file_format/atoms.h"
 #include "file_format/flattening.h"
-#include "files.h"
+#include "files/files.h"
+#include "files/native_files.h"
 #include "library.h"
-#include "model.h"
-#include "toolbox.h"
+#include "toolbox/model.h"
+#include "toolbox/toolbox.h"
 
 namespace qtimpl {
 
@@ -68,24 +65,20 @@ OSErr CreateMovieFile(const FSSpec* spec, OSType, ScriptCode, long flags, short*
   const bool makesMovie = (flags & createMovieFileDontCreateMovie) == 0 && newMovie != nullptr;
   if (makesMovie) RequireMoviesEntered();
   const std::string path = PathOfSpec(*spec);
-  struct stat status;
-  bool exists = lstat(path.c_str(), &status) == 0;
+  native::FileError error = native::FileError::Other;
+  bool exists = native::EntryExists(path);
   if (exists && (flags & createMovieFileDeleteCurFile) != 0) {
-    if (unlink(path.c_str()) != 0) Fail(ErrorOfErrno(errno));
+    if (!native::RemoveFile(path, error)) Fail(ErrorOf(error));
     exists = false;
   }
-  if (!exists) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) Fail(ErrorOfErrno(errno));
-    close(fd);
-  }
+  if (!exists && !native::PlainFile::Create(path, error).isOpen()) Fail(ErrorOf(error));
   try {
     if (opens) OpenMovieFile(spec, refNum, fsRdWrPerm);
     if (makesMovie) *newMovie = NewMovie(newMovieActive);
   } catch (...) {
     if (refNum != nullptr && *refNum != 0) CloseMovieFile(*refNum);
     if (refNum != nullptr) *refNum = 0;
-    if (!exists) unlink(path.c_str());
+    if (!exists) native::RemoveFile(path);
     throw;
   }
   return noErr;
@@ -94,13 +87,13 @@ OSErr CreateMovieFile(const FSSpec* spec, OSType, ScriptCode, long flags, short*
 // The movie atom goes after what the file holds; a write cut short is taken back.
 OSErr AddMovieResource(Movie movie, short refNum, short* resId, ConstStr255Param) {
   const std::string atom = MovieAtom(MovieOf(movie));
-  const int fd = WritableMovieFile(refNum);
-  const off_t end = lseek(fd, 0, SEEK_END);
-  if (end < 0) Fail(ErrorOfErrno(errno));
+  native::PlainFile& file = WritableMovieFile(refNum);
+  const std::optional<uint64_t> end = file.size();
+  Check(end.has_value(), ioErr);
   try {
-    WriteWhole(fd, atom.data(), atom.size());
+    WriteAt(file, *end, atom.data(), atom.size());
   } catch (const Failure&) {
-    if (ftruncate(fd, end) != 0) Fail(ioErr);
+    Check(file.resize(*end), ioErr);
     throw;
   }
   if (resId != nullptr) *resId = movieInDataForkResID;
@@ -116,10 +109,10 @@ void FlattenMovie(Movie movie, long flattenFlags, const FSSpec* spec, OSType, Sc
   MovieRecord& record = MovieOf(movie);
   Check(spec != nullptr && (flattenFlags & flattenFSSpecPtrIsDataRefRecordPtr) == 0, paramErr);
   const std::string path = PathOfSpec(*spec);
-  struct stat status;
-  if (stat(path.c_str(), &status) == 0) {
-    Check(S_ISREG(status.st_mode), ioErr);
-    if ((createFlags & createMovieFileDeleteCurFile) == 0) Check(access(path.c_str(), W_OK) == 0, permErr);
+  Check(!native::IsFolder(path), ioErr);
+  if (native::EntryExists(path) && (createFlags & createMovieFileDeleteCurFile) == 0) {
+    native::FileError error = native::FileError::Other;
+    if (!native::PlainFile::Open(path, native::Access::Write, error).isOpen()) Fail(ErrorOf(error));
   }
   FlattenChoices choices;
   choices.activeTracksOnly = (flattenFlags & flattenActiveTracksOnly) != 0;

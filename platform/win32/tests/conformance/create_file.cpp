@@ -1,4 +1,4 @@
-// CreateFileA and CreateFileW: dispositions, the share modes the deliverables open with,
+// CreateFileA and CreateFileW: dispositions, the share modes the plug-ins open with,
 // and the error of each failure.
 #include <string>
 
@@ -14,7 +14,7 @@ struct Access {
   DWORD share;
 };
 
-// How the stream deliverable opens files: reading shares reading; writing shares nothing.
+// How the stream plug-in opens files: reading shares reading; writing shares nothing.
 constexpr Access kReading{"read, share read", GENERIC_READ, FILE_SHARE_READ};
 constexpr Access kWriting{"read-write, share none", kReadWrite, 0};
 

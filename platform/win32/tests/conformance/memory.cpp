@@ -1,4 +1,4 @@
-// The GlobalAlloc family as the deliverables use it: fixed zero-filled blocks for their
+// The GlobalAlloc family as the plug-ins use it: fixed zero-filled blocks for their
 // own buffers, and a moveable block that grows and shrinks under a stream.
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // LoadLibraryA, GetProcAddress, FreeLibrary and GetModuleHandleA with the system library
-// the deliverables look functions up in, and with one that is not there.
+// the plug-ins look functions up in, and with one that is not there.
 #include "conformance.h"
 
 namespace {

@@ -1,0 +1,35 @@
+// The test-control seam's table, which the dispatcher answers kSeamSelector with.
+#include "seam_parts.h"
+
+#include "faults.h"
+
+namespace qtseam {
+
+// In the order of Seam's members.
+const Seam& TheSeam() {
+  static const Seam seam = {
+      qtimpl::FaultPoints,
+      reset,
+      setGestaltVersion,
+      defaultGestaltVersion,
+      comeRoundReferences,
+      lastMovieDataReference,
+      setPreferencesFolder,
+      liveHandles,
+      livePointers,
+      liveMovies,
+      liveComponentInstances,
+      liveDataHandlers,
+      liveTextObjects,
+      makeMovie,
+      writeMovieFile,
+      writeMovieFile,
+      openFiles,
+      movieTrackCount,
+      movieTasks,
+      liveGraphicsWorlds,
+  };
+  return seam;
+}
+
+}  // namespace qtseam

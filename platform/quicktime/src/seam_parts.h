@@ -1,0 +1,34 @@
+// The parts of the library its test-control seam is made of (quicktime_seam/seam.h), each
+// defined beside what it reads or sets; seam.cpp gathers them into the seam's table.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <quicktime_seam/seam.h>
+
+namespace qtseam {
+
+const Seam& TheSeam();
+
+void reset();
+void setGestaltVersion(long version);
+long defaultGestaltVersion();
+void comeRoundReferences();
+std::string lastMovieDataReference();
+void setPreferencesFolder(const std::string& folder);
+std::size_t liveHandles();
+std::size_t livePointers();
+std::size_t liveMovies();
+std::size_t liveComponentInstances();
+std::size_t liveDataHandlers();
+std::size_t liveTextObjects();
+Movie makeMovie(const MovieSpec& spec);
+bool writeMovieFile(const MovieSpec& spec, const std::string& path);
+bool writeMovieFile(Movie movie, const std::string& path);
+std::size_t openFiles();
+long movieTrackCount(Movie movie);
+unsigned movieTasks(Movie movie);
+std::size_t liveGraphicsWorlds();
+
+}  // namespace qtseam
