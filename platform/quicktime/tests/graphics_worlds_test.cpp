@@ -39,9 +39,9 @@ TEST_F(GraphicsWorldsTest, DepthsBoundsAndPixelMaps) {
     EXPECT_EQ(rowBytes % 16, 0);
     Ptr base = GetPixBaseAddr(pixels);
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(std::string(base, static_cast<size_t>(rowBytes) * 50), std::string(static_cast<size_t>(rowBytes) * 50, '\0'))
-        << "its pixels start at zero";
-    std::memset(base, 0x5A, static_cast<size_t>(rowBytes) * 50);  // and are the program's to write
+    const size_t bytes = static_cast<size_t>(rowBytes) * 50;
+    EXPECT_EQ(std::string(base, bytes), std::string(bytes, '\0')) << "its pixels start at zero";
+    std::memset(base, 0x5A, bytes);  // and are the program's to write
     const PixMap& map = **pixels;
     EXPECT_EQ(map.baseAddr, base);
     EXPECT_EQ(map.rowBytes & 0x3FFF, rowBytes);

@@ -72,7 +72,9 @@ Pixels PixelsOf(PicHandle picture) {
   pixels.width = header->biWidth;
   pixels.height = header->biHeight;
   const auto* rows = reinterpret_cast<const char*>(header + 1);
-  for (int y = pixels.height - 1; y >= 0; --y) pixels.bytes.append(rows + size_t{4} * pixels.width * y, 4 * pixels.width);
+  for (int y = pixels.height - 1; y >= 0; --y) {
+    pixels.bytes.append(rows + size_t{4} * pixels.width * y, 4 * pixels.width);
+  }
   GlobalUnlock(bitmap);
   GlobalFree(bitmap);
   return pixels;

@@ -97,7 +97,8 @@ class Scaler {
 
 class LibavFrame : public DecodedFrame {
  public:
-  LibavFrame(FramePointer frame, std::shared_ptr<Scaler> scaler) : frame_(std::move(frame)), scaler_(std::move(scaler)) {}
+  LibavFrame(FramePointer frame, std::shared_ptr<Scaler> scaler)
+      : frame_(std::move(frame)), scaler_(std::move(scaler)) {}
   int64_t displayTime() const override { return frame_->best_effort_timestamp; }
   void drawInto(const PixelTarget& target) const override { scaler_->draw(*frame_, target); }
 

@@ -8,6 +8,7 @@
 #include "images/ports.h"
 #include "images/track_frames.h"
 #include "library.h"
+#include "memory.h"
 #include "images/pictures.h"
 
 namespace qtimpl {
@@ -71,8 +72,9 @@ void DrawSample(const ShownSample& shown, const Canvas& canvas) {
   std::vector<uint8_t> whole(static_cast<size_t>(rowBytes) * height);
   frame.drawInto({canvas.pixels.layout, width, height, whole.data(), rowBytes});
   for (int row = top; row < bottom; ++row) {
-    std::memcpy(canvas.pixels.base + static_cast<size_t>(row) * canvas.pixels.rowBytes + static_cast<size_t>(left) * bytes,
-                whole.data() + static_cast<size_t>(row - y) * rowBytes + static_cast<size_t>(left - x) * bytes,
+    uint8_t* into = canvas.pixels.base + static_cast<size_t>(row) * canvas.pixels.rowBytes;
+    const uint8_t* from = whole.data() + static_cast<size_t>(row - y) * rowBytes;
+    std::memcpy(into + static_cast<size_t>(left) * bytes, from + static_cast<size_t>(left - x) * bytes,
                 static_cast<size_t>(right - left) * bytes);
   }
 }
@@ -94,6 +96,14 @@ void DrawIntoWorld(MovieRecord& movie) {
   drawing.drawnSamples = std::move(shown);
 }
 
+// Whether the samples cover all of the box, so that nothing of it stays as it was.
+bool Cover(const std::vector<ShownSample>& shown, const Rect& box) {
+  return std::any_of(shown.begin(), shown.end(), [&](const ShownSample& sample) {
+    return sample.rect.left <= box.left && sample.rect.top <= box.top && sample.rect.right >= box.right &&
+           sample.rect.bottom >= box.bottom;
+  });
+}
+
 // The picture of the movie's box at a time, white where no track shows.
 PicHandle PictureAt(MovieRecord& movie, TimeValue time) {
   Check(time >= 0 && time <= movie.duration(), invalidTime);
@@ -102,12 +112,12 @@ PicHandle PictureAt(MovieRecord& movie, TimeValue time) {
   const int height = box.bottom - box.top;
   Check(width > 0 && height > 0, noVideoTrackInMovieErr);
   Check(int64_t{width} * height <= kMostPixels, memFullErr);
-  Image image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height * 4, kWhite);
-  Draw(ShownAt(movie, time), {{PixelLayout::BGRA32, width, height, image.pixels.data(), width * 4L}, box.left, box.top});
-  return NewPicture(image, box);
+  const std::vector<ShownSample> shown = ShownAt(movie, time);
+  OwnedHandle picture(reinterpret_cast<Handle>(NewPictureOfSize(width, height, box)));
+  const PictureView view = ViewOfPicture(reinterpret_cast<PicHandle>(picture.get()));
+  if (!Cover(shown, box)) std::memset(view.pixels, kWhite, size_t{4} * width * height);
+  Draw(shown, {{PixelLayout::BGRA32, width, height, view.pixels, width * 4L}, box.left, box.top});
+  return reinterpret_cast<PicHandle>(picture.release());
 }
 
 }  // namespace
@@ -128,9 +138,8 @@ void DrawIfChanged(MovieRecord& movie) {
   GraphicsWorldView world;
   if (!GraphicsWorldOfPort(drawing.port, world)) return;
   try {
-    if (drawing.drawn && drawing.drawnPort == drawing.port && drawing.drawnSamples == ShownAt(movie, TimeShown(movie))) {
-      return;
-    }
+    const bool same = drawing.drawn && drawing.drawnPort == drawing.port;
+    if (same && drawing.drawnSamples == ShownAt(movie, TimeShown(movie))) return;
     DrawIntoWorld(movie);
   } catch (const Failure&) {
     drawing.drawn = false;
