@@ -33,6 +33,23 @@ TEST_F(MovieSavingTest, FlattenedFileStandsAloneWithoutItsSource) {
   EXPECT_EQ(ContentsOf(flattened), contents);
 }
 
+// Half a second of frames of 100 KB each: chunks the system copies from file to file
+// where it can, every byte of them.
+TEST_F(MovieSavingTest, LargeChunksCopiedWhole) {
+  qttest::MovieSpec spec;
+  qttest::TrackSpec video;
+  video.sampleSize = 100 << 10;
+  spec.tracks = {video};
+  const std::string source = qtfixtures::Scratch("large chunks.mov");
+  ASSERT_TRUE(qttest::writeMovieFile(spec, source));
+  Movie movie = OpenMovie(source);
+  ASSERT_NE(movie, nullptr);
+  const std::string path = qtfixtures::Scratch("large chunks flattened.mov");
+  ASSERT_EQ(Flatten(movie, path), noErr);
+  EXPECT_EQ(ContentsOf(path), ContentsOf(movie));
+  DisposeMovie(movie);
+}
+
 // Over the file the movie reads from: the movie keeps reading what it read, and the file
 // becomes the flattened movie. Windows replaces no file that is open: there the file
 // stays as it was.

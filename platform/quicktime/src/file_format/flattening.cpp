@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint64_t kLargestCompactAtom = 0xFFFFFFFFu;
 constexpr size_t kCopyBlock = 4 << 20;
+// Bytes of a file the system copies itself rather than through the buffer.
+constexpr uint64_t kSystemCopy = 256 << 10;
 
 // Bytes of one source that go into a chunk, one after the other.
 struct SourceRange {
@@ -196,8 +198,16 @@ class Output {
       if (room() == 0) flush();
     }
   }
-  // `count` bytes of the source at `offset`, read straight into the buffer.
+  // `count` bytes of the source at `offset`: copied by the system from a file where it
+  // can, else read straight into the buffer.
   void copy(const ByteSource& source, uint64_t offset, uint64_t count) {
+    if (const native::PlainFile* from = source.file(); from != nullptr && count >= kSystemCopy) {
+      flush();
+      const size_t copied = file_.copyFrom(*from, offset, static_cast<size_t>(count), written_);
+      written_ += copied;
+      offset += copied;
+      count -= copied;
+    }
     while (count > 0) {
       const size_t part = static_cast<size_t>(std::min<uint64_t>(count, room()));
       Check(source.read(offset, buffer_.data() + filled_, part), couldNotResolveDataRef);

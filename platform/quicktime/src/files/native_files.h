@@ -56,6 +56,11 @@ class PlainFile {
   bool writeAt(uint64_t offset, const void* bytes, size_t count, FileError& error);
   // The file cut or lengthened to `size` bytes; false when it cannot be.
   bool resize(uint64_t size);
+  // Up to `count` bytes of `from` at `offset` written at `at` by the system itself, without
+  // passing through this process, where it can (Linux's copy_file_range): how many it
+  // copied, fewer than asked when it cannot copy between these files or fails, the rest
+  // left to the caller to read and write.
+  size_t copyFrom(const PlainFile& from, uint64_t offset, size_t count, uint64_t at);
 
  private:
   void close();

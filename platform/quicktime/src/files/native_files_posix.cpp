@@ -157,6 +157,20 @@ bool PlainFile::writeAt(uint64_t offset, const void* bytes, size_t count, FileEr
 
 bool PlainFile::resize(uint64_t size) { return ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) == 0; }
 
+size_t PlainFile::copyFrom(const PlainFile& from, uint64_t offset, size_t count, uint64_t at) {
+  auto in = static_cast<loff_t>(offset);
+  auto out = static_cast<loff_t>(at);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t copied = copy_file_range(static_cast<int>(from.handle_), &in, static_cast<int>(handle_), &out,
+                                           count - done, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied <= 0) break;
+    done += static_cast<size_t>(copied);
+  }
+  return done;
+}
+
 FolderAndName SplitPath(const std::string& path) {
   std::string normal = std::filesystem::absolute(path).lexically_normal().string();
   while (normal.size() > 1 && normal.back() == '/') normal.pop_back();

@@ -181,6 +181,9 @@ bool PlainFile::writeAt(uint64_t offset, const void* bytes, size_t count, FileEr
   return true;
 }
 
+// Windows has no such copy between open files.
+size_t PlainFile::copyFrom(const PlainFile&, uint64_t, size_t, uint64_t) { return 0; }
+
 bool PlainFile::resize(uint64_t size) {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(size);
