@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gamma.h"
 #include "host_backed.h"
 
 // One display mode, as the system's display-mode record. The system is handed the form
@@ -19,11 +20,6 @@ static_assert(kModeRecordSize == 148, "the 148-byte display-mode record");
 
 // The displays there are: the primary one.
 constexpr int32_t kDisplayCount = 1;
-
-// A gamma ramp as the plug-in keeps it: 256 red, 256 green, then 256 blue entries, each
-// a fraction of full intensity (the system's 16-bit value / 65536).
-constexpr int kRampEntries = 3 * 256;
-constexpr int32_t kRampBlockSize = kRampEntries * 4;
 
 class DisplayDevice;
 class ResolutionRecord;
@@ -104,9 +100,7 @@ class DisplayDevice : public HostBacked {
   ModeRecord current;  // the mode last switched to, or read from the system
   int16_t currentIndex;
   bool atDefault;  // taken to be in the system's own (registry) mode
-  float nativeRamp[kRampEntries];
-  double gammaLevel;  // share of the native ramp: 1.0 native, 0.0 flat colour
-  int32_t gammaColor;
+  Gamma gamma;
   int16_t displayNumber;
 
  private:

@@ -1,4 +1,6 @@
-// A display's device: its mode table, the mode it is taken to be in, and its host object.
+// A display's device: its mode table, the mode it is taken to be in, its gamma, and its
+// host object.
+#include <rb/object_hold.h>
 #include <rb/plugin.h>
 
 #include <cstring>
@@ -41,12 +43,7 @@ DisplayDevice::DisplayDevice()
       current(EmptyMode()),
       currentIndex(-1),
       atDefault(true),
-      gammaLevel(1.0),
-      gammaColor(0),
-      displayNumber(0) {
-  // The linear ramp stands in for a system that reports none.
-  for (int i = 0; i < kRampEntries; ++i) nativeRamp[i] = static_cast<float>((i % 256) * 257 / 65536.0);
-}
+      displayNumber(0) {}
 
 DisplayDevice* DisplayDevice::Create(int16_t number) {
   DisplayDevice* device = NewGlobalObject<DisplayDevice>();
@@ -59,14 +56,14 @@ DisplayDevice* DisplayDevice::Create(int16_t number) {
     return nullptr;
   }
   device->displayNumber = number;
-  device->ReadNativeGamma(device->nativeRamp);
+  device->gamma.ReadNative();
   device->atDefault = true;
   device->Update();
   return device;
 }
 
 DisplayDevice::~DisplayDevice() {
-  if (gammaLevel != 1.0) FadeGammaTo(1.0, gammaColor, 1.0 - gammaLevel);
+  if (gamma.level() != 1.0) FadeGammaTo(1.0, gamma.color(), 1.0 - gamma.level());
   if (modes != nullptr) GlobalFree(modes);
 }
 
@@ -99,8 +96,8 @@ void DisplayDevice::Update() {
   fields->height = static_cast<int32_t>(current.dmPelsHeight);
   fields->depth = static_cast<int32_t>(current.dmBitsPerPel);
   fields->refresh = static_cast<int32_t>(current.dmDisplayFrequency);
-  fields->gammaIntensity = static_cast<int32_t>(gammaLevel * 1000.0);
-  fields->gammaColor = gammaColor;
+  fields->gammaIntensity = static_cast<int32_t>(gamma.level() * 1000.0);
+  fields->gammaColor = gamma.color();
 }
 
 void DisplayDevice::TakeSystemMode() {
@@ -126,6 +123,33 @@ int32_t DisplayDevice::CopyCurrentMode(ModeRecord* mode, int16_t* chosen) {
   *mode = current;
   *chosen = currentIndex;
   return 0;
+}
+
+bool DisplayDevice::ReadNativeGamma(float* ramp) { return ReadSystemRamp(ramp); }
+
+void DisplayDevice::WriteNativeGamma(const float* ramp) { WriteSystemRamp(ramp); }
+
+void DisplayDevice::SetGamma(double level, int32_t color) {
+  gamma.Show(level, color);
+  Update();
+}
+
+// From the present level and colour to the target over `seconds`, yielding to the host
+// after each step; the cursor is hidden meanwhile.
+void DisplayDevice::FadeGammaTo(double level, int32_t color, double seconds) {
+  if (!(seconds > 0.0)) {
+    SetGamma(level, color);
+    return;
+  }
+  ObjectHold hold(hostObject);  // a program may drop the display during a fade
+  ShowCursor(FALSE);
+  const GammaFade fade(gamma, level, color, seconds);
+  for (GammaStep step; fade.Next(&step);) {
+    SetGamma(step.level, step.color);
+    REALYieldToRB();
+  }
+  SetGamma(level, color);
+  ShowCursor(TRUE);
 }
 
 // The listed mode of the screen's size and depth with the lowest rate (the first of

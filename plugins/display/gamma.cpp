@@ -1,21 +1,12 @@
-// Gamma: the device blends its native ramp (read once, at creation) towards a colour, at
-// once or step by step on the tick clock, so that fades never compound.
-#include <rb/object_hold.h>
-#include <rb/plugin.h>
+#include "gamma.h"
 
-#include "display.h"
+#include <windows.h>
 
 namespace {
 
 // The one ramp every read and write goes through; fades yield between writes, never
 // during one.
 WORD gScratchRamp[kRampEntries];
-
-struct Channels {
-  int32_t red, green, blue;
-};
-
-Channels ChannelsOf(int32_t color) { return {color >> 16, (color >> 8) & 0xFF, color & 0xFF}; }
 
 // A fraction of full intensity as the system's 16-bit value. A fraction below 0 (or not a
 // number) is written as 0 rather than wrapping round to a bright value.
@@ -26,7 +17,7 @@ WORD SystemValue(float fraction) {
   return static_cast<WORD>(value);
 }
 
-// Writes the ramp whose entry i is `entry`(i); the system's answer is not examined.
+// Writes the ramp whose entry i is `entry`(i).
 template <typename Entry>
 void WriteRamp(Entry entry) {
   for (int i = 0; i < kRampEntries; ++i) gScratchRamp[i] = SystemValue(entry(i));
@@ -56,7 +47,7 @@ int32_t ColorOf(int32_t red, int32_t green, int32_t blue) {
 
 }  // namespace
 
-bool DisplayDevice::ReadNativeGamma(float* ramp) {
+bool ReadSystemRamp(float* ramp) {
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return false;
   const BOOL read = GetDeviceGammaRamp(screen, gScratchRamp);
@@ -66,46 +57,40 @@ bool DisplayDevice::ReadNativeGamma(float* ramp) {
   return true;
 }
 
-void DisplayDevice::WriteNativeGamma(const float* ramp) {
+void WriteSystemRamp(const float* ramp) {
   WriteRamp([ramp](int i) { return ramp[i]; });
 }
 
-void DisplayDevice::SetGamma(double level, int32_t color) {
-  level = Clamped(level);
-  const Channels channel = ChannelsOf(color);
-  const double offsets[3] = {channel.red * (1.0 - level) / 255.0, channel.green * (1.0 - level) / 255.0,
-                             channel.blue * (1.0 - level) / 255.0};
-  WriteRamp([&](int i) { return static_cast<float>(nativeRamp[i] * level + offsets[i / 256]); });
-  gammaLevel = level;
-  gammaColor = level == 1.0 ? 0 : color;
-  Update();
+Gamma::Gamma() {
+  for (int i = 0; i < kRampEntries; ++i) nativeRamp_[i] = static_cast<float>((i % 256) * 257 / 65536.0);
 }
 
-// From the present level and colour to the target over `seconds`, one step per 16 ms
-// of the clock, yielding to the host after each step; the cursor is hidden meanwhile.
-void DisplayDevice::FadeGammaTo(double level, int32_t color, double seconds) {
-  const Channels target = ChannelsOf(color);
-  const Channels start = ChannelsOf(gammaColor);
-  const double startLevel = gammaLevel;
-  const double endLevel = Clamped(level);
-  if (!(seconds > 0.0)) {
-    SetGamma(endLevel, color);
-    return;
-  }
-  ObjectHold hold(hostObject);  // a program may drop the display during a fade
-  ShowCursor(FALSE);
+void Gamma::Show(double level, int32_t color) {
+  level = Clamped(level);
+  const Channels channel = Channels::Of(color);
+  const double offsets[3] = {channel.red * (1.0 - level) / 255.0, channel.green * (1.0 - level) / 255.0,
+                             channel.blue * (1.0 - level) / 255.0};
+  WriteRamp([&](int i) { return static_cast<float>(nativeRamp_[i] * level + offsets[i / 256]); });
+  level_ = level;
+  color_ = level == 1.0 ? 0 : color;
+}
+
+GammaFade::GammaFade(const Gamma& from, double level, int32_t color, double seconds)
+    : start_(Channels::Of(from.color())),
+      target_(Channels::Of(color)),
+      startLevel_(from.level()),
+      endLevel_(Clamped(level)) {
   const double stepsWanted = seconds * 60.0;
-  const uint32_t steps = stepsWanted < kClockStepMask ? static_cast<uint32_t>(stepsWanted) : kClockStepMask;
-  const uint32_t t0 = ClockSteps();
-  for (;;) {
-    const uint32_t elapsed = (ClockSteps() - t0) & kClockStepMask;
-    if (elapsed >= steps) break;
-    const double share = static_cast<double>(elapsed) / steps;
-    const int32_t stepColor = ColorOf(Blend(start.red, target.red, share), Blend(start.green, target.green, share),
-                                      Blend(start.blue, target.blue, share));
-    SetGamma(startLevel + share * (endLevel - startLevel), stepColor);
-    REALYieldToRB();
-  }
-  SetGamma(endLevel, color);
-  ShowCursor(TRUE);
+  steps_ = stepsWanted < kClockStepMask ? static_cast<uint32_t>(stepsWanted) : kClockStepMask;
+  startStep_ = ClockSteps();
+}
+
+bool GammaFade::Next(GammaStep* step) const {
+  const uint32_t elapsed = (ClockSteps() - startStep_) & kClockStepMask;
+  if (elapsed >= steps_) return false;
+  const double share = static_cast<double>(elapsed) / steps_;
+  step->level = startLevel_ + share * (endLevel_ - startLevel_);
+  step->color = ColorOf(Blend(start_.red, target_.red, share), Blend(start_.green, target_.green, share),
+                        Blend(start_.blue, target_.blue, share));
+  return true;
 }

@@ -4,7 +4,6 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 namespace kzv {
 
@@ -32,42 +31,53 @@ fs::path NewFolder() {
 
 }  // namespace
 
-TempTree::TempTree() : root_(NewFolder()) {}
+TempTree::TempTree() : root_(NewFolder().string()) {}
 
 TempTree::~TempTree() { removeAll(); }
 
 std::string TempTree::path(const std::string& relative) const {
-  return relative.empty() ? root_.string() : (root_ / relative).string();
+  return relative.empty() ? root_ : place(relative).string();
 }
 
 TempTree& TempTree::folder(const std::string& relative) {
-  fs::create_directories(root_ / relative);
+  fs::create_directories(place(relative));
   return *this;
 }
 
 TempTree& TempTree::file(const std::string& relative, uint64_t size) {
-  const fs::path target = root_ / relative;
-  fs::create_directories(target.parent_path());
   // Small files get real bytes; large ones are sparse.
-  const std::vector<char> bytes(size <= 65536 ? size : 0, 'x');
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
+  const std::string target = write(relative, std::string(size <= 65536 ? size : 0, 'x'));
   std::error_code error;
-  if (out.good()) fs::resize_file(target, size, error);
-  if (!out.good() || error) throw std::runtime_error("cannot fill " + target.string());
+  fs::resize_file(target, size, error);
+  if (error) throw std::runtime_error("cannot fill " + target);
   return *this;
+}
+
+std::string TempTree::write(const std::string& relative, const std::string& contents) {
+  const fs::path target = place(relative);
+  fs::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  out.close();
+  if (!out.good()) throw std::runtime_error("cannot write " + target.string());
+  return target.string();
 }
 
 TempTree& TempTree::link(const std::string& relative, const std::string& target) {
-  fs::create_symlink(target, root_ / relative);
+  fs::create_symlink(target, place(relative));
   return *this;
 }
 
-void TempTree::remove(const std::string& relative) { fs::remove_all(root_ / relative); }
+void TempTree::remove(const std::string& relative) { fs::remove_all(place(relative)); }
 
 void TempTree::removeAll() {
+  // Windows removes no read-only entry, and no system removes what a folder without write
+  // permission holds. Links are left alone: their targets lie outside the tree.
   std::error_code ignored;
+  for (fs::recursive_directory_iterator entry(root_, ignored), end; entry != end; entry.increment(ignored)) {
+    if (entry->is_symlink(ignored)) continue;
+    fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
   fs::remove_all(root_, ignored);
 }
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +17,7 @@
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/handles.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 
 namespace {
@@ -52,12 +50,15 @@ constexpr ULONG_PTR kFirstRoot = 0x80000000ul;
 constexpr size_t kRootCount = 4;  // classes root, current user, local machine, users
 constexpr size_t kLocalMachine = 2;
 
+// The roots, with the QuickTime installation key.
 struct Registry {
-  std::mutex mutex;
+  Registry();
+
   std::shared_ptr<RegistryKey> roots[kRootCount];
 };
 
-Registry& registry() { return win32::processWide<Registry>(); }
+// Every key a test made is gone; open handles keep the keys they stand for.
+const win32::SharedState<Registry> registry;
 
 std::vector<std::string> keyPath(const char* path) {
   std::vector<std::string> parts;
@@ -90,9 +91,9 @@ std::shared_ptr<RegistryKey> walk(std::shared_ptr<RegistryKey> key, const std::v
   return key;
 }
 
-void seed(Registry& all) {
-  for (auto& root : all.roots) root = std::make_shared<RegistryKey>();
-  auto quickTime = walk(all.roots[kLocalMachine], keyPath("Software\\Apple Computer, Inc.\\QuickTime"), true);
+Registry::Registry() {
+  for (auto& root : roots) root = std::make_shared<RegistryKey>();
+  auto quickTime = walk(roots[kLocalMachine], keyPath("Software\\Apple Computer, Inc.\\QuickTime"), true);
   const std::string folder = KZV_QUICKTIME_SYSTEM_FOLDER;
   quickTime->values[folded("QTSysDir")] = {REG_SZ, folder + '\0'};
 }
@@ -100,7 +101,6 @@ void seed(Registry& all) {
 std::shared_ptr<RegistryKey> rootKey(Registry& all, HKEY key) {
   const auto value = reinterpret_cast<ULONG_PTR>(key);
   if (value < kFirstRoot || value >= kFirstRoot + kRootCount) return nullptr;
-  if (!all.roots[0]) seed(all);
   return all.roots[value - kFirstRoot];
 }
 
@@ -133,18 +133,11 @@ void markDeleted(RegistryKey& key) {
   for (auto& child : key.subkeys) markDeleted(*child.second);
 }
 
-const win32::ResetHook resetRegistry([] {
-  Registry& all = registry();
-  std::lock_guard lock(all.mutex);
-  seed(all);
-});
-
 template <class Body>
 LSTATUS registryCall(Body&& body) noexcept {
   try {
-    Registry& all = registry();
-    std::lock_guard lock(all.mutex);
-    return body(all);
+    const auto all = registry.lock();
+    return body(*all);
   } catch (const std::bad_alloc&) {
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (...) {
@@ -275,9 +268,8 @@ const win32::SystemLibrary advapi32("ADVAPI32", {
 
 template <class Change>
 void changeKey(HKEY root, const std::string& path, bool create, Change change) {
-  Registry& all = registry();
-  std::lock_guard lock(all.mutex);
-  auto key = rootKey(all, root);
+  const auto all = registry.lock();
+  auto key = rootKey(*all, root);
   if (key) key = walk(key, keyPath(path.c_str()), create);
   if (key) change(*key);
 }

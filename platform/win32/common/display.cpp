@@ -1,8 +1,5 @@
 #include "common/display.h"
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
-
 #include <win32_seam/display.h>
 
 namespace {
@@ -25,7 +22,7 @@ std::vector<DisplayMode> defaultModes() {
 
 constexpr DisplayMode kDefaultMode{1024, 768, 32, 60};
 
-void resetDisplay(win32::Display& state) {
+void backToDefaults(win32::Display& state) {
   state.modes = defaultModes();
   state.current = state.registry = 0;
   for (std::size_t i = 0; i < state.modes.size(); ++i) {
@@ -37,24 +34,13 @@ void resetDisplay(win32::Display& state) {
   state.dotsPerInch = 96;
 }
 
-const win32::ResetHook resetHook([] {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  resetDisplay(state);
-});
-
 }  // namespace
 
 namespace win32 {
 
-Display& display() {
-  static Display& state = [] () -> Display& {
-    Display& made = processWide<Display>();
-    resetDisplay(made);
-    return made;
-  }();
-  return state;
-}
+Display::Display() { backToDefaults(*this); }
+
+const SharedState<Display> display(backToDefaults);
 
 bool isScreenDeviceContext(const Display& state, HDC dc) {
   return state.deviceContexts.count(reinterpret_cast<std::uintptr_t>(dc)) != 0;
@@ -65,40 +51,32 @@ bool isScreenDeviceContext(const Display& state, HDC dc) {
 namespace win32::seam {
 
 void setDisplayModes(const std::vector<DisplayMode>& modes, std::size_t current) {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  state.modes = modes;
-  state.current = state.registry = current < modes.size() ? current : 0;
+  const auto state = display.lock();
+  state->modes = modes;
+  state->current = state->registry = current < modes.size() ? current : 0;
 }
 
 std::vector<DisplayMode> displayModes() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.modes;
+  return display.lock()->modes;
 }
 
 DisplayMode currentDisplayMode() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.modes.empty() ? DisplayMode{} : state.modes[state.current];
+  const auto state = display.lock();
+  return state->modes.empty() ? DisplayMode{} : state->modes[state->current];
 }
 
 DisplayMode registryDisplayMode() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.modes.empty() ? DisplayMode{} : state.modes[state.registry];
+  const auto state = display.lock();
+  return state->modes.empty() ? DisplayMode{} : state->modes[state->registry];
 }
 
 void setCurrentDisplayMode(std::size_t index) {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  if (index < state.modes.size()) state.current = index;
+  const auto state = display.lock();
+  if (index < state->modes.size()) state->current = index;
 }
 
 std::vector<DisplayChange> displayChanges() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.changes;
+  return display.lock()->changes;
 }
 
 GammaRamp linearGammaRamp() {
@@ -108,33 +86,23 @@ GammaRamp linearGammaRamp() {
 }
 
 GammaRamp gammaRamp() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.ramp;
+  return display.lock()->ramp;
 }
 
 void setGammaRamp(const GammaRamp& ramp) {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  state.ramp = ramp;
+  display.lock()->ramp = ramp;
 }
 
 unsigned gammaRampWrites() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.rampWrites;
+  return display.lock()->rampWrites;
 }
 
 void setScreenDotsPerInch(int dotsPerInch) {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  state.dotsPerInch = dotsPerInch;
+  display.lock()->dotsPerInch = dotsPerInch;
 }
 
 std::size_t openDeviceContexts() {
-  win32::Display& state = win32::display();
-  std::lock_guard lock(state.mutex);
-  return state.deviceContexts.size();
+  return display.lock()->deviceContexts.size();
 }
 
 }  // namespace win32::seam

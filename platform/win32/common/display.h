@@ -5,16 +5,18 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include <win32_seam/display.h>
 
+#include "common/shared_state.h"
+
 namespace win32 {
 
 struct Display {
-  std::mutex mutex;
+  Display();  // the default modes, the current one 1024 x 768 x 32 at 60 Hz, a linear ramp
+
   std::vector<seam::DisplayMode> modes;
   std::size_t current = 0;
   std::size_t registry = 0;
@@ -26,10 +28,11 @@ struct Display {
   std::uintptr_t nextDeviceContext = 0;
 };
 
-// The display, to be used under its mutex.
-Display& display();
+// The display. A reset puts its modes, ramp and dots per inch back; the screen device
+// contexts the program holds stay.
+extern const SharedState<Display> display;
 
-// Whether a device context is a live one of the screen; the caller holds the mutex.
+// Whether a device context is a live one of the screen; the caller holds the display.
 bool isScreenDeviceContext(const Display& state, HDC dc);
 
 }  // namespace win32

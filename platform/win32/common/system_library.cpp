@@ -4,14 +4,12 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include <win32_seam/system.h>
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 
 namespace win32 {
 
@@ -41,22 +39,19 @@ class ExportTable {
 namespace {
 
 struct Libraries {
-  std::mutex mutex;
   std::map<std::string, std::unique_ptr<ExportTable>> byKey;
 };
 
-Libraries& libraries() { return processWide<Libraries>(); }
+// Every export a test took away is back. The libraries register at load time, before
+// this declaration may have run: they reach the state through the static lock().
+const SharedState<Libraries> libraries([](Libraries& all) {
+  for (auto& entry : all.byKey) entry.second->restoreAll();
+});
 
 ExportTable* library(Libraries& all, const std::string& key) {
   const auto found = all.byKey.find(key);
   return found == all.byKey.end() ? nullptr : found->second.get();
 }
-
-const ResetHook resetExports([] {
-  Libraries& all = libraries();
-  std::lock_guard lock(all.mutex);
-  for (auto& entry : all.byKey) entry.second->restoreAll();
-});
 
 std::string baseName(const std::string& name) {
   const std::string::size_type separator = name.find_last_of("/\\");
@@ -66,9 +61,8 @@ std::string baseName(const std::string& name) {
 }  // namespace
 
 SystemLibrary::SystemLibrary(const char* name, std::initializer_list<Export> exports) {
-  Libraries& all = libraries();
-  std::lock_guard lock(all.mutex);
-  std::unique_ptr<ExportTable>& table = all.byKey[libraryKey(name)];
+  const auto all = libraries.lock();
+  std::unique_ptr<ExportTable>& table = all->byKey[libraryKey(name)];
   if (!table) table = std::make_unique<ExportTable>();
   table->add(exports);
 }
@@ -85,22 +79,20 @@ std::string libraryKey(const std::string& name) {
 }
 
 const ExportTable* findSystemLibrary(const std::string& key) {
-  Libraries& all = libraries();
-  std::lock_guard lock(all.mutex);
-  return library(all, key);
+  const auto all = libraries.lock();
+  return library(*all, key);
 }
 
 const ExportTable* systemLibraryAt(const void* handle) {
-  Libraries& all = libraries();
-  std::lock_guard lock(all.mutex);
-  for (const auto& entry : all.byKey) {
+  const auto all = libraries.lock();
+  for (const auto& entry : all->byKey) {
     if (entry.second.get() == handle) return entry.second.get();
   }
   return nullptr;
 }
 
 FARPROC systemExport(const ExportTable& table, const std::string& name) {
-  std::lock_guard lock(libraries().mutex);
+  const auto held = libraries.lock();
   return table.find(name);
 }
 
@@ -111,9 +103,8 @@ namespace win32::seam {
 namespace {
 template <class Change>
 bool changeExport(const std::string& libraryName, const std::string& name, Change change) {
-  win32::Libraries& all = win32::libraries();
-  std::lock_guard lock(all.mutex);
-  win32::ExportTable* table = win32::library(all, win32::libraryKey(libraryName));
+  const auto all = win32::libraries.lock();
+  win32::ExportTable* table = win32::library(*all, win32::libraryKey(libraryName));
   if (table == nullptr || !table->exports(name)) return false;
   change(*table);
   return true;
@@ -121,10 +112,9 @@ bool changeExport(const std::string& libraryName, const std::string& name, Chang
 }  // namespace
 
 std::vector<std::string> systemExports() {
-  win32::Libraries& all = win32::libraries();
-  std::lock_guard lock(all.mutex);
+  const auto all = win32::libraries.lock();
   std::set<std::string> names;
-  for (const auto& entry : all.byKey) entry.second->forEach([&](const std::string& name) { names.insert(name); });
+  for (const auto& entry : all->byKey) entry.second->forEach([&](const std::string& name) { names.insert(name); });
   return {names.begin(), names.end()};
 }
 

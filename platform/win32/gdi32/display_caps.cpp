@@ -24,12 +24,11 @@ extern "C" {
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   return win32::guarded(0, [&]() -> int {
     const bool ofTheScreen = isGdiDeviceContext(hdc);
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
+    const auto state = win32::display.lock();
     if (win32::failsNow(win32::Failable::GetDeviceCaps)) return 0;
-    if (!ofTheScreen && !win32::isScreenDeviceContext(state, hdc)) return 0;
-    if (state.modes.empty()) return 0;
-    const win32::seam::DisplayMode& mode = state.modes[state.current];
+    if (!ofTheScreen && !win32::isScreenDeviceContext(*state, hdc)) return 0;
+    if (state->modes.empty()) return 0;
+    const win32::seam::DisplayMode& mode = state->modes[state->current];
     switch (index) {
       case HORZRES: return static_cast<int>(mode.width);
       case VERTRES: return static_cast<int>(mode.height);
@@ -37,7 +36,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
       case PLANES: return 1;
       case VREFRESH: return static_cast<int>(mode.frequency);
       case LOGPIXELSX:
-      case LOGPIXELSY: return state.dotsPerInch;
+      case LOGPIXELSY: return state->dotsPerInch;
       default: return 0;
     }
   });

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <map>
-#include <mutex>
 #include <string>
 
 #include <windows.h>
@@ -14,8 +13,7 @@
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "gdi32/font_faces.h"
 
@@ -31,21 +29,13 @@ struct Activation {
 using Activations = std::map<std::string, Activation>;  // by comparable path
 
 struct FontResources {
-  std::mutex mutex;
   Activations privateFonts;
   Activations systemFonts;
 
   Activations& of(bool privateToProcess) { return privateToProcess ? privateFonts : systemFonts; }
 };
 
-FontResources& fontResources() { return win32::processWide<FontResources>(); }
-
-const win32::ResetHook resetFonts([] {
-  FontResources& fonts = fontResources();
-  std::lock_guard lock(fonts.mutex);
-  fonts.privateFonts.clear();
-  fonts.systemFonts.clear();
-});
+const win32::SharedState<FontResources> fontResources;
 
 constexpr DWORD kKnownFlags = FR_PRIVATE | FR_NOT_ENUM;
 
@@ -59,17 +49,14 @@ bool isFile(const std::string& path) {
 namespace win32::seam {
 
 unsigned fontActivations(const std::string& nativePath, bool privateToProcess) {
-  FontResources& fonts = fontResources();
-  std::lock_guard lock(fonts.mutex);
-  const Activations& active = fonts.of(privateToProcess);
+  const auto fonts = fontResources.lock();
+  const Activations& active = fonts->of(privateToProcess);
   const auto found = active.find(win32::comparableFolder(nativePath));
   return found != active.end() ? found->second.count : 0;
 }
 
 std::size_t activeFontFiles(bool privateToProcess) {
-  FontResources& fonts = fontResources();
-  std::lock_guard lock(fonts.mutex);
-  return fonts.of(privateToProcess).size();
+  return fontResources.lock()->of(privateToProcess).size();
 }
 
 }  // namespace win32::seam
@@ -87,9 +74,8 @@ int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res) {
     if (!isFile(path)) return fail(ERROR_FILE_NOT_FOUND, 0);
     const long faces = win32::fontFacesIn(path);
     if (faces <= 0) return fail(ERROR_INVALID_DATA, 0);
-    FontResources& fonts = fontResources();
-    std::lock_guard lock(fonts.mutex);
-    Activation& activation = fonts.of(fl & FR_PRIVATE)[win32::comparableFolder(path)];
+    const auto fonts = fontResources.lock();
+    Activation& activation = fonts->of(fl & FR_PRIVATE)[win32::comparableFolder(path)];
     ++activation.count;
     activation.faces = static_cast<int>(faces);
     return activation.faces;
@@ -103,9 +89,8 @@ BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD fl, PVOID pdv) {
       return fail(ERROR_INVALID_PARAMETER, FALSE);
     }
     if (win32::failsNow(win32::Failable::RemoveFontResourceExA)) return FALSE;
-    FontResources& fonts = fontResources();
-    std::lock_guard lock(fonts.mutex);
-    Activations& active = fonts.of(fl & FR_PRIVATE);
+    const auto fonts = fontResources.lock();
+    Activations& active = fonts->of(fl & FR_PRIVATE);
     const auto found = active.find(win32::comparableFolder(win32::nativePath(name)));
     if (found == active.end()) return fail(ERROR_FILE_NOT_FOUND, FALSE);
     if (--found->second.count == 0) active.erase(found);

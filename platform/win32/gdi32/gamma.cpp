@@ -17,11 +17,10 @@ template <class Access>
 BOOL withRamp(win32::Failable function, HDC hdc, LPVOID ramp, Access access) {
   return win32::guarded(BOOL(FALSE), [&]() -> BOOL {
     if (ramp == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
+    const auto state = win32::display.lock();
     if (win32::failsNow(function)) return FALSE;
-    if (!win32::isScreenDeviceContext(state, hdc)) return win32::fail(ERROR_INVALID_HANDLE, BOOL(FALSE));
-    access(state);
+    if (!win32::isScreenDeviceContext(*state, hdc)) return win32::fail(ERROR_INVALID_HANDLE, BOOL(FALSE));
+    access(*state);
     return TRUE;
   });
 }

@@ -4,32 +4,21 @@
 #include <time.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include <windows.h>
 #include <win32_seam/system.h>
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 
 namespace {
 
 struct TickClock {
-  std::mutex mutex;
   bool isVirtual = false;
   DWORD now = 0;
   DWORD autoStep = 0;
 };
 
-TickClock& tickClock() { return win32::processWide<TickClock>(); }
-
-const win32::ResetHook resetClock([] {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  clock.isVirtual = false;
-  clock.now = 0;
-  clock.autoStep = 0;
-});
+const win32::SharedState<TickClock> tickClock;
 
 DWORD realTicks() {
   timespec now{};
@@ -53,28 +42,21 @@ void sleepFor(DWORD ms) {
 namespace win32::seam {
 
 void useVirtualClock(DWORD startMs) {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  clock.isVirtual = true;
-  clock.now = startMs;
+  const auto clock = tickClock.lock();
+  clock->isVirtual = true;
+  clock->now = startMs;
 }
 
 void useRealClock() {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  clock.isVirtual = false;
+  tickClock.lock()->isVirtual = false;
 }
 
 void advanceClock(DWORD ms) {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  clock.now += ms;
+  tickClock.lock()->now += ms;
 }
 
 void setClockAutoStep(DWORD stepMs) {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  clock.autoStep = stepMs;
+  tickClock.lock()->autoStep = stepMs;
 }
 
 }  // namespace win32::seam
@@ -82,20 +64,18 @@ void setClockAutoStep(DWORD stepMs) {
 extern "C" {
 
 DWORD WINAPI GetTickCount(void) {
-  TickClock& clock = tickClock();
-  std::lock_guard lock(clock.mutex);
-  if (!clock.isVirtual) return realTicks();
-  const DWORD now = clock.now;
-  clock.now += clock.autoStep;
+  const auto clock = tickClock.lock();
+  if (!clock->isVirtual) return realTicks();
+  const DWORD now = clock->now;
+  clock->now += clock->autoStep;
   return now;
 }
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
   {
-    TickClock& clock = tickClock();
-    std::lock_guard lock(clock.mutex);
-    if (clock.isVirtual) {
-      clock.now += dwMilliseconds;
+    const auto clock = tickClock.lock();
+    if (clock->isVirtual) {
+      clock->now += dwMilliseconds;
       return;
     }
   }

@@ -2,7 +2,6 @@
 // whole listing when it starts, so it finishes even when the folder changes meanwhile.
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,29 +12,19 @@
 #include "common/fault_points.h"
 #include "common/handles.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "kernel32/listing.h"
 
 namespace {
 
 struct ListingControl {
-  std::mutex mutex;
   std::string lastPattern;
 };
 
-ListingControl& listingControl() { return win32::processWide<ListingControl>(); }
-
-const win32::ResetHook resetListing([] {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.lastPattern.clear();
-});
+const win32::SharedState<ListingControl> listingControl;
 
 void recordPattern(LPCSTR pattern) {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  control.lastPattern = pattern;
+  listingControl.lock()->lastPattern = pattern;
 }
 
 // The folder a search lists or looks in, as failure points name it.
@@ -103,9 +92,7 @@ DWORD findEntries(std::string_view path, const std::optional<substitute::Failure
 namespace win32::seam {
 
 std::string lastFindPattern() {
-  ListingControl& control = listingControl();
-  std::lock_guard lock(control.mutex);
-  return control.lastPattern;
+  return listingControl.lock()->lastPattern;
 }
 
 }  // namespace win32::seam

@@ -6,15 +6,13 @@
 
 #include <array>
 #include <cerrno>
-#include <mutex>
 #include <optional>
 
 #include <windows.h>
 
 #include "common/errors.h"
 #include "common/handles.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "common/unique_fd.h"
 #include "kernel32/file_objects.h"
@@ -26,18 +24,13 @@ using win32::fail;
 constexpr std::size_t kStandardHandles = 3;  // input, output, error
 
 struct StandardHandles {
-  std::mutex mutex;
   std::array<std::optional<HANDLE>, kStandardHandles> inherited;  // made on first use
   std::array<std::optional<HANDLE>, kStandardHandles> chosen;     // by SetStdHandle
 };
 
-StandardHandles& standardHandles() { return win32::processWide<StandardHandles>(); }
-
 // SetStdHandle's choices are undone; a handle the process started with that was closed is
 // made again on its next use.
-const win32::ResetHook resetStandardHandles([] {
-  StandardHandles& handles = standardHandles();
-  std::lock_guard lock(handles.mutex);
+const win32::SharedState<StandardHandles> standardHandles([](StandardHandles& handles) {
   for (std::size_t i = 0; i < kStandardHandles; ++i) {
     handles.chosen[i].reset();
     if (handles.inherited[i] && *handles.inherited[i] != nullptr && !win32::isLiveHandle(*handles.inherited[i])) {
@@ -75,11 +68,10 @@ HANDLE WINAPI GetStdHandle(DWORD nStdHandle) {
   return win32::guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
     const std::optional<std::size_t> slot = slotOf(nStdHandle);
     if (!slot) return fail(ERROR_INVALID_HANDLE, INVALID_HANDLE_VALUE);
-    StandardHandles& handles = standardHandles();
-    std::lock_guard lock(handles.mutex);
-    if (handles.chosen[*slot]) return *handles.chosen[*slot];
-    if (!handles.inherited[*slot]) handles.inherited[*slot] = inheritedHandle(*slot);
-    return handles.inherited[*slot] ? *handles.inherited[*slot] : HANDLE(nullptr);
+    const auto handles = standardHandles.lock();
+    if (handles->chosen[*slot]) return *handles->chosen[*slot];
+    if (!handles->inherited[*slot]) handles->inherited[*slot] = inheritedHandle(*slot);
+    return handles->inherited[*slot] ? *handles->inherited[*slot] : HANDLE(nullptr);
   });
 }
 
@@ -87,9 +79,8 @@ BOOL WINAPI SetStdHandle(DWORD nStdHandle, HANDLE hHandle) {
   return win32::guarded(FALSE, [&]() -> BOOL {
     const std::optional<std::size_t> slot = slotOf(nStdHandle);
     if (!slot) return fail(ERROR_INVALID_HANDLE, FALSE);
-    StandardHandles& handles = standardHandles();
-    std::lock_guard lock(handles.mutex);
-    handles.chosen[*slot] = hHandle;
+    const auto handles = standardHandles.lock();
+    handles->chosen[*slot] = hHandle;
     return TRUE;
   });
 }

@@ -1,7 +1,6 @@
 // The Windows directory and the system directory: folders of this machine that stand in
 // for them (settable by tests).
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include <windows.h>
@@ -10,8 +9,7 @@
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 
 namespace {
@@ -22,28 +20,19 @@ constexpr const char* kDefaultWindowsDirectory = "/usr";
 constexpr const char* kDefaultSystemDirectory = "/usr/lib";
 
 struct SystemFolders {
-  std::mutex mutex;
   std::string windows = kDefaultWindowsDirectory;
   std::string system = kDefaultSystemDirectory;
 };
 
-SystemFolders& systemFolders() { return win32::processWide<SystemFolders>(); }
-
-const win32::ResetHook resetSystemFolders([] {
-  SystemFolders& folders = systemFolders();
-  std::lock_guard lock(folders.mutex);
-  folders.windows = kDefaultWindowsDirectory;
-  folders.system = kDefaultSystemDirectory;
-});
+const win32::SharedState<SystemFolders> systemFolders;
 
 // As Windows answers: the length copied without the terminator, or, when the buffer is
 // too small, the size it needs with the terminator (the buffer left alone).
 UINT copyFolder(win32::Failable call, std::string SystemFolders::*which, LPSTR buffer, UINT size) {
   return win32::guarded(UINT(0), [&]() -> UINT {
     if (win32::failsNow(call)) return UINT(0);
-    SystemFolders& folders = systemFolders();
-    std::lock_guard lock(folders.mutex);
-    const std::string folder = win32::windowsName(folders.*which);
+    const auto folders = systemFolders.lock();
+    const std::string folder = win32::windowsName((*folders).*which);
     if (buffer == nullptr || size <= folder.size()) return static_cast<UINT>(folder.size() + 1);
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return static_cast<UINT>(folder.size());
@@ -52,9 +41,7 @@ UINT copyFolder(win32::Failable call, std::string SystemFolders::*which, LPSTR b
 
 template <std::string SystemFolders::*Which>
 void setFolder(const std::string& nativePath) {
-  SystemFolders& folders = systemFolders();
-  std::lock_guard lock(folders.mutex);
-  folders.*Which = nativePath;
+  (*systemFolders.lock()).*Which = nativePath;
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include <time.h>
 
 #include <cstdint>
-#include <mutex>
 
 #include <windows.h>
 #include <win32_seam/date_picker.h>
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 
 namespace {
 
@@ -17,26 +15,18 @@ namespace {
 constexpr DWORD kDefaultVersion = 5 | (1 << 8) | (2600ul << 16);
 
 struct SystemVersion {
-  std::mutex mutex;
   DWORD version = kDefaultVersion;
 };
 
-SystemVersion& systemVersion() { return win32::processWide<SystemVersion>(); }
-
-const win32::ResetHook resetVersion([] {
-  SystemVersion& state = systemVersion();
-  std::lock_guard lock(state.mutex);
-  state.version = kDefaultVersion;
-});
+const win32::SharedState<SystemVersion> systemVersion;
 
 }  // namespace
 
 namespace win32::seam {
 
 void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily) {
-  SystemVersion& state = systemVersion();
-  std::lock_guard lock(state.mutex);
-  state.version = (major & 0xFF) | ((minor & 0xFF) << 8) | ((build & 0x7FFF) << 16) | (ntFamily ? 0 : 0x80000000ul);
+  const auto state = systemVersion.lock();
+  state->version = (major & 0xFF) | ((minor & 0xFF) << 8) | ((build & 0x7FFF) << 16) | (ntFamily ? 0 : 0x80000000ul);
 }
 
 }  // namespace win32::seam
@@ -44,9 +34,7 @@ void setWindowsVersion(DWORD major, DWORD minor, DWORD build, bool ntFamily) {
 extern "C" {
 
 DWORD WINAPI GetVersion(void) {
-  SystemVersion& state = systemVersion();
-  std::lock_guard lock(state.mutex);
-  return state.version;
+  return systemVersion.lock()->version;
 }
 
 void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime) {

@@ -3,7 +3,6 @@
 // moment asked about (now, unless a test chose another), found from the zone itself.
 #include <time.h>
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -12,29 +11,20 @@
 
 #include "common/errors.h"
 #include "common/fault_points.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 
 namespace {
 
 struct Moment {
-  std::mutex mutex;
   std::optional<time_t> chosen;
 };
 
-Moment& moment() { return win32::processWide<Moment>(); }
-
-const win32::ResetHook resetMoment([] {
-  Moment& state = moment();
-  std::lock_guard lock(state.mutex);
-  state.chosen.reset();
-});
+const win32::SharedState<Moment> moment;
 
 time_t momentAskedAbout() {
-  Moment& state = moment();
-  std::lock_guard lock(state.mutex);
-  return state.chosen ? *state.chosen : time(nullptr);
+  const auto state = moment.lock();
+  return state->chosen ? *state->chosen : time(nullptr);
 }
 
 // How the zone reads at one instant.
@@ -148,15 +138,11 @@ Year yearAround(time_t instant) {
 namespace win32::seam {
 
 void setTimeZoneMoment(long long secondsSince1970) {
-  Moment& state = moment();
-  std::lock_guard lock(state.mutex);
-  state.chosen = static_cast<time_t>(secondsSince1970);
+  moment.lock()->chosen = static_cast<time_t>(secondsSince1970);
 }
 
 void useCurrentMoment() {
-  Moment& state = moment();
-  std::lock_guard lock(state.mutex);
-  state.chosen.reset();
+  moment.lock()->chosen.reset();
 }
 
 }  // namespace win32::seam

@@ -3,11 +3,9 @@
 #include <sys/inotify.h>
 
 #include <cerrno>
-#include <mutex>
 #include <unordered_set>
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/unique_fd.h"
 
 namespace win32::shell {
@@ -26,7 +24,6 @@ std::string folderOf(const std::string& path) {
 // One notification queue for the process: closing one takes the kernel milliseconds, so
 // watches stay when the generation moves on and are only asked for again.
 struct Watches {
-  std::mutex mutex;
   UniqueFd notifications;                   // the kernel's queue of changes to what is watched
   std::unordered_set<std::string> watched;  // the paths asked for in this generation
   bool blind = false;                       // a watch could not be set
@@ -63,37 +60,29 @@ struct Watches {
   }
 };
 
-Watches& watches() { return processWide<Watches>(); }
-
 // A test starts with nothing kept of an earlier one's files.
-const ResetHook forgetData([] {
-  Watches& state = watches();
-  std::lock_guard lock(state.mutex);
-  state.moveOn();
-});
+const SharedState<Watches> watches([](Watches& state) { state.moveOn(); });
 
 }  // namespace
 
 uint64_t dataGeneration() {
-  Watches& state = watches();
-  std::lock_guard lock(state.mutex);
-  if (!state.notifications) state.notifications.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  if (state.blind || !state.notifications || state.changesQueued()) state.moveOn();
-  return state.generation;
+  const auto state = watches.lock();
+  if (!state->notifications) state->notifications.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (state->blind || !state->notifications || state->changesQueued()) state->moveOn();
+  return state->generation;
 }
 
 void watchData(const std::string& path) {
-  Watches& state = watches();
-  std::lock_guard lock(state.mutex);
-  if (!state.notifications) state.blind = true;
-  if (state.blind) return;
+  const auto state = watches.lock();
+  if (!state->notifications) state->blind = true;
+  if (state->blind) return;
   for (const std::string& place : {path, folderOf(path)}) {
-    if (state.watched.count(place) != 0) continue;
-    if (!state.add(place)) {
-      state.blind = true;
+    if (state->watched.count(place) != 0) continue;
+    if (!state->add(place)) {
+      state->blind = true;
       return;
     }
-    state.watched.insert(place);
+    state->watched.insert(place);
   }
 }
 

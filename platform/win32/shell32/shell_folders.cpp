@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,8 +15,7 @@
 #include "common/errors.h"
 #include "common/fault_points.h"
 #include "common/paths.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "shell32/machine_folders.h"
 
@@ -26,17 +24,10 @@ namespace {
 constexpr int kFolderMask = 0x00FF;
 
 struct ShellFolders {
-  std::mutex mutex;
   std::map<int, std::string> overrides;
 };
 
-ShellFolders& shellFolders() { return win32::processWide<ShellFolders>(); }
-
-const win32::ResetHook resetShellFolders([] {
-  ShellFolders& state = shellFolders();
-  std::lock_guard lock(state.mutex);
-  state.overrides.clear();
-});
+const win32::SharedState<ShellFolders> shellFolders;
 
 bool isFolder(const std::string& path) {
   struct stat entry;
@@ -48,10 +39,9 @@ bool isFolder(const std::string& path) {
 HRESULT folderPath(int csidl, std::string& path) {
   std::optional<std::string> folder;
   {
-    ShellFolders& state = shellFolders();
-    std::lock_guard lock(state.mutex);
-    const auto overridden = state.overrides.find(csidl & kFolderMask);
-    folder = overridden != state.overrides.end() ? overridden->second : win32::machineFolder(csidl & kFolderMask);
+    const auto state = shellFolders.lock();
+    const auto overridden = state->overrides.find(csidl & kFolderMask);
+    folder = overridden != state->overrides.end() ? overridden->second : win32::machineFolder(csidl & kFolderMask);
   }
   if (!folder) return E_INVALIDARG;
   // Named as Windows names folders: settings such as "$HOME/" leave no empty parts.
@@ -94,15 +84,13 @@ HRESULT copyPath(const std::basic_string<Char>& text, Char* pszPath) {
 namespace win32::seam {
 
 void setShellFolder(int csidl, const std::string& nativePath) {
-  ShellFolders& state = shellFolders();
-  std::lock_guard lock(state.mutex);
+  const auto state = shellFolders.lock();
   if (nativePath.empty()) {
-    state.overrides.erase(csidl & kFolderMask);
+    state->overrides.erase(csidl & kFolderMask);
   } else {
-    state.overrides[csidl & kFolderMask] = nativePath;
+    state->overrides[csidl & kFolderMask] = nativePath;
   }
 }
-
 
 }  // namespace win32::seam
 

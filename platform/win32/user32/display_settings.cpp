@@ -82,24 +82,22 @@ extern "C" {
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {
   return win32::guarded(BOOL(FALSE), [&]() -> BOOL {
     if (lpDevMode == nullptr) return win32::fail(ERROR_INVALID_PARAMETER, BOOL(FALSE));
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
+    const auto state = win32::display.lock();
     if (win32::failsNow(win32::Failable::EnumDisplaySettingsA)) return FALSE;
     if (!isPrimaryDisplay(lpszDeviceName)) return FALSE;
     std::size_t index = iModeNum;
-    if (iModeNum == ENUM_CURRENT_SETTINGS) index = state.current;
-    if (iModeNum == ENUM_REGISTRY_SETTINGS) index = state.registry;
-    if (index >= state.modes.size()) return FALSE;
-    fillRecord(*lpDevMode, state.modes[index]);
+    if (iModeNum == ENUM_CURRENT_SETTINGS) index = state->current;
+    if (iModeNum == ENUM_REGISTRY_SETTINGS) index = state->registry;
+    if (index >= state->modes.size()) return FALSE;
+    fillRecord(*lpDevMode, state->modes[index]);
     return TRUE;
   });
 }
 
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags) {
   return win32::guarded(LONG(DISP_CHANGE_FAILED), [&]() -> LONG {
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
-    const Change change = changeSettings(state, lpDevMode, dwFlags);
+    const auto state = win32::display.lock();
+    const Change change = changeSettings(*state, lpDevMode, dwFlags);
     win32::seam::DisplayChange seen{lpDevMode != nullptr, dwFlags, 0, {}, change.result};
     if (lpDevMode != nullptr) {
       seen.fields = lpDevMode->dmFields;
@@ -108,10 +106,10 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags) {
     }
     // Recorded before the display changes, so that a change is never made and reported
     // as failed.
-    state.changes.push_back(seen);
+    state->changes.push_back(seen);
     if (change.target != nullptr) {
-      state.current = static_cast<std::size_t>(change.target - state.modes.data());
-      if (dwFlags & CDS_UPDATEREGISTRY) state.registry = state.current;
+      state->current = static_cast<std::size_t>(change.target - state->modes.data());
+      if (dwFlags & CDS_UPDATEREGISTRY) state->registry = state->current;
     }
     return change.result;
   });

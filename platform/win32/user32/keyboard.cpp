@@ -2,15 +2,13 @@
 // holds down.
 #include <bitset>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include <windows.h>
 #include <win32_seam/machine.h>
 
 #include "common/errors.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "common/fault_points.h"
 
@@ -76,17 +74,10 @@ const std::vector<KeyRow>& layout() {
 }
 
 struct Keyboard {
-  std::mutex mutex;
   std::bitset<256> held;
 };
 
-Keyboard& keyboard() { return win32::processWide<Keyboard>(); }
-
-const win32::ResetHook resetKeyboard([] {
-  Keyboard& state = keyboard();
-  std::lock_guard lock(state.mutex);
-  state.held.reset();
-});
+const win32::SharedState<Keyboard> keyboard;
 
 bool isKey(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
 
@@ -96,16 +87,12 @@ namespace win32::seam {
 
 void holdKey(int virtualKey) {
   if (!isKey(virtualKey)) return;
-  Keyboard& state = keyboard();
-  std::lock_guard lock(state.mutex);
-  state.held.set(static_cast<std::size_t>(virtualKey));
+  keyboard.lock()->held.set(static_cast<std::size_t>(virtualKey));
 }
 
 void releaseKey(int virtualKey) {
   if (!isKey(virtualKey)) return;
-  Keyboard& state = keyboard();
-  std::lock_guard lock(state.mutex);
-  state.held.reset(static_cast<std::size_t>(virtualKey));
+  keyboard.lock()->held.reset(static_cast<std::size_t>(virtualKey));
 }
 
 }  // namespace win32::seam
@@ -155,9 +142,7 @@ UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType) {
 SHORT WINAPI GetAsyncKeyState(int vKey) {
   return win32::guarded(SHORT(0), [&]() -> SHORT {
     if (!isKey(vKey)) return 0;
-    Keyboard& state = keyboard();
-    std::lock_guard lock(state.mutex);
-    return state.held.test(static_cast<std::size_t>(vKey)) ? static_cast<SHORT>(0x8000) : SHORT(0);
+    return keyboard.lock()->held.test(static_cast<std::size_t>(vKey)) ? static_cast<SHORT>(0x8000) : SHORT(0);
   });
 }
 

@@ -1,14 +1,12 @@
 // The message box. Nobody is there to press a button: each box is recorded, and closed
 // with the button a test chose or with its default button.
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include <win32_seam/window_objects.h>
 
 #include "common/errors.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "common/fault_points.h"
 #include "user32/user_objects.h"
@@ -18,16 +16,13 @@ namespace {
 using win32::fail;
 
 struct MessageBoxes {
-  std::mutex mutex;
   int answer = 0;
   std::vector<win32::seam::MessageBoxShown> shown;
 };
 
-MessageBoxes& messageBoxes() { return win32::processWide<MessageBoxes>(); }
-
-const win32::ResetHook resetMessageBoxes([] {
-  MessageBoxes& boxes = messageBoxes();
-  std::lock_guard lock(boxes.mutex);
+// The record of boxes shown keeps its room, so that recording a box (the tests' own
+// bookkeeping) is not where a box fails for want of memory.
+const win32::SharedState<MessageBoxes> messageBoxes([](MessageBoxes& boxes) {
   boxes.answer = 0;
   boxes.shown.clear();
 });
@@ -61,15 +56,11 @@ bool ownerIsValid(HWND owner) {
 namespace win32::seam {
 
 void answerMessageBoxes(int button) {
-  MessageBoxes& boxes = messageBoxes();
-  std::lock_guard lock(boxes.mutex);
-  boxes.answer = button;
+  messageBoxes.lock()->answer = button;
 }
 
 std::vector<MessageBoxShown> messageBoxesShown() {
-  MessageBoxes& boxes = messageBoxes();
-  std::lock_guard lock(boxes.mutex);
-  return boxes.shown;
+  return messageBoxes.lock()->shown;
 }
 
 }  // namespace win32::seam
@@ -84,12 +75,11 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (type >= std::size(kButtons)) return fail(ERROR_INVALID_MSGBOX_STYLE, 0);
     if (win32::failsNow(win32::Failable::MessageBoxA)) return 0;
     const std::vector<int>& buttons = kButtons[type];
-    MessageBoxes& boxes = messageBoxes();
-    std::lock_guard lock(boxes.mutex);
-    const bool shown = std::find(buttons.begin(), buttons.end(), boxes.answer) != buttons.end();
-    const int answer = shown ? boxes.answer : defaultButton(buttons, uType);
+    const auto boxes = messageBoxes.lock();
+    const bool shown = std::find(buttons.begin(), buttons.end(), boxes->answer) != buttons.end();
+    const int answer = shown ? boxes->answer : defaultButton(buttons, uType);
     const char* caption = lpCaption != nullptr ? lpCaption : "Error";
-    boxes.shown.push_back({hWnd, lpText != nullptr ? lpText : "", caption, uType, answer});
+    boxes->shown.push_back({hWnd, lpText != nullptr ? lpText : "", caption, uType, answer});
     return answer;
   });
 }

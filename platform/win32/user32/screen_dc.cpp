@@ -34,19 +34,17 @@ extern "C" {
 HDC WINAPI GetDC(HWND hWnd) {
   return win32::guarded(HDC(nullptr), [&]() -> HDC {
     if (!isScreen(hWnd)) return win32::user32::windowDeviceContext(hWnd);
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
+    const auto state = win32::display.lock();
     if (win32::failsNow(win32::Failable::GetDC)) return nullptr;
-    return newScreenDeviceContext(state);
+    return newScreenDeviceContext(*state);
   });
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   return win32::guarded(0, [&]() -> int {
     if (!isScreen(hWnd)) return win32::user32::releaseWindowDeviceContext(hWnd, hDC) ? 1 : 0;
-    win32::Display& state = win32::display();
-    std::lock_guard lock(state.mutex);
-    const bool released = state.deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;
+    const auto state = win32::display.lock();
+    const bool released = state->deviceContexts.erase(reinterpret_cast<std::uintptr_t>(hDC)) != 0;
     const bool failing = win32::failsNow(win32::Failable::ReleaseDC);
     return released && !failing ? 1 : 0;
   });

@@ -194,12 +194,11 @@ DWORD* detailValue(const MIXERCONTROLDETAILS& details, DWORD channel) {
 template <typename Body>
 MMRESULT mixerCall(Failable call, HMIXEROBJ object, DWORD flags, Body&& body) {
   return win32::guarded(static_cast<MMRESULT>(MMSYSERR_NOMEM), [&]() -> MMRESULT {
-    MixerDevice& device = mixerDevice();
-    std::lock_guard lock(device.mutex);
+    const auto device = mixerDevice.lock();
     if (const auto failure = win32::failureOf(call)) return static_cast<MMRESULT>(failure->error);
-    const MMRESULT named = checkMixerObject(device, object, flags);
+    const MMRESULT named = checkMixerObject(*device, object, flags);
     if (named != MMSYSERR_NOERROR) return named;
-    return body(device);
+    return body(*device);
   });
 }
 
@@ -226,9 +225,8 @@ extern "C" {
 
 UINT WINAPI mixerGetNumDevs(void) {
   return win32::guarded(UINT(0), [] {
-    MixerDevice& device = mixerDevice();
-    std::lock_guard lock(device.mutex);
-    return deviceCount(device);
+    const auto device = mixerDevice.lock();
+    return deviceCount(*device);
   });
 }
 
@@ -236,15 +234,14 @@ MMRESULT WINAPI mixerOpen(LPHMIXER phmx, UINT uMxId, DWORD_PTR, DWORD_PTR, DWORD
   return win32::guarded(static_cast<MMRESULT>(MMSYSERR_NOMEM), [&]() -> MMRESULT {
     if (phmx == nullptr) return MMSYSERR_INVALPARAM;
     *phmx = nullptr;
-    MixerDevice& device = mixerDevice();
-    std::lock_guard lock(device.mutex);
+    const auto device = mixerDevice.lock();
     if (const auto failure = win32::failureOf(Failable::mixerOpen)) return static_cast<MMRESULT>(failure->error);
     if ((fdwOpen & MIXER_OBJECTF_TYPEMASK) != MIXER_OBJECTF_MIXER) return MMSYSERR_INVALFLAG;
-    if (uMxId >= deviceCount(device)) return MMSYSERR_BADDEVICEID;
-    std::uintptr_t handle = device.nextHandle;
-    while (device.openMixers.count(handle) != 0) handle += 4;
-    device.openMixers.insert(handle);
-    device.nextHandle = handle + 4;
+    if (uMxId >= deviceCount(*device)) return MMSYSERR_BADDEVICEID;
+    std::uintptr_t handle = device->nextHandle;
+    while (device->openMixers.count(handle) != 0) handle += 4;
+    device->openMixers.insert(handle);
+    device->nextHandle = handle + 4;
     *phmx = reinterpret_cast<HMIXER>(handle);
     return MMSYSERR_NOERROR;
   });
@@ -252,10 +249,9 @@ MMRESULT WINAPI mixerOpen(LPHMIXER phmx, UINT uMxId, DWORD_PTR, DWORD_PTR, DWORD
 
 MMRESULT WINAPI mixerClose(HMIXER hmx) {
   return win32::guarded(static_cast<MMRESULT>(MMSYSERR_NOMEM), [&]() -> MMRESULT {
-    MixerDevice& device = mixerDevice();
-    std::lock_guard lock(device.mutex);
-    return device.openMixers.erase(reinterpret_cast<std::uintptr_t>(hmx)) != 0 ? MMSYSERR_NOERROR
-                                                                               : MMSYSERR_INVALHANDLE;
+    const auto device = mixerDevice.lock();
+    return device->openMixers.erase(reinterpret_cast<std::uintptr_t>(hmx)) != 0 ? MMSYSERR_NOERROR
+                                                                                : MMSYSERR_INVALHANDLE;
   });
 }
 

@@ -2,9 +2,6 @@
 
 #include <win32_seam/machine.h>
 
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
-
 namespace win32::winmm {
 
 // Destination lines take IDs 0xFFFF0000 + their index, as Windows numbers them.
@@ -32,12 +29,6 @@ constexpr DWORD kSpeakerVolume = 1;
 constexpr DWORD kSpeakerMute = 2;
 constexpr DWORD kRecordingVolume = 3;
 
-const ResetHook resetMixer([] {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.reset();
-});
-
 }  // namespace
 
 MixerDevice::MixerDevice() : nextHandle(kFirstHandle) { reset(); }
@@ -49,7 +40,7 @@ void MixerDevice::reset() {
   values[kRecordingVolume] = {0x8000, 0};
 }
 
-MixerDevice& mixerDevice() { return processWide<MixerDevice>(); }
+const SharedState<MixerDevice> mixerDevice([](MixerDevice& device) { device.reset(); });
 
 }  // namespace win32::winmm
 
@@ -59,45 +50,31 @@ using win32::winmm::MixerDevice;
 using win32::winmm::mixerDevice;
 
 void setMixerPresent(bool present) {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.present = present;
+  mixerDevice.lock()->present = present;
 }
 
 std::array<DWORD, 2> speakerVolume() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.values[win32::winmm::kSpeakerVolume];
+  return mixerDevice.lock()->values[win32::winmm::kSpeakerVolume];
 }
 
 void setSpeakerVolume(DWORD left, DWORD right) {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.values[win32::winmm::kSpeakerVolume] = {left, right};
+  mixerDevice.lock()->values[win32::winmm::kSpeakerVolume] = {left, right};
 }
 
 bool speakerMuted() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.values[win32::winmm::kSpeakerMute][0] != 0;
+  return mixerDevice.lock()->values[win32::winmm::kSpeakerMute][0] != 0;
 }
 
 void setSpeakerMuted(bool muted) {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  device.values[win32::winmm::kSpeakerMute] = {muted ? 1ul : 0ul, 0};
+  mixerDevice.lock()->values[win32::winmm::kSpeakerMute] = {muted ? 1ul : 0ul, 0};
 }
 
 DWORD recordingVolume() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.values[win32::winmm::kRecordingVolume][0];
+  return mixerDevice.lock()->values[win32::winmm::kRecordingVolume][0];
 }
 
 std::size_t openMixers() {
-  MixerDevice& device = mixerDevice();
-  std::lock_guard lock(device.mutex);
-  return device.openMixers.size();
+  return mixerDevice.lock()->openMixers.size();
 }
 
 }  // namespace win32::seam

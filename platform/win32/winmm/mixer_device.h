@@ -8,8 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <set>
+
+#include "common/shared_state.h"
 
 namespace win32::winmm {
 
@@ -43,11 +44,9 @@ extern const std::array<ControlSpec, kControlCount> kControls;
 // The values a control keeps: one per channel of its line, one for a uniform control.
 DWORD valueCount(const ControlSpec& control);
 
-class MixerDevice {
- public:
+struct MixerDevice {
   MixerDevice();
 
-  std::mutex mutex;
   bool present = true;
   std::map<DWORD, std::array<DWORD, 2>> values;  // by control ID; uniform controls use the first
   std::set<std::uintptr_t> openMixers;
@@ -57,7 +56,7 @@ class MixerDevice {
   void reset();
 };
 
-// The machine's mixer device, to be used under its mutex.
-MixerDevice& mixerDevice();
+// The machine's mixer device; a reset puts its defaults back and leaves open mixers open.
+extern const SharedState<MixerDevice> mixerDevice;
 
 }  // namespace win32::winmm

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -14,8 +13,7 @@
 
 #include "common/errors.h"
 #include "common/fault_points.h"
-#include "common/process_wide.h"
-#include "common/reset_hooks.h"
+#include "common/shared_state.h"
 #include "common/system_library.h"
 #include "wsock32/hosts_file.h"
 #include "wsock32/resolver.h"
@@ -27,18 +25,13 @@ using win32::Ipv4Address;
 using win32::LookupResult;
 
 struct Sockets {
-  std::mutex mutex;
   unsigned started = 0;
   std::vector<HostRecord> testEntries;
   std::string hostsFile = win32::kSystemHostsFile;
 };
 
-Sockets& sockets() { return win32::processWide<Sockets>(); }
-
 // The started count belongs to the program, as open handles do; reset leaves it alone.
-const win32::ResetHook resetSockets([] {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
+const win32::SharedState<Sockets> sockets([](Sockets& state) {
   state.testEntries.clear();
   state.hostsFile = win32::kSystemHostsFile;
 });
@@ -95,9 +88,7 @@ int errorOf(LookupResult result) {
 }
 
 bool libraryStarted() {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  return state.started != 0;
+  return sockets.lock()->started != 0;
 }
 
 // A look-up: the test table's entry that `matches`, else what `resolve` gets from the
@@ -108,14 +99,13 @@ hostent* lookUp(Matches&& matches, Resolve&& resolve) {
   bool inTable = false;
   std::string hostsFile;
   {
-    Sockets& state = sockets();
-    std::lock_guard lock(state.mutex);
-    const auto found = std::find_if(state.testEntries.begin(), state.testEntries.end(), matches);
-    if (found != state.testEntries.end()) {
+    const auto state = sockets.lock();
+    const auto found = std::find_if(state->testEntries.begin(), state->testEntries.end(), matches);
+    if (found != state->testEntries.end()) {
       record = *found;
       inTable = true;
     }
-    hostsFile = state.hostsFile;
+    hostsFile = state->hostsFile;
   }
   const LookupResult result = inTable ? LookupResult::Found : resolve(hostsFile, record);
   if (result != LookupResult::Found) return noEntry(errorOf(result));
@@ -146,21 +136,15 @@ void addHostEntry(const std::string& name, const std::vector<std::string>& alias
     if (!win32::parseIpv4(text, address)) throw std::invalid_argument("not an IPv4 address: " + text);
     entry.addresses.push_back(address);
   }
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  state.testEntries.push_back(std::move(entry));
+  sockets.lock()->testEntries.push_back(std::move(entry));
 }
 
 void useHostsFile(const std::string& path) {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  state.hostsFile = path;
+  sockets.lock()->hostsFile = path;
 }
 
 unsigned socketsStarted() {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  return state.started;
+  return sockets.lock()->started;
 }
 
 }  // namespace win32::seam
@@ -183,17 +167,15 @@ int WSAAPI WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData) {
   std::strcpy(lpWSAData->szSystemStatus, "Running");
   lpWSAData->iMaxSockets = 32767;
   lpWSAData->iMaxUdpDg = 65467;
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  ++state.started;
+  const auto state = sockets.lock();
+  ++state->started;
   return 0;
 }
 
 int WSAAPI WSACleanup(void) {
-  Sockets& state = sockets();
-  std::lock_guard lock(state.mutex);
-  if (state.started == 0) return win32::fail(WSANOTINITIALISED, SOCKET_ERROR);
-  --state.started;
+  const auto state = sockets.lock();
+  if (state->started == 0) return win32::fail(WSANOTINITIALISED, SOCKET_ERROR);
+  --state->started;
   return 0;
 }
 
