@@ -184,13 +184,18 @@ TEST_F(CodecsTest, VideoFramesDrawnOrNoCodec) {
     GlobalFree(bitmap);
     KillPicture(picture);
   }
-  const Rect bounds{0, 0, 8, 16};
+  // A world a row taller than the movie, its rows no longer than its pixels: the row
+  // below the movie stays as it was.
+  const Rect bounds{0, 0, 9, 16};
   GWorldPtr world = nullptr;
   ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+  PixMapHandle pixels = GetGWorldPixMap(world);
+  ASSERT_EQ(GetPixRowBytes(pixels), 16 * 4);
   SetMovieGWorld(movie, world, nullptr);
   EXPECT_EQ(UpdateMovie(movie), kWithFfmpeg ? noErr : noCodecErr);
-  EXPECT_EQ(static_cast<uint8_t>(GetPixBaseAddr(GetGWorldPixMap(world))[1]), kWithFfmpeg ? 1 : 0)
-      << "the first pixel's red, drawn or not";
+  const char* base = GetPixBaseAddr(pixels);
+  EXPECT_EQ(static_cast<uint8_t>(base[1]), kWithFfmpeg ? 1 : 0) << "the first pixel's red, drawn or not";
+  EXPECT_EQ(std::string(base + 8 * 16 * 4, 16 * 4), std::string(16 * 4, '\0')) << "nothing past the movie's last row";
   DisposeGWorld(world);
   DisposeMovie(movie);
 }

@@ -17,6 +17,7 @@ extern "C" {
 #include "file_format/atom_bytes.h"
 #include "file_format/atoms.h"
 #include "codecs/libav.h"
+#include "codecs/padded_rows.h"
 #include "library.h"
 #include "toolbox/model.h"
 #include "file_format/sample_descriptions.h"
@@ -65,9 +66,8 @@ class Scaler {
       key_ = key;
       UseFrameColours(frame);
     }
-    uint8_t* planes[4] = {target.base, nullptr, nullptr, nullptr};
-    const int strides[4] = {static_cast<int>(target.rowBytes), 0, 0, 0};
-    sws_scale(context_, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    rows_.scale(context_, frame.data, frame.linesize, frame.height, target.base, target.rowBytes,
+                static_cast<size_t>(target.width) * BytesPerPixel(target.layout), target.height);
   }
 
  private:
@@ -93,6 +93,7 @@ class Scaler {
 
   SwsContext* context_ = nullptr;
   Key key_{};
+  PaddedRows rows_;
 };
 
 class LibavFrame : public DecodedFrame {
