@@ -27,6 +27,7 @@ const Seam& TheSeam() {
       openFiles,
       movieTrackCount,
       movieTasks,
+      liveGraphicsWorlds,
   };
   return seam;
 }

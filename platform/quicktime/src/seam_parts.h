@@ -29,5 +29,6 @@ bool writeMovieFile(Movie movie, const std::string& path);
 std::size_t openFiles();
 long movieTrackCount(Movie movie);
 unsigned movieTasks(Movie movie);
+std::size_t liveGraphicsWorlds();
 
 }  // namespace qtseam

@@ -68,6 +68,7 @@ struct Seam {
   std::size_t (*openFiles)();
   long (*movieTrackCount)(Movie movie);
   unsigned (*movieTasks)(Movie movie);
+  std::size_t (*liveGraphicsWorlds)();
 };
 
 }  // namespace qtseam

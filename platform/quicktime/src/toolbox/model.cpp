@@ -6,6 +6,7 @@
 
 #include "seam_parts.h"
 
+#include "images/movie_drawing.h"
 #include "library.h"
 #include "objects.h"
 
@@ -164,7 +165,9 @@ void RegisterTrack(TrackRecord& track) {
 }
 
 // All of it or nothing: what was made known before running out of memory is forgotten.
+// A new movie draws into the current port.
 Movie Register(std::unique_ptr<MovieRecord> movie) {
+  if (!movie->drawing) movie->drawing = NewMovieDrawing();
   MovieRecord& record = *movie;
   Objects& all = objects();
   record.reference = all.movies.add<Movie>(std::move(movie), all.tracks, all.media, all.userData);

@@ -2,6 +2,7 @@
 // their user data, and idle time.
 #include "seam_parts.h"
 
+#include "images/movie_drawing.h"
 #include "library.h"
 #include "toolbox/media_types.h"
 #include "toolbox/model.h"
@@ -70,15 +71,20 @@ Boolean GetMovieActive(Movie movie) { return MovieOf(movie).active ? 1 : 0; }
 
 void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = active != 0; }
 
-// Idle time for one movie, or for every active movie when none is named.
+// Idle time for one movie, or for every active movie when none is named: a movie draws
+// its frame into its graphics world when it is not the one drawn there last.
 void MoviesTask(Movie movie, long) {
   if (movie != nullptr) {
-    ++MovieOf(movie).tasks;
+    MovieRecord& record = MovieOf(movie);
+    ++record.tasks;
+    DrawIfChanged(record);
     return;
   }
   for (Movie each : AllMovies()) {
     MovieRecord& record = MovieOf(each);
-    if (record.active) ++record.tasks;
+    if (!record.active) continue;
+    ++record.tasks;
+    DrawIfChanged(record);
   }
 }
 
