@@ -30,6 +30,7 @@ const Seam& TheSeam() {
       moviePlayHints,
       movieBytesInRam,
       controllerStatus,
+      liveGraphicsWorlds,
   };
   return seam;
 }

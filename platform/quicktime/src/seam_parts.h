@@ -33,5 +33,6 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 std::string controllerStatus(MovieController mc);
+std::size_t liveGraphicsWorlds();
 
 }  // namespace qtseam

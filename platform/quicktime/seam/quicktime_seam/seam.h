@@ -72,6 +72,7 @@ struct Seam {
   long (*moviePlayHints)(Movie movie);
   uint64_t (*movieBytesInRam)(Movie movie);
   std::string (*controllerStatus)(MovieController mc);
+  std::size_t (*liveGraphicsWorlds)();
 };
 
 }  // namespace qtseam
