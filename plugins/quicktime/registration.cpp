@@ -1,8 +1,10 @@
-// What KZVQuickTimePlugin registers, in its interface's order: the folderitem, picture
-// and movie extensions, then the twelve global methods. "REALenterMovies" comes first.
+// What KZVQuickTimePlugin registers, in its interface's order: its classes, the folderitem,
+// picture, movie and Movieplayer extensions, then the twelve global methods.
+// "REALenterMovies" comes first.
 #include <qt/start.h>
 #include <rb/records.h>
 
+#include "action_filters.h"
 #include "quicktime_functions.h"
 
 namespace {
@@ -46,6 +48,57 @@ REALmethodDefinition gMovieMethods[] = {
            "SoundRawDataKZV(starttime as double, length as double) as memoryblock"),
 };
 
+REALmethodDefinition gMoviePlayerMethods[] = {
+    Method(PlayerStep, "StepKZV(value as integer)"),
+    Method(PlayerSelectAll, "SelectAllKZV"),
+    Method(PlayerSelectNone, "SelectNoneKZV"),
+    Method(Fixed<void, REALobject>, "RedrawKZV"),
+    Method(PlayerControlbarHeight, "ControlbarHeightKZV as integer"),
+    Method(PlayerPaste, "PasteKZV(source as movie) as integer"),
+    Method(PlayerMovieChanged, "MovieChangedKZV(themovie as movie) as integer"),
+    // Cutting and copying would hand the program a movie the scrap owns: they give none.
+    Method(Fixed<REALmovie, REALobject>, "CutKZV as movie"),
+    Method(Fixed<REALmovie, REALobject>, "CopyKZV as movie"),
+    Method(PlayerClear, "ClearKZV as integer"),
+    Method(PlayerUndo, "UndoKZV as integer"),
+    Method(PlayerOwnMovieChanged, "MovieChangedKZV as integer"),
+    GetSetMethod(PlayerEditable, PlayerSetEditable, "EditableKZV as boolean"),
+    GetSetMethod(PlayerVolume, PlayerSetVolume, "VolumeKZV as integer"),
+    Method(PlayerShowStatusMessage, "ShowStatusMessage(message as string) as integer"),
+    GetSetMethod(PlayerPlaySelection, PlayerSetPlaySelection, "PlaySelectionKZV as boolean"),
+    GetSetMethod(PlayerPlayEveryFrame, PlayerSetPlayEveryFrame, "PlayEveryFrameKZV as boolean"),
+    GetSetMethod(PlayerKeysEnabled, PlayerSetKeysEnabled, "KeysEnabledKZV as boolean"),
+};
+
+REALproperty gStatusFilterProperties[] = {
+    StoredProperty("Player", "MoviePlayer", 0),
+};
+REALmethodDefinition gStatusFilterMethods[] = {
+    Method(StatusFilterAttach, "Attach(mplayer as movieplayer) as integer"),
+    Method(StatusFilterClose, "Close"),
+};
+REALevent gStatusFilterEvents[] = {
+    {"Action(message as string, flags as integer) as boolean", 0},
+};
+
+REALproperty gActionFilterProperties[] = {
+    StoredProperty("Player", "MoviePlayer", 0),
+};
+REALmethodDefinition gActionFilterMethods[] = {
+    Method(ActionFilterAttach, "Attach(mplayer as movieplayer) as integer"),
+    Method(ActionFilterClose, "Close"),
+};
+REALevent gActionFilterEvents[] = {
+    {"Action(action as integer, parameter as memoryblock) as boolean", 0},
+};
+
+template <uint32_t P, uint32_t M, uint32_t E>
+ClassTables TablesWithEvents(REALproperty (&properties)[P], REALmethodDefinition (&methods)[M],
+                             REALevent (&events)[E]) {
+  return {properties, P, methods, M, events, E};
+}
+
+REALclassDefinition gMoviePlayerExtension = ExtensionRecord("MoviePlayer", gMoviePlayerMethods);
 REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods);
 REALclassDefinition gPictureExtension = ExtensionRecord("picture", gPictureMethods);
 REALclassDefinition gMovieExtension = ExtensionRecord("movie", gMovieMethods);
@@ -71,10 +124,20 @@ REALmethodDefinition gGlobalMethods[] = {
 
 }  // namespace
 
+REALclassDefinition gStatusFilterClass =
+    ClassRecord("QTStatusFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(StatusFilterClose),
+                TablesWithEvents(gStatusFilterProperties, gStatusFilterMethods, gStatusFilterEvents));
+REALclassDefinition gActionFilterClass =
+    ClassRecord("MoviePlayerActionFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(ActionFilterClose),
+                TablesWithEvents(gActionFilterProperties, gActionFilterMethods, gActionFilterEvents));
+
 void PluginEntry() {
   EnterMoviesAtStart();
+  RegisterClassDefinition(&gStatusFilterClass);
+  RegisterClassDefinition(&gActionFilterClass);
   RegisterClassExtension(&gFolderItemExtension);
   RegisterClassExtension(&gPictureExtension);
   RegisterClassExtension(&gMovieExtension);
+  RegisterClassExtension(&gMoviePlayerExtension);
   RegisterMethods(gGlobalMethods);
 }
