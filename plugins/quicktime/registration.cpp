@@ -4,7 +4,10 @@
 #include <qt/start.h>
 #include <rb/records.h>
 
+#include <cstddef>
+
 #include "action_filters.h"
+#include "component_information.h"
 #include "quicktime_functions.h"
 
 namespace {
@@ -92,6 +95,22 @@ REALevent gActionFilterEvents[] = {
     {"Action(action as integer, parameter as memoryblock) as boolean", 0},
 };
 
+REALproperty gComponentInformationProperties[] = {
+    DirectProperty("Name", "String", offsetof(ComponentInformationFields, name), Write::ReadOnly),
+    DirectProperty("Info", "String", offsetof(ComponentInformationFields, info), Write::ReadOnly),
+    DirectProperty("Type", "String", offsetof(ComponentInformationFields, type), Write::ReadOnly),
+    DirectProperty("SubType", "String", offsetof(ComponentInformationFields, subType), Write::ReadOnly),
+    DirectProperty("Manufacturer", "String", offsetof(ComponentInformationFields, manufacturer), Write::ReadOnly),
+    DirectProperty("ID", "Integer", offsetof(ComponentInformationFields, id), Write::ReadOnly),
+};
+REALmethodDefinition gComponentInformationMethods[] = {
+    Method(NextComponent, "NextComponent as boolean"),
+    Method(NextComponentOfType, "NextComponentOfType(type as string) as boolean"),
+    Method(CountAllComponents, "CountComponents as integer"),
+    Method(CountComponentsOfType, "CountComponentsOfType(type as string) as integer"),
+    Method(ComponentInformationClose, "Close"),
+};
+
 template <uint32_t P, uint32_t M, uint32_t E>
 ClassTables TablesWithEvents(REALproperty (&properties)[P], REALmethodDefinition (&methods)[M],
                              REALevent (&events)[E]) {
@@ -131,10 +150,16 @@ REALclassDefinition gActionFilterClass =
     ClassRecord("MoviePlayerActionFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(ActionFilterClose),
                 TablesWithEvents(gActionFilterProperties, gActionFilterMethods, gActionFilterEvents));
 
+REALclassDefinition gComponentInformationClass =
+    ClassRecord("QTComponentInformationKZV", nullptr, sizeof(ComponentInformationFields),
+                FunctionWord(ComponentInformationConstruct), FunctionWord(ComponentInformationClose),
+                Tables(gComponentInformationProperties, gComponentInformationMethods));
+
 void PluginEntry() {
   EnterMoviesAtStart();
   RegisterClassDefinition(&gStatusFilterClass);
   RegisterClassDefinition(&gActionFilterClass);
+  RegisterClassDefinition(&gComponentInformationClass);
   RegisterClassExtension(&gFolderItemExtension);
   RegisterClassExtension(&gPictureExtension);
   RegisterClassExtension(&gMovieExtension);

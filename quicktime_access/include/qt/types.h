@@ -493,6 +493,17 @@ enum : short {
   mcActionShowStatusString = 69,     // QTStatusStringRecord*
 };
 
+// The Sound Manager's status (SndManagerStatus): its largest and current processor load in
+// percent and the channels open.
+#pragma pack(push, 2)
+struct SMStatus {
+  short smMaxCPULoad;
+  short smNumChannels;
+  short smCurCPULoad;
+};
+#pragma pack(pop)
+static_assert(sizeof(SMStatus) == 6, "sound manager status");
+
 // The kind of status string a QTStatusStringRecord holds: streaming status.
 enum : long { kStatusStringIsStreamingStatus = 1 << 2 };
 
