@@ -2,9 +2,9 @@
 // action filter of a player's movie controller and raise their Action event for the
 // actions they take (status messages only, or every action). One filter procedure per
 // class; the controller hands the filter object back to it as its reference value.
-#include <qt/helpers.h>
-
 #include "action_filters.h"
+
+#include <qt/helpers.h>
 
 namespace {
 

@@ -42,8 +42,8 @@ RBBoolean MoveTo(REALobject object, ComponentDescription& wanted) {
   Handle name = NewHandle(0);
   Handle info = NewHandle(0);
   ComponentDescription description{};
-  const bool found = name != nullptr && info != nullptr &&
-                     GetComponentInfo(next, &description, name, info, nullptr) == noErr;
+  const bool found =
+      name != nullptr && info != nullptr && GetComponentInfo(next, &description, name, info, nullptr) == noErr;
   if (found) {
     fields.name = PascalStringOf(name);
     fields.info = PascalStringOf(info);

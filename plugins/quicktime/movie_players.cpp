@@ -116,7 +116,8 @@ RBBoolean PlayerEditable(REALobject player) {
 }
 
 void PlayerSetEditable(REALobject player, RBBoolean editable) {
-  if (const MovieController controller = ControllerOf(player)) MCEnableEditing(controller, static_cast<uint8_t>(editable));
+  if (const MovieController controller = ControllerOf(player))
+    MCEnableEditing(controller, static_cast<uint8_t>(editable));
 }
 
 int32_t PlayerVolume(REALobject player) {

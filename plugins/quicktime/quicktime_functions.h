@@ -43,6 +43,8 @@ RBBoolean IsMediaTypeInMovie(REALmovie movie, REALstring mediaType);
 RBBoolean MovieHasTimeCodeTrack(REALmovie movie);
 RBBoolean MovieHasSoundTrack(REALmovie movie);
 void MoviePoll(REALmovie movie);
+REALmemoryBlock SoundRawData(REALmovie movie);
+REALmemoryBlock SoundRawDataStretch(REALmovie movie, double startTime, double length);
 
 // Movieplayer methods.
 void PlayerStep(REALobject player, int32_t steps);

@@ -45,10 +45,8 @@ REALmethodDefinition gMovieMethods[] = {
     GetSetMethod(NoVisualSetting, IgnoreVisualSetting, "MovieVisualBrightnessKZV as single"),
     GetSetMethod(NoVisualSetting, IgnoreVisualSetting, "MovieVisualContrastKZV as single"),
     Method(MoviePoll, "MoviePollKZV"),
-    // The sound track's raw samples come with the sound extraction; until then, nil.
-    Method(Fixed<REALmemoryBlock, REALmovie>, "SoundRawDataKZV as memoryblock"),
-    Method(Fixed<REALmemoryBlock, REALmovie, double, double>,
-           "SoundRawDataKZV(starttime as double, length as double) as memoryblock"),
+    Method(SoundRawData, "SoundRawDataKZV as memoryblock"),
+    Method(SoundRawDataStretch, "SoundRawDataKZV(starttime as double, length as double) as memoryblock"),
 };
 
 REALmethodDefinition gMoviePlayerMethods[] = {

@@ -206,6 +206,9 @@ struct SoundDescription {
   unsigned long sampleRate;  // 16.16
 };
 
+typedef SoundDescription* SoundDescriptionPtr;
+typedef SoundDescriptionPtr* SoundDescriptionHandle;
+
 // A 64-bit value as QuickTime keeps it on a little-endian machine.
 struct wide {
   UInt32 lo;
@@ -319,6 +322,8 @@ enum : OSErr {
   invalidComponentID = -3000,
   codecErr = -8960,
   noCodecErr = -8961,
+  badFormat = -206,
+  siUnknownInfoType = -231,
 };
 
 enum : ComponentResult {
@@ -503,6 +508,87 @@ struct SMStatus {
 };
 #pragma pack(pop)
 static_assert(sizeof(SMStatus) == 6, "sound manager status");
+
+// Sound converters: a format of sound (flags, format code, channels, bits per sample,
+// rate in 16.16, frames and where they are); the extended form that a converter's fill
+// procedure hands back, which adds the bytes and frame sizes of compressed sound; and what
+// a converter tells of its input's compression.
+typedef struct OpaqueSoundConverter* SoundConverter;
+typedef unsigned long UnsignedFixed;
+#pragma pack(push, 2)
+struct SoundComponentData {
+  long flags;
+  OSType format;
+  short numChannels;
+  short sampleSize;
+  UnsignedFixed sampleRate;
+  long sampleCount;
+  uint8_t* buffer;
+  long reserved;
+};
+struct ExtendedSoundComponentData {
+  SoundComponentData desc;
+  long recordSize;
+  long extendedFlags;
+  long bufferSize;
+  long frameCount;
+  long* frameSizesArray;
+  long commonFrameSize;
+  void* extensionsPtr;
+  long extensionsSize;
+  unsigned long bufferFlags;
+  unsigned long bufferFlagsMask;
+};
+struct CompressionInfo {
+  long recordSize;
+  OSType format;
+  short compressionID;
+  unsigned short samplesPerPacket;
+  unsigned long bytesPerPacket;
+  unsigned long bytesPerFrame;
+  unsigned long bytesPerSample;
+  unsigned long futureUse1;
+};
+#pragma pack(pop)
+static_assert(sizeof(SoundComponentData) == 28, "sound component data");
+static_assert(sizeof(ExtendedSoundComponentData) == 68, "extended sound component data");
+static_assert(sizeof(CompressionInfo) == 28, "compression information");
+
+// What a converter calls for more source: it points `data` at the next data and answers
+// false once there is none.
+typedef Boolean (*SoundConverterFillBufferDataProcPtr)(SoundComponentData** data, void* refCon);
+typedef SoundConverterFillBufferDataProcPtr SoundConverterFillBufferDataUPP;
+
+enum : long {
+  kScheduledSource = 1 << 7,
+  kExtendedSoundData = 1 << 14,  // the data is ExtendedSoundComponentData
+};
+// Which fields of ExtendedSoundComponentData hold something.
+enum : long {
+  kExtendedSoundSampleCountNotValid = 1 << 0,
+  kExtendedSoundBufferSizeValid = 1 << 1,
+  kExtendedSoundFrameSizesValid = 1 << 2,
+  kExtendedSoundCommonFrameSizeValid = 1 << 3,
+};
+// What a converter's information selectors name: whether the client takes packets of
+// varying size, the output rate and channels, the decompression parameters (the sound
+// description's 'wave' extension), the input's compression and its largest packet.
+enum : OSType {
+  siClientAcceptsVBR = FOUR_CHAR_CODE("cvbr"),
+  siOutputSampleRate = FOUR_CHAR_CODE("cprt"),
+  siOutputChannelCount = FOUR_CHAR_CODE("cpct"),
+  siDecompressionParams = FOUR_CHAR_CODE("wave"),
+  siOutputRateNow = FOUR_CHAR_CODE("cort"),
+  siCompressionFactor = FOUR_CHAR_CODE("cmfa"),
+  siCompressionMaxPacketSize = FOUR_CHAR_CODE("cmxp"),
+};
+// Output flags of SoundConverterFillBuffer.
+enum : unsigned long {
+  kSoundConverterDidntFillBuffer = 1 << 0,
+  kSoundConverterHasLeftOverData = 1 << 2,
+};
+// The compression ID of sound whose packets vary in size.
+enum : short { variableCompression = -2 };
 
 // The kind of status string a QTStatusStringRecord holds: streaming status.
 enum : long { kStatusStringIsStreamingStatus = 1 << 2 };

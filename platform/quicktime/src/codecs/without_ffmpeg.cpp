@@ -5,9 +5,11 @@
 // (cantFindHandler, through ImportedFormatOf), the data holds no movie (noMovieFound), no
 // graphics importer is found for a picture (cantFindHandler, through PictureFormatOf), a
 // picture cannot be decoded or scaled (noCodecErr), and no decoder decodes video samples
-// (noCodecErr, through NewVideoDecoder).
+// (noCodecErr, through NewVideoDecoder), and no sound converter opens (noCodecErr, through
+// NewSoundDecoder).
 #include "codecs/importers.h"
 #include "codecs/picture_codecs.h"
+#include "codecs/sound_decoding.h"
 #include "codecs/video_decoding.h"
 #include "file_format/atoms.h"
 #include "library.h"
@@ -36,5 +38,9 @@ Image FitWithin(const Image& image, int largest) {
 }
 
 std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
+
+std::vector<SoundCodecComponent> SoundDecompressorComponents() { return {}; }
+
+std::unique_ptr<SoundDecoder> NewSoundDecoder(const SoundInput&, int, int) { return nullptr; }
 
 }  // namespace qtimpl

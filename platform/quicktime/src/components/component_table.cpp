@@ -1,9 +1,11 @@
 #include "components/component_table.h"
 
 #include "codecs/importers.h"
+#include "codecs/sound_decoding.h"
 #include "components/data_handlers.h"
 #include "toolbox/media_types.h"
 #include "toolbox/movie_controllers.h"
+#include "toolbox/sound_converters.h"
 
 namespace qtimpl {
 
@@ -46,6 +48,10 @@ std::vector<ComponentEntry> AllComponents() {
   for (const ImporterComponent& importer : GraphicsImporterComponents()) {
     all.push_back(
         Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
+  }
+  for (const SoundCodecComponent& codec : SoundDecompressorComponents()) {
+    all.push_back(Entry(FOUR_CHAR_CODE("sdec"), codec.subtype, codec.name, "Converts sound to linear samples",
+                        OpenSoundConverter));
   }
   return all;
 }
