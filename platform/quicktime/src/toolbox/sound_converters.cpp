@@ -346,7 +346,9 @@ OSErr SoundConverterFillBuffer(SoundConverter sc, SoundConverterFillBufferDataUP
                                unsigned long* bytesWritten, unsigned long* framesWritten, unsigned long* outputFlags) {
   SoundConverterObject& converter = ConverterOf(sc);
   Check(converter.decoder != nullptr, paramErr);
-  Check(fillBufferDataUPP != nullptr && (outputBuffer != nullptr || outputBufferByteSize == 0), paramErr);
+  // A buffer without room for one frame would never take anything.
+  const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(converter.outputChannels);
+  Check(fillBufferDataUPP != nullptr && outputBuffer != nullptr && outputBufferByteSize >= frameBytes, paramErr);
   auto* out = static_cast<uint8_t*>(outputBuffer);
   size_t written = 0;
   OSErr result = noErr;
@@ -369,7 +371,6 @@ OSErr SoundConverterFillBuffer(SoundConverter sc, SoundConverterFillBufferDataUP
     if (!more) still.sourceEnded = true;
   }
   const bool leftOver = result == noErr && full && (!converter.waiting.empty() || !converter.finished);
-  const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(converter.outputChannels);
   if (bytesWritten != nullptr) *bytesWritten = static_cast<unsigned long>(written);
   if (framesWritten != nullptr) *framesWritten = static_cast<unsigned long>(written / frameBytes);
   if (outputFlags != nullptr) {
