@@ -31,6 +31,9 @@ const Seam& TheSeam() {
       movieBytesInRam,
       controllerStatus,
       liveGraphicsWorlds,
+      lastMovieFileCreator,
+      lastMovieFileResourceName,
+      movieProgressProcedure,
   };
   return seam;
 }

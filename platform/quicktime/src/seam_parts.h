@@ -34,5 +34,8 @@ long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 std::string controllerStatus(MovieController mc);
 std::size_t liveGraphicsWorlds();
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qtseam

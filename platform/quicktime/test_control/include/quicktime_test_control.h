@@ -121,5 +121,12 @@ long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 // The last status string the movie controller showed ("" for none, or no controller).
 std::string controllerStatus(MovieController mc);
+// What the last movie file made (CreateMovieFile, FlattenMovie) was given that files here
+// do not keep: its creator, and the resource name FlattenMovie was given ("" for none).
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+// The movie's progress procedure as SetMovieProgressProc set it: 0 for none (or no movie),
+// -1 for QuickTime's own.
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qttest
