@@ -29,6 +29,10 @@ const Seam& TheSeam() {
       movieTasks,
       moviePlayHints,
       movieBytesInRam,
+      liveGraphicsWorlds,
+      lastMovieFileCreator,
+      lastMovieFileResourceName,
+      movieProgressProcedure,
   };
   return seam;
 }

@@ -32,5 +32,9 @@ long movieTrackCount(Movie movie);
 unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
+std::size_t liveGraphicsWorlds();
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qtseam

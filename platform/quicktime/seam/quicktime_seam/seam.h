@@ -71,6 +71,10 @@ struct Seam {
   unsigned (*movieTasks)(Movie movie);
   long (*moviePlayHints)(Movie movie);
   uint64_t (*movieBytesInRam)(Movie movie);
+  std::size_t (*liveGraphicsWorlds)();
+  OSType (*lastMovieFileCreator)();
+  std::string (*lastMovieFileResourceName)();
+  intptr_t (*movieProgressProcedure)(Movie movie);
 };
 
 }  // namespace qtseam

@@ -63,6 +63,8 @@ struct TrackReference {
 
 struct TrackRecord;
 struct MovieRecord;
+struct MovieDrawing;  // images/movie_drawing.h
+class TrackFrames;    // images/track_frames.h
 
 // What a media's handler is set to: the graphics mode of visual media, and the balance,
 // output, level metering, equalizer bands, bass and treble of sound.
@@ -131,6 +133,7 @@ struct TrackRecord {
   std::vector<TrackReference> references;
   UserDataList userData;
   std::unique_ptr<MediaRecord> media;
+  std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 
   // In the movie's time scale.
   int64_t duration() const;
@@ -160,6 +163,9 @@ struct MovieRecord {
   Playback playback;
   unsigned tasks = 0;  // MoviesTask calls that served it
   std::shared_ptr<ByteSource> defaultSource;  // the file or memory the movie was read from
+  std::shared_ptr<MovieDrawing> drawing;      // the graphics world it draws into, what it drew
+  MovieProgressUPP progress = nullptr;        // called while it is flattened; -1: QuickTime's own
+  long progressRefcon = 0;
 
   int64_t duration() const;
 };

@@ -2,6 +2,7 @@
 // their user data, and idle time.
 #include "seam_parts.h"
 
+#include "images/movie_drawing.h"
 #include "library.h"
 #include "toolbox/media_types.h"
 #include "toolbox/model.h"
@@ -71,12 +72,14 @@ Boolean GetMovieActive(Movie movie) { return MovieOf(movie).active ? 1 : 0; }
 void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = active != 0; }
 
 // Idle time for one movie, or for every active movie when none is named: a playing movie
-// moves on to the time its clock says, and stops at the end of its active segment.
+// moves on to the time its clock says, and stops at the end of its active segment; a
+// movie draws its frame into its graphics world when it is not the one drawn there last.
 void MoviesTask(Movie movie, long) {
   const DWORD now = TicksNow();
   const auto serve = [now](MovieRecord& record) {
     TimeAt(record, now);
     ++record.tasks;
+    DrawIfChanged(record);
   };
   if (movie != nullptr) {
     serve(MovieOf(movie));
