@@ -137,10 +137,3 @@ REALobject AddClonedTrack(REALobject object, REALmovie destination, int32_t flag
   fields->lastError = AddClonedTrackToMovie(track, QuickTimeMovieOf(destination), flags, &clone);
   return fields->lastError == noErr ? NewTrackObject(clone, destination) : nullptr;
 }
-
-REALpicture TrackClipMask(REALobject object) {
-  TrackData(object)->lastError = -1;
-  return nullptr;
-}
-
-void SetTrackClipMask(REALobject object, REALpicture) { TrackData(object)->lastError = -1; }

@@ -188,8 +188,8 @@ TEST_F(QTMovieSweepTest, PicturesSavingAndFlattening) {
   });
 }
 
-// Tracks of a movie file: their settings read and set, the media, its files, the sound
-// handler, descriptions, chapters and a clone into another movie.
+// Tracks of a movie file: their settings read and set, the clip mask, the media, its files,
+// the sound handler, descriptions, chapters and a clone into another movie.
 TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
   const std::string path = qtfixtures::ManyTracks();
   SweepAll("tracks", [&](rbhost::Host& host, const SweepPoint& point) {
@@ -209,6 +209,11 @@ TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
     calls.expect("the layer", calls.call(video, "Layer").integer(), 3);
     calls.call(video, "SetTrackMatrix", {0, 0, 64, 48});
     calls.expect("the matrix", host.get(video, "Lasterror").integer(), int32_t{noErr});
+    const Value mask(host.newPicture(32, 24));
+    if (!mask.isNil()) host.setPicturePixel(mask.object(), 3, 4, 0);
+    calls.set(video, "TrackClipMask", mask);
+    const Value read = calls.call(video, "TrackClipMask");
+    calls.expect("the clip mask", read.isNil() ? 1u : host.picturePixel(read.object(), 3, 4), 0u);
     const Value file = calls.call(video, "File", {1});
     calls.expect("the file", file.isNil() ? std::string() : host.folderItemPath(file.object()), path);
     const Value description = calls.call(video, "MediaSampleDescription", {1});

@@ -392,5 +392,60 @@ TEST_F(TracksTest, ChapterTracksAndTheirTexts) {
   EXPECT_NE(LastError(none), noErr);
 }
 
+// The clip mask: none at first; a picture's dark pixels become the clip region, which reads
+// back black on white at the track's size; nil takes the clipping away.
+TEST_F(TracksTest, ClipMasks) {
+  const Value movie = MovieOf(VideoMovie());
+  const Value track = TrackOf(movie, 1);
+  Set(track, "Lasterror", 7);
+  EXPECT_TRUE(Get(track, "TrackClipMask").isNil()) << "not clipped";
+  EXPECT_EQ(LastError(track), noErr);
+
+  const Value mask(host().newPicture(200, 100));
+  for (int y = 20; y < 40; ++y)
+    for (int x = 10; x < 50; ++x) host().setPicturePixel(mask.object(), x, y, y == 30 ? 0x404040 : 0x000000);
+  host().setPicturePixel(mask.object(), 150, 90, 0xC0C0C0);  // light: outside
+  Set(track, "TrackClipMask", mask);
+  EXPECT_EQ(LastError(track), noErr);
+  EXPECT_TRUE(Call(movie, "HasMovieChangedKZV").boolean());
+  const RgnHandle clip = GetTrackClipRgn(QuickTimeTrack(track));
+  ASSERT_NE(clip, nullptr);
+  const Rect box = (*clip)->rgnBBox;
+  EXPECT_EQ(box.top, 20);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.bottom, 40);
+  EXPECT_EQ(box.right, 50);
+  DisposeRgn(clip);
+
+  const Value read = Get(track, "TrackClipMask");
+  ASSERT_FALSE(read.isNil());
+  EXPECT_EQ(host().pictureWidth(read.object()), 160) << "the track's size";
+  EXPECT_EQ(host().pictureHeight(read.object()), 120);
+  struct Pixel {
+    int x, y;
+    uint32_t color;
+  };
+  for (const Pixel& p : std::vector<Pixel>{
+           {10, 20, 0}, {49, 39, 0}, {30, 30, 0}, {9, 20, 0xFFFFFF}, {50, 39, 0xFFFFFF}, {10, 40, 0xFFFFFF},
+           {0, 0, 0xFFFFFF}, {159, 119, 0xFFFFFF}}) {
+    EXPECT_EQ(host().picturePixel(read.object(), p.x, p.y), p.color) << p.x << ", " << p.y;
+  }
+
+  // A graphics world's rows are longer than its pixels when its width is no multiple of 4.
+  Call(track, "SetTrackDimensions", {37, 30});
+  const Value narrow = Get(track, "TrackClipMask");
+  ASSERT_FALSE(narrow.isNil());
+  EXPECT_EQ(host().pictureWidth(narrow.object()), 37);
+  for (const Pixel& p : std::vector<Pixel>{{10, 20, 0}, {36, 29, 0}, {9, 29, 0xFFFFFF}, {36, 19, 0xFFFFFF},
+                                           {0, 29, 0xFFFFFF}}) {
+    EXPECT_EQ(host().picturePixel(narrow.object(), p.x, p.y), p.color) << p.x << ", " << p.y;
+  }
+
+  Set(track, "TrackClipMask", Value());
+  EXPECT_EQ(LastError(track), noErr);
+  EXPECT_TRUE(Get(track, "TrackClipMask").isNil()) << "nil takes the clipping away";
+  EXPECT_EQ(GetTrackClipRgn(QuickTimeTrack(track)), nullptr);
+}
+
 }  // namespace
 }  // namespace kzvqtmovie

@@ -501,6 +501,26 @@ struct TextDescription {
   unsigned char defaultFontName[1];  // length-prefixed, to the end of the record
 };
 
+// A QuickDraw region: its size in bytes and bounding box; what follows is QuickDraw's own.
+struct MacRegion {
+  unsigned short rgnSize;
+  Rect rgnBBox;
+};
+typedef MacRegion* RgnPtr;
+typedef RgnPtr* RgnHandle;
+
+// One bit a pixel, 1 for black; a 1-bit pixel map starts with the same fields.
+struct BitMap {
+  Ptr baseAddr;
+  short rowBytes;
+  Rect bounds;
+};
+
+// Eight rows of eight pixels, one bit each: 1 draws in the foreground colour.
+struct Pattern {
+  UInt8 pat[8];
+};
+
 // The bands of a sound media handler's equalizer: their count and centre frequencies.
 struct MediaEQSpectrumBandsRecord {
   short count;
@@ -522,6 +542,8 @@ static_assert(sizeof(RGBColor) == 6, "colour");
 static_assert(sizeof(ScrpSTElement) == 20, "text style");
 static_assert(offsetof(TextDescription, defaultTextBox) == 30, "text description's box");
 static_assert(offsetof(TextDescription, defaultFontName) == 58, "text description's font name");
+static_assert(sizeof(MacRegion) == 10, "region header");
+static_assert(sizeof(BitMap) == 14, "bit map");
 static_assert(sizeof(MediaEQSpectrumBandsRecord) == 6, "equalizer bands");
 static_assert(sizeof(LevelMeterInfo) == 4, "level meter information");
 

@@ -132,6 +132,7 @@ struct TrackRecord {
   std::vector<Edit> edits;  // none: the whole media, once
   std::vector<TrackReference> references;
   UserDataList userData;
+  std::string clip;  // the bytes of its clip region; none: it is not clipped
   std::unique_ptr<MediaRecord> media;
   std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 

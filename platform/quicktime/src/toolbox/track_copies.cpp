@@ -44,6 +44,7 @@ std::unique_ptr<TrackRecord> CopyOfTrack(TrackRecord& track, std::vector<Edit> e
   copy->modificationTime = track.modificationTime;
   copy->edits = std::move(edits);
   copy->userData.items = track.userData.items;
+  copy->clip = track.clip;
   copy->media = CopyOfMedia(*track.media);
   return copy;
 }

@@ -1,9 +1,11 @@
 // What a track keeps besides its media: its creation and modification times, volume,
-// dimensions, offset into the movie, layer and matrix. Values stored in the movie mark it
+// dimensions, offset into the movie, layer, matrix and clip region. Values stored in the movie mark it
 // changed when they change.
 #include <cstring>
 
+#include "images/regions.h"
 #include "library.h"
+#include "memory.h"
 #include "toolbox/edits.h"
 #include "toolbox/model.h"
 
@@ -93,6 +95,23 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix) {
   Matrix values = kIdentityMatrix;
   if (matrix != nullptr) std::memcpy(values.data(), matrix->matrix, sizeof matrix->matrix);
   Store(record, record.matrix, values);
+}
+
+// A copy of the track's clip region for the caller to dispose of; nil when it is not clipped.
+RgnHandle GetTrackClipRgn(Track track) {
+  const TrackRecord& record = TrackOf(track);
+  return record.clip.empty() ? nullptr : reinterpret_cast<RgnHandle>(NewHandleWith(record.clip));
+}
+
+// The track keeps a copy of the region; nil takes its clipping away.
+void SetTrackClipRgn(Track track, RgnHandle region) {
+  TrackRecord& record = TrackOf(track);
+  std::string clip;
+  if (region != nullptr) {
+    Check(IsRegion(reinterpret_cast<Handle>(region)), paramErr);
+    clip = BytesOf(reinterpret_cast<Handle>(region)).copy();
+  }
+  Store(record, record.clip, clip);
 }
 
 }  // namespace qtimpl
