@@ -1,7 +1,6 @@
 // Drawing a movie: updating it now, into a QuickTime graphics world for a while (the draw
 // forms) or from then on (the show forms), and the movie box.
-#include <qt/helpers.h>
-
+#include "movie_values.h"
 #include "qt_movie_functions.h"
 
 namespace {
@@ -45,12 +44,29 @@ int32_t DrawInto(REALmovie object, int32_t world, const Rect* box, World keep) {
   return result;
 }
 
+// The box's right and bottom edges; assigning moves them from the left and top edges.
+template <short Rect::*Edge>
+int32_t BoxEdge(REALmovie object) {
+  const Movie movie = QuickTimeMovieOf(object);
+  if (movie == nullptr) return 0;
+  Rect box{};
+  GetMovieBox(movie, &box);
+  return box.*Edge;
+}
+
+template <short Rect::*Edge, short Rect::*Origin>
+void SetBoxEdge(REALmovie object, int32_t length) {
+  const Movie movie = QuickTimeMovieOf(object);
+  if (movie == nullptr) return;
+  Rect box{};
+  GetMovieBox(movie, &box);
+  box.*Edge = static_cast<short>(box.*Origin + length);
+  SetMovieBox(movie, &box);
+}
+
 }  // namespace
 
-int32_t Update(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? UpdateMovie(movie) : -1;
-}
+int32_t Update(REALmovie movie) { return MovieValue<UpdateMovie, -1>(movie); }
 
 int32_t DrawIntoWorld(REALmovie movie, int32_t world) { return DrawInto(movie, world, nullptr, World::Restored); }
 
@@ -66,37 +82,7 @@ int32_t ShowInWorldRect(REALmovie movie, int32_t world, int32_t left, int32_t to
   return DrawInto(movie, world, &box, World::Kept);
 }
 
-// The box's right and bottom edges; assigning moves them from the left and top edges.
-int32_t BoxWidth(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  if (movie == nullptr) return 0;
-  Rect box{};
-  GetMovieBox(movie, &box);
-  return box.right;
-}
-
-void SetBoxWidth(REALmovie object, int32_t width) {
-  const Movie movie = QuickTimeMovieOf(object);
-  if (movie == nullptr) return;
-  Rect box{};
-  GetMovieBox(movie, &box);
-  box.right = static_cast<short>(box.left + width);
-  SetMovieBox(movie, &box);
-}
-
-int32_t BoxHeight(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  if (movie == nullptr) return 0;
-  Rect box{};
-  GetMovieBox(movie, &box);
-  return box.bottom;
-}
-
-void SetBoxHeight(REALmovie object, int32_t height) {
-  const Movie movie = QuickTimeMovieOf(object);
-  if (movie == nullptr) return;
-  Rect box{};
-  GetMovieBox(movie, &box);
-  box.bottom = static_cast<short>(box.top + height);
-  SetMovieBox(movie, &box);
-}
+int32_t BoxWidth(REALmovie movie) { return BoxEdge<&Rect::right>(movie); }
+void SetBoxWidth(REALmovie movie, int32_t width) { SetBoxEdge<&Rect::right, &Rect::left>(movie, width); }
+int32_t BoxHeight(REALmovie movie) { return BoxEdge<&Rect::bottom>(movie); }
+void SetBoxHeight(REALmovie movie, int32_t height) { SetBoxEdge<&Rect::bottom, &Rect::top>(movie, height); }

@@ -53,6 +53,15 @@ class Calls {
   }
   void set(const Value& target, const char* method, const Value& value) { host_.set(target, method, value); }
 
+  // The movie of the file at `path`, nil (noted as a part) when a failure stopped it.
+  Value openMovie(const std::string& path) {
+    const Value movie = call(Value(host_.folderItem(path)), "OpenAsMovieKZV");
+    if (!parts_.part("OpenAsMovieKZV", !movie.isNil())) {
+      EXPECT_TRUE(point_.hit()) << "no movie without a failure";
+    }
+    return movie;
+  }
+
   template <typename T>
   void expect(const std::string& what, const T& got, const T& correct) {
     if (!point_.hit()) {
@@ -72,11 +81,8 @@ TEST_F(QTMovieSweepTest, TimesSegmentsAndPlayingOnTheClock) {
   SweepAll("times and playing", [&](rbhost::Host& host, const SweepPoint& point) {
     SweepAnswer parts;
     Calls calls(host, point, parts);
-    const Value movie = calls.call(Value(host.folderItem(path)), "OpenAsMovieKZV");
-    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) {
-      EXPECT_TRUE(point.hit()) << "no movie without a failure";
-      return parts;
-    }
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
     calls.expect("TimeScaleKZV", calls.call(movie, "TimeScaleKZV").integer(), 1000);
     calls.expect("DurationKZV", calls.call(movie, "DurationKZV").number(), 1.0);
     calls.expect("TrackCountKZV", calls.call(movie, "TrackCountKZV").integer(), 2);
@@ -155,11 +161,8 @@ TEST_F(QTMovieSweepTest, PicturesSavingAndFlattening) {
   SweepAll("pictures, saving and flattening", [&](rbhost::Host& host, const SweepPoint& point) {
     SweepAnswer parts;
     Calls calls(host, point, parts);
-    const Value movie = calls.call(Value(host.folderItem(path)), "OpenAsMovieKZV");
-    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) {
-      EXPECT_TRUE(point.hit()) << "no movie without a failure";
-      return parts;
-    }
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
     const Value picture = calls.call(movie, "MoviePictureKZV", {0.5});
     calls.expect("the picture's width", picture.isNil() ? 0 : host.pictureWidth(picture.object()), 32);
 
@@ -178,7 +181,9 @@ TEST_F(QTMovieSweepTest, PicturesSavingAndFlattening) {
       point.settle();  // a failure not met yet is no failure of what reads the file back
       const Value reopened = host.call(Value(host.folderItem(file)), "OpenAsMovieKZV", {});
       EXPECT_FALSE(reopened.isNil()) << what;
-      if (!reopened.isNil()) EXPECT_EQ(host.call(reopened, "TrackCountKZV", {}).integer(), 2) << what;
+      if (!reopened.isNil()) {
+        EXPECT_EQ(host.call(reopened, "TrackCountKZV", {}).integer(), 2) << what;
+      }
     };
     written(saved, "SaveKZV", calls.call(movie, "SaveKZV", {Value(host.folderItem(saved)), false, false}).integer());
     written(
