@@ -200,11 +200,8 @@ TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
   SweepAll("tracks", [&](rbhost::Host& host, const SweepPoint& point) {
     SweepAnswer parts;
     Calls calls(host, point, parts);
-    const Value movie = calls.call(Value(host.folderItem(path)), "OpenAsMovieKZV");
-    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) {
-      EXPECT_TRUE(point.hit()) << "no movie without a failure";
-      return parts;
-    }
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
     const Value video = calls.call(movie, "GetTrackIndexKZV", {1});
     const Value sound = calls.call(movie, "GetTrackIDKZV", {5});
     if (!parts.part("the tracks", !video.isNil() && !sound.isNil())) return parts;
