@@ -35,7 +35,9 @@ class SavedGWorld {
 // The picture's description, locked while the scope lasts.
 class LockedDescription {
  public:
-  explicit LockedDescription(REALpicture picture) : picture_(picture) { lockPictureDescription(picture, &description_); }
+  explicit LockedDescription(REALpicture picture) : picture_(picture) {
+    lockPictureDescription(picture, &description_);
+  }
   ~LockedDescription() { unlockPictureDescription(picture_); }
   LockedDescription(const LockedDescription&) = delete;
   LockedDescription& operator=(const LockedDescription&) = delete;

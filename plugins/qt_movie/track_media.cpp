@@ -36,7 +36,9 @@ int32_t TrackMediaHandlerHandle(REALobject object) {
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(HandlerOf(object)));
 }
 
-int32_t TrackMediaHandle(REALobject object) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(MediaOf(object))); }
+int32_t TrackMediaHandle(REALobject object) {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(MediaOf(object)));
+}
 
 int32_t TrackFileCount(REALobject object) {
   const Media media = MediaOf(object);

@@ -82,8 +82,11 @@ OSErr QuadToQuadMatrix(const Fixed* source, const Fixed* dest, MatrixRecord* map
   const double w = mapping[2][2];
   Check(w != 0.0, paramErr);
   MatrixRecord result;
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column) result.matrix[row][column] = FixedEntry(mapping[row][column] / w, column);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      result.matrix[row][column] = FixedEntry(mapping[row][column] / w, column);
+    }
+  }
   *map = result;
   return noErr;
 }
