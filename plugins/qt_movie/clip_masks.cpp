@@ -163,9 +163,9 @@ REALpicture TrackClipMask(REALobject object) {
   if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr && world != nullptr) {
     SetGWorld(world, nullptr);
     RGBForeColor(&kWhite);
-    FillRect(&bounds, &kSolid);
+    MacFillRect(&bounds, &kSolid);
     RGBForeColor(&kBlack);
-    FillRgn(clip, &kSolid);
+    MacFillRgn(clip, &kSolid);
     picture = PictureOfGWorld(world);
   }
   DisposeRgn(clip);

@@ -92,7 +92,7 @@ TEST_F(MatricesRegionsTest, RegionsFromBitMapsFilled) {
   const Pattern solid = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
   const RGBColor red = {0xFFFF, 0, 0};
   RGBForeColor(&red);
-  FillRgn(region, &solid);
+  MacFillRgn(region, &solid);
   PixMapHandle pixels = GetGWorldPixMap(world);
   const auto* base = reinterpret_cast<const uint8_t*>(GetPixBaseAddr(pixels));
   const long rowBytes = GetPixRowBytes(pixels);
@@ -108,7 +108,7 @@ TEST_F(MatricesRegionsTest, RegionsFromBitMapsFilled) {
   // A pattern's 0 bits are white.
   const Pattern stripes = {{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}};
   const Rect row{9, 0, 12, 4};  // past the world's bottom: only row 9 is drawn
-  FillRect(&row, &stripes);
+  MacFillRect(&row, &stripes);
   EXPECT_EQ(pixel(0, 9), 0xFF0000);
   EXPECT_EQ(pixel(1, 9), 0xFFFFFF);
   EXPECT_EQ(pixel(4, 9), 0);

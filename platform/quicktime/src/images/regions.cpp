@@ -162,12 +162,12 @@ void RGBForeColor(const RGBColor* color) {
   foregrounds()[CurrentPort()] = *color;
 }
 
-void FillRect(const Rect* rect, const Pattern* pattern) {
+void MacFillRect(const Rect* rect, const Pattern* pattern) {
   Check(rect != nullptr && pattern != nullptr, paramErr);
   Fill(*rect, *pattern, [](int, int) { return true; });
 }
 
-void FillRgn(RgnHandle region, const Pattern* pattern) {
+void MacFillRgn(RgnHandle region, const Pattern* pattern) {
   Check(IsRegion(reinterpret_cast<Handle>(region)) && pattern != nullptr, paramErr);
   const RegionView view(BytesOf(reinterpret_cast<Handle>(region)));
   Fill(view.box, *pattern, [&](int x, int y) { return view.contains(x, y); });
