@@ -115,7 +115,7 @@ ClassTables TablesWithEvents(REALproperty (&properties)[P], REALmethodDefinition
   return {properties, P, methods, M, events, E};
 }
 
-REALclassDefinition gMoviePlayerExtension = ExtensionRecord("MoviePlayer", gMoviePlayerMethods);
+REALclassDefinition gMoviePlayerExtension = ExtensionRecord("Movieplayer", gMoviePlayerMethods);
 REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods);
 REALclassDefinition gPictureExtension = ExtensionRecord("picture", gPictureMethods);
 REALclassDefinition gMovieExtension = ExtensionRecord("movie", gMovieMethods);
