@@ -87,9 +87,10 @@ bool Append(const void* bytes, unsigned long count) {
   return count == 0 || PtrAndHand(bytes, gOutput, static_cast<long>(count)) == noErr;
 }
 
+// Capped before it is truncated, so that a time too large for 32 bits is the end too.
 TimeValue CappedTime(double seconds, TimeScale scale, TimeValue duration) {
-  const TimeValue time = TruncatedToInt32(seconds * scale);
-  return time > duration ? duration : time;
+  const double units = seconds * scale;
+  return units < duration ? TruncatedToInt32(units) : duration;
 }
 
 // Everything from the sound description on; false when a step fails.

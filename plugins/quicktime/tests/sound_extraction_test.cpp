@@ -175,6 +175,7 @@ TEST_F(SoundExtractionTest, StretchesInSeconds) {
       {0.5, -1.0, kSecond / 2, whole.size()},
       {0.25, 0.5, kSecond / 4, kSecond * 3 / 4},  // within a chunk: its end is not fetched
       {0.5, 5.0, kSecond / 2, whole.size()},
+      {0.0, 1e12, 0, whole.size()},  // an end beyond 32 bits of units is the track's end
       {0.0, 0.0, 0, whole.size()},
   };
   for (const Case& c : cases) {
