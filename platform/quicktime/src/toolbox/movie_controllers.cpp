@@ -68,7 +68,9 @@ bool IsVisual(const TrackRecord& track) {
 // A time record's value in the movie's time scale (the movie's own when the record has none).
 TimeValue InMovieTime(const MovieRecord& movie, const TimeRecord* record) {
   Check(record != nullptr, paramErr);
-  const int64_t value = static_cast<int64_t>(record->value.hi) << 32 | record->value.lo;
+  // The high word's bits shifted as unsigned: a negative value's are no number to shift.
+  const uint64_t bits = uint64_t{static_cast<uint32_t>(record->value.hi)} << 32 | record->value.lo;
+  const int64_t value = static_cast<int64_t>(bits);
   const int64_t time = record->scale > 0 ? Rescale(value, record->scale, movie.timeScale) : value;
   Check(time >= 0 && time <= 0x7FFFFFFF, invalidTime);
   return static_cast<TimeValue>(time);

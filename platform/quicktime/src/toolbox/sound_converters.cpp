@@ -192,7 +192,7 @@ bool HandOut(SoundConverterObject& converter, uint8_t* out, size_t room, size_t&
   const size_t frameSamples = static_cast<size_t>(converter.outputChannels);
   const size_t fitting = (room - written) / sizeof(int16_t) / frameSamples * frameSamples;
   const size_t count = std::min(fitting, converter.waiting.size() - converter.handedOut);
-  std::memcpy(out + written, converter.waiting.data() + converter.handedOut, count * sizeof(int16_t));
+  if (count > 0) std::memcpy(out + written, converter.waiting.data() + converter.handedOut, count * sizeof(int16_t));
   written += count * sizeof(int16_t);
   converter.handedOut += count;
   if (converter.handedOut == converter.waiting.size()) {
