@@ -227,6 +227,65 @@ struct TimeCodeDef {
   UInt8 padding;
 };
 
+// A time code: hours, minutes (bit 0x80 marks a negative time), seconds and frames, or,
+// with the counter flag, one counter.
+struct TimeCodeTime {
+  UInt8 hours;
+  UInt8 minutes;
+  UInt8 seconds;
+  UInt8 frames;
+};
+struct TimeCodeCounter {
+  long counter;
+};
+union TimeCodeRecord {
+  TimeCodeTime t;
+  TimeCodeCounter c;
+};
+
+// A time code media's sample description: the header, flags, the definition, then where
+// the source reference's user data begins.
+struct TimeCodeDescription {
+  long descSize;
+  long dataFormat;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+  long flags;
+  TimeCodeDef timeCodeDef;
+  long srcRef[1];
+};
+typedef TimeCodeDescription* TimeCodeDescriptionPtr;
+typedef TimeCodeDescriptionPtr* TimeCodeDescriptionHandle;
+
+struct RGBColor {
+  unsigned short red;
+  unsigned short green;
+  unsigned short blue;
+};
+
+// How a time code handler shows its time code.
+struct TCTextOptions {
+  short txFont;
+  short txFace;
+  short txSize;
+  short pad;
+  RGBColor foreColor;
+  RGBColor backColor;
+};
+typedef TCTextOptions* TCTextOptionsPtr;
+
+struct FontInfo {
+  short ascent;
+  short descent;
+  short widMax;
+  short leading;
+};
+
+struct MatrixRecord {
+  Fixed matrix[3][3];
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(FSSpec) == 262, "file specification record");
@@ -241,6 +300,10 @@ static_assert(sizeof(ImageDescription) == 86, "image description");
 static_assert(sizeof(SoundDescription) == 36, "sound description");
 static_assert(sizeof(TimeCodeDef) == 14, "time code definition");
 static_assert(sizeof(TimeRecord) == 16, "time record");
+static_assert(sizeof(TimeCodeRecord) == 4, "time code record");
+static_assert(sizeof(TimeCodeDescription) == 38, "time code description");
+static_assert(sizeof(TCTextOptions) == 20, "time code text options");
+static_assert(sizeof(MatrixRecord) == 36, "matrix");
 
 // What QuickTime calls while it flattens a movie: the movie, the message (open, percent
 // done, close), the operation, the fraction done (16.16) and the program's reference. A
@@ -456,3 +519,12 @@ enum : CFStringEncoding {
   kCFStringEncodingUnicode = 0x0100,
   kCFStringEncodingUTF8 = 0x08000100,
 };
+
+// Time code definition flags, and the time code handler's display flag.
+enum : long {
+  tcDropFrame = 1 << 0,
+  tc24HourMax = 1 << 1,
+  tcNegTimesOK = 1 << 2,
+  tcCounter = 1 << 3,
+};
+enum : long { tcdfShowTimeCode = 1 << 0 };

@@ -67,6 +67,14 @@ ComponentInstance OpenInstance(Component component) {
   return opened.reference;
 }
 
+ComponentInstance AddInstance(std::unique_ptr<ComponentObject> object) {
+  ComponentObject& added = *object;
+  added.reference = registry().instances.add<ComponentInstance>(std::move(object));
+  return added.reference;
+}
+
+void RemoveInstance(ComponentInstance instance) { registry().instances.remove(instance); }
+
 ComponentObject& InstanceOf(ComponentInstance instance) {
   ComponentObject* object = registry().instances.find(instance);
   if (object == nullptr) Fail(badComponentInstance);

@@ -6,6 +6,7 @@
 
 #include "seam_parts.h"
 
+#include "components/components.h"
 #include "images/movie_drawing.h"
 #include "library.h"
 #include "objects.h"
@@ -59,6 +60,8 @@ void ForgetTrack(TrackRecord& track) {
   if (track.media) {
     all.media.erase(Key(track.media->reference));
     all.userData.erase(Key(track.media->userData.reference));
+    if (track.media->handler != nullptr) RemoveInstance(track.media->handler);
+    track.media->handler = nullptr;
   }
 }
 
@@ -151,15 +154,23 @@ void RegisterTrack(TrackRecord& track) {
     all.tracks[key] = &track;
     track.reference = reinterpret_cast<Track>(key);
     RegisterUserData(track.userData);
-    if (track.media) {
-      const uintptr_t mediaKey = UnusedModelReference();
-      track.media->track = &track;
-      all.media[mediaKey] = track.media.get();
-      track.media->reference = reinterpret_cast<Media>(mediaKey);
-      RegisterUserData(track.media->userData);
-    }
+    if (track.media) RegisterMedia(track);
   } catch (...) {
     ForgetTrack(track);
+    throw;
+  }
+}
+
+void RegisterMedia(TrackRecord& track) {
+  Objects& all = objects();
+  try {
+    const uintptr_t mediaKey = UnusedModelReference();
+    track.media->track = &track;
+    all.media[mediaKey] = track.media.get();
+    track.media->reference = reinterpret_cast<Media>(mediaKey);
+    RegisterUserData(track.media->userData);
+  } catch (...) {
+    all.media.erase(Key(track.media->reference));
     throw;
   }
 }

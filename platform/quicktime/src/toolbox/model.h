@@ -56,6 +56,12 @@ struct TrackReference {
   std::vector<uint32_t> trackIDs;
 };
 
+// What a time code media's handler shows: its display flags and text.
+struct TimeCodeDisplay {
+  long flags = 0;  // tcdfShowTimeCode
+  TCTextOptions text = {1, 0, 12, 0, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}};
+};
+
 struct TrackRecord;
 struct MovieRecord;
 struct MovieDrawing;  // images/movie_drawing.h
@@ -77,6 +83,9 @@ struct MediaRecord {
   std::vector<std::string> descriptions;  // in native byte order, as a handle gives them
   SampleTable samples;
   UserDataList userData;
+  TimeCodeDisplay timeCode;        // of 'tmcd' media
+  ComponentInstance handler = nullptr;  // its media handler, once asked for
+  bool editing = false;           // between BeginMediaEdits and EndMediaEdits
 };
 
 struct TrackRecord {
@@ -146,6 +155,8 @@ std::unique_ptr<MovieRecord> Unregister(Movie movie);
 // A track added to a registered movie, and one about to leave it.
 void RegisterTrack(TrackRecord& track);
 void UnregisterTrack(TrackRecord& track);
+// New media given to a registered track.
+void RegisterMedia(TrackRecord& track);
 size_t LiveMovies();
 std::vector<Movie> AllMovies();
 
