@@ -30,6 +30,7 @@ const Seam& TheSeam() {
       moviePlayHints,
       movieBytesInRam,
       liveGraphicsWorlds,
+      liveMetaDataReferences,
   };
   return seam;
 }

@@ -33,5 +33,6 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 std::size_t liveGraphicsWorlds();
+std::size_t liveMetaDataReferences();
 
 }  // namespace qtseam

@@ -102,6 +102,7 @@ size_t liveComponentInstances() { return seam().liveComponentInstances(); }
 size_t liveDataHandlers() { return seam().liveDataHandlers(); }
 size_t liveTextObjects() { return seam().liveTextObjects(); }
 size_t liveGraphicsWorlds() { return seam().liveGraphicsWorlds(); }
+size_t liveMetaDataReferences() { return seam().liveMetaDataReferences(); }
 
 Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); }
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {

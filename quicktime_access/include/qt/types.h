@@ -74,7 +74,15 @@ typedef Handle AliasHandle;
 
 typedef OSType QTPropertyClass;
 typedef OSType QTPropertyID;
+typedef OSType QTPropertyValueType;
 typedef void* QTPropertyValuePtr;
+typedef const void* ConstQTPropertyValuePtr;
+
+// Metadata: a reference-counted reference, items by 64-bit identifiers (0: none).
+typedef struct OpaqueQTMetaDataRef* QTMetaDataRef;
+typedef uint64_t QTMetaDataItem;
+typedef OSType QTMetaDataStorageFormat;
+typedef OSType QTMetaDataKeyFormat;
 
 #pragma pack(push, 2)
 
@@ -528,3 +536,37 @@ enum : long {
   tcCounter = 1 << 3,
 };
 enum : long { tcdfShowTimeCode = 1 << 0 };
+
+// Metadata's storage formats, key formats, item properties and result codes.
+enum : OSType {
+  kQTMetaDataStorageFormatQuickTime = FOUR_CHAR_CODE("mdta"),
+  kQTMetaDataStorageFormatiTunes = FOUR_CHAR_CODE("itms"),
+  kQTMetaDataStorageFormatUserData = FOUR_CHAR_CODE("udta"),
+  kQTMetaDataKeyFormatQuickTime = FOUR_CHAR_CODE("mdta"),
+  kQTMetaDataKeyFormatiTunesShortForm = FOUR_CHAR_CODE("itsk"),
+  kQTMetaDataKeyFormatiTunesLongForm = FOUR_CHAR_CODE("itlk"),
+  kQTMetaDataKeyFormatUserData = FOUR_CHAR_CODE("udta"),
+  kPropertyClass_MetaDataItem = FOUR_CHAR_CODE("mdit"),
+  kQTMetaDataItemPropertyID_StorageFormat = FOUR_CHAR_CODE("frmt"),
+  kQTMetaDataItemPropertyID_Key = FOUR_CHAR_CODE("key "),
+  kQTMetaDataItemPropertyID_KeyFormat = FOUR_CHAR_CODE("keyf"),
+  kQTMetaDataItemPropertyID_Locale = FOUR_CHAR_CODE("loc "),
+  kQTMetaDataItemPropertyID_DataType = FOUR_CHAR_CODE("dtyp"),
+  kQTMetaDataItemPropertyID_Value = FOUR_CHAR_CODE("valu"),
+};
+enum : UInt32 {
+  kQTMetaDataTypeBinary = 0,
+  kQTMetaDataTypeUTF8 = 1,
+  kQTMetaDataTypeUTF16BE = 2,
+  kQTPropertyFlagCanGet = 1 << 0,
+  kQTPropertyFlagCanSet = 1 << 1,
+};
+enum : OSStatus {
+  kQTPropertyBadValueSizeErr = -2184,
+  kQTPropertyReadOnlyErr = -2191,
+  kQTPropertyValueTooSmallErr = -2196,
+  kQTMetaDataInvalidMetaDataErr = -2180,
+  kQTMetaDataInvalidItemErr = -2181,
+  kQTMetaDataInvalidStorageFormatErr = -2182,
+  kQTMetaDataInvalidKeyFormatErr = -2183,
+};

@@ -72,6 +72,7 @@ struct Seam {
   long (*moviePlayHints)(Movie movie);
   uint64_t (*movieBytesInRam)(Movie movie);
   std::size_t (*liveGraphicsWorlds)();
+  std::size_t (*liveMetaDataReferences)();
 };
 
 }  // namespace qtseam

@@ -309,14 +309,14 @@ void ReadUserData(Context& context, const Atom& atom) {
   }
 }
 
-// Kept whole, header included, for the movie's metadata.
-void ReadMovieMetadata(Context& context, const Atom& atom) {
+// Kept whole, header included, for the movie's or the track's metadata.
+void ReadMetadata(Context& context, const Atom& atom) {
   Check(atom.size <= kLargestAtom - 8, invalidMovie);
   AtomBuilder whole;
   const size_t start = whole.begin(FOUR_CHAR_CODE("meta"));
   whole.bytes(Load(context, atom));
   whole.end(start);
-  context.movie.metadata = std::move(whole.out);
+  (atom.parent == FOUR_CHAR_CODE("moov") ? context.movie.metadata : context.track->metadata) = std::move(whole.out);
 }
 
 const AtomHandler kAtoms[] = {
@@ -324,12 +324,13 @@ const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("mvhd"), FOUR_CHAR_CODE("moov"), ReadMovieHeader},
     {FOUR_CHAR_CODE("trak"), FOUR_CHAR_CODE("moov"), ReadTrackAtom},
     {FOUR_CHAR_CODE("udta"), FOUR_CHAR_CODE("moov"), ReadUserData},
-    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("moov"), ReadMovieMetadata},
+    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("moov"), ReadMetadata},
     {FOUR_CHAR_CODE("tkhd"), FOUR_CHAR_CODE("trak"), ReadTrackHeader},
     {FOUR_CHAR_CODE("edts"), FOUR_CHAR_CODE("trak"), ReadContainer},
     {FOUR_CHAR_CODE("elst"), FOUR_CHAR_CODE("edts"), ReadEditList},
     {FOUR_CHAR_CODE("tref"), FOUR_CHAR_CODE("trak"), ReadTrackReferences},
     {FOUR_CHAR_CODE("udta"), FOUR_CHAR_CODE("trak"), ReadUserData},
+    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("trak"), ReadMetadata},
     {FOUR_CHAR_CODE("mdia"), FOUR_CHAR_CODE("trak"), ReadMediaAtom},
     {FOUR_CHAR_CODE("mdhd"), FOUR_CHAR_CODE("mdia"), ReadMediaHeader},
     {FOUR_CHAR_CODE("hdlr"), FOUR_CHAR_CODE("mdia"), ReadMediaHandler},

@@ -295,6 +295,7 @@ std::string MovieAtomOf(const MovieRecord& movie, const std::vector<const TrackR
     EditsAndReferences(out, track, written);
     MediaAtom(out, *track.media, movie, layouts != nullptr ? &(*layouts)[i] : nullptr);
     UserDataAtom(out, track.userData);
+    out.bytes(track.metadata);
     out.end(trak);
   }
   UserDataAtom(out, movie.userData);

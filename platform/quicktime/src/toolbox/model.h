@@ -64,6 +64,7 @@ struct TimeCodeDisplay {
 
 struct TrackRecord;
 struct MovieRecord;
+struct MetadataStore;  // toolbox/metadata.cpp
 struct MovieDrawing;  // images/movie_drawing.h
 class TrackFrames;    // images/track_frames.h
 
@@ -104,6 +105,8 @@ struct TrackRecord {
   std::vector<Edit> edits;  // none: the whole media, once
   std::vector<TrackReference> references;
   UserDataList userData;
+  std::string metadata;  // the track's 'meta' atom as the file holds it
+  std::shared_ptr<MetadataStore> metadataStore;  // its items, once a program asked for them
   std::unique_ptr<MediaRecord> media;
   std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 
@@ -129,6 +132,7 @@ struct MovieRecord {
   std::vector<std::unique_ptr<TrackRecord>> tracks;
   UserDataList userData;
   std::string metadata;  // the movie's 'meta' atom as the file holds it
+  std::shared_ptr<MetadataStore> metadataStore;  // its items, once a program asked for them
   bool active = false;
   bool changed = false;  // since the movie was made or its changed mark cleared
   bool ratePreservesPitch = false;

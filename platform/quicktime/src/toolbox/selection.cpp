@@ -68,6 +68,8 @@ std::unique_ptr<MediaRecord> CopyOfMedia(MediaRecord& media) {
   copy->track = nullptr;
   copy->reference = nullptr;
   copy->userData.reference = nullptr;
+  copy->handler = nullptr;  // the copy gets its own when asked
+  copy->editing = false;
   for (size_t i = 0; i < copy->dataReferences.size(); ++i) {
     DataReference& reference = copy->dataReferences[i];
     if (!reference.data.empty()) continue;
@@ -94,6 +96,7 @@ std::unique_ptr<TrackRecord> CopyOfTrack(TrackRecord& track, std::vector<Edit> e
   copy->modificationTime = track.modificationTime;
   copy->edits = std::move(edits);
   copy->userData.items = track.userData.items;
+  copy->metadata = track.metadata;
   copy->media = CopyOfMedia(*track.media);
   return copy;
 }
