@@ -30,6 +30,9 @@ const Seam& TheSeam() {
       moviePlayHints,
       movieBytesInRam,
       liveGraphicsWorlds,
+      lastMovieFileCreator,
+      lastMovieFileResourceName,
+      movieProgressProcedure,
       liveMetaDataReferences,
   };
   return seam;

@@ -33,6 +33,9 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 std::size_t liveGraphicsWorlds();
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+intptr_t movieProgressProcedure(Movie movie);
 std::size_t liveMetaDataReferences();
 
 }  // namespace qtseam

@@ -102,6 +102,9 @@ size_t liveComponentInstances() { return seam().liveComponentInstances(); }
 size_t liveDataHandlers() { return seam().liveDataHandlers(); }
 size_t liveTextObjects() { return seam().liveTextObjects(); }
 size_t liveGraphicsWorlds() { return seam().liveGraphicsWorlds(); }
+OSType lastMovieFileCreator() { return seam().lastMovieFileCreator(); }
+std::string lastMovieFileResourceName() { return seam().lastMovieFileResourceName(); }
+intptr_t movieProgressProcedure(Movie movie) { return seam().movieProgressProcedure(movie); }
 size_t liveMetaDataReferences() { return seam().liveMetaDataReferences(); }
 
 Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); }

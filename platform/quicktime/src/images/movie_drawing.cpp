@@ -175,8 +175,11 @@ void SetMovieGWorld(Movie movie, CGrafPtr port, GDHandle device) {
   drawing.drawn = false;
 }
 
+// A playing movie draws the frame of its time by the clock.
 OSErr UpdateMovie(Movie movie) {
-  DrawIntoWorld(MovieOf(movie));
+  MovieRecord& record = MovieOf(movie);
+  TimeAt(record, TicksNow());
+  DrawIntoWorld(record);
   return noErr;
 }
 
@@ -186,10 +189,14 @@ void GetMovieBox(Movie movie, Rect* box) {
   *box = RectOf(MovieBox(record));
 }
 
+// A box that moves the movie changes its matrix, which the movie keeps: the movie has
+// changed.
 void SetMovieBox(Movie movie, const Rect* box) {
   MovieRecord& record = MovieOf(movie);
   Check(box != nullptr, paramErr);
+  const Matrix before = record.matrix;
   MoveMovieBox(record, *box);
+  if (record.matrix != before) record.changed = true;
 }
 
 void GetMovieNaturalBoundsRect(Movie movie, Rect* bounds) {

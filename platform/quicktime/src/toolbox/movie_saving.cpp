@@ -6,12 +6,17 @@
 // found again as movieInDataForkResID. Files keep no creator or script here, as on
 // Windows.
 #include <optional>
+#include <string>
+
+#include "seam_parts.h"
 
 #include "file_format/atoms.h"
 #include "file_format/flattening.h"
 #include "files/files.h"
 #include "files/native_files.h"
 #include "library.h"
+#include "objects.h"
+#include "resets.h"
 #include "toolbox/model.h"
 #include "toolbox/toolbox.h"
 
@@ -20,6 +25,22 @@ namespace qtimpl {
 namespace {
 
 const MovieProgressUPP kDefaultProgress = reinterpret_cast<MovieProgressUPP>(-1);
+
+// What the last movie file was given that files here do not keep, for tests.
+struct GivenToFile {
+  OSType creator = 0;
+  std::string resourceName;
+};
+GivenToFile& givenToFile() { return processWide<GivenToFile>(); }
+const ResetHook resetGivenToFile([] { givenToFile() = GivenToFile(); });
+
+void Remember(OSType creator, ConstStr255Param resourceName) {
+  GivenToFile& given = givenToFile();
+  given.creator = creator;
+  given.resourceName = resourceName != nullptr
+                           ? std::string(reinterpret_cast<const char*>(resourceName + 1), resourceName[0])
+                           : std::string();
+}
 
 // The movie's progress procedure, told of one flattening. QuickTime's own, which shows a
 // dialog, has nothing to show here.
@@ -57,8 +78,9 @@ void SetMovieProgressProc(Movie movie, MovieProgressUPP procedure, long refcon) 
 // The file is made empty (an existing one deleted first when the flags say so, else used
 // as it is), opened for writing unless the flags say not to, and given a new movie unless
 // they say not to. What it made is undone when a later step fails.
-OSErr CreateMovieFile(const FSSpec* spec, OSType, ScriptCode, long flags, short* refNum, Movie* newMovie) {
+OSErr CreateMovieFile(const FSSpec* spec, OSType creator, ScriptCode, long flags, short* refNum, Movie* newMovie) {
   Check(spec != nullptr, paramErr);
+  Remember(creator, nullptr);
   if (refNum != nullptr) *refNum = 0;
   if (newMovie != nullptr) *newMovie = nullptr;
   const bool opens = (flags & createMovieFileDontOpenFile) == 0 && refNum != nullptr;
@@ -104,9 +126,10 @@ OSErr AddMovieResource(Movie movie, short refNum, short* resId, ConstStr255Param
 // replaced, deleted first or, without createMovieFileDeleteCurFile, used when it may be
 // written. The progress procedure is told open, every hundredth of the samples written
 // and close; an answer other than noErr cancels the flattening with that result.
-void FlattenMovie(Movie movie, long flattenFlags, const FSSpec* spec, OSType, ScriptCode, long createFlags,
-                  short* resId, ConstStr255Param) {
+void FlattenMovie(Movie movie, long flattenFlags, const FSSpec* spec, OSType creator, ScriptCode, long createFlags,
+                  short* resId, ConstStr255Param resourceName) {
   MovieRecord& record = MovieOf(movie);
+  Remember(creator, resourceName);
   Check(spec != nullptr && (flattenFlags & flattenFSSpecPtrIsDataRefRecordPtr) == 0, paramErr);
   const std::string path = PathOfSpec(*spec);
   Check(!native::IsFolder(path), ioErr);
@@ -132,3 +155,18 @@ void FlattenMovie(Movie movie, long flattenFlags, const FSSpec* spec, OSType, Sc
 }
 
 }  // namespace qtimpl
+
+namespace qtseam {
+
+OSType lastMovieFileCreator() { return qtimpl::givenToFile().creator; }
+std::string lastMovieFileResourceName() { return qtimpl::givenToFile().resourceName; }
+
+intptr_t movieProgressProcedure(Movie movie) {
+  try {
+    return reinterpret_cast<intptr_t>(qtimpl::MovieOf(movie).progress);
+  } catch (const qtimpl::Failure&) {
+    return 0;
+  }
+}
+
+}  // namespace qtseam

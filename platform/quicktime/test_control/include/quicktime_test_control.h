@@ -121,5 +121,12 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 // The bytes of the movie's samples LoadMovieIntoRam holds in memory.
 uint64_t movieBytesInRam(Movie movie);
+// What the last movie file made (CreateMovieFile, FlattenMovie) was given that files here
+// do not keep: its creator, and the resource name FlattenMovie was given ("" for none).
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+// The movie's progress procedure as SetMovieProgressProc set it: 0 for none (or no movie),
+// -1 for QuickTime's own.
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qttest
