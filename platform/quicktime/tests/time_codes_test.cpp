@@ -335,7 +335,9 @@ TEST_F(TimeCodesTest, TrackReferencesAreAddedWalkedAndDeleted) {
   EXPECT_EQ(GetTrackReference(first, kTimeCode, 1), third) << "the later one moves down";
   EXPECT_EQ(DeleteTrackReference(first, kTimeCode, 2), paramErr);
   EXPECT_EQ(DeleteTrackReference(first, kTimeCode, 1), noErr);
-  EXPECT_EQ(GetNextTrackReferenceType(first, 0), FOUR_CHAR_CODE("sync")) << "a type without references is gone";
+  EXPECT_EQ(GetTrackReferenceCount(first, kTimeCode), 0);
+  EXPECT_EQ(GetNextTrackReferenceType(first, kTimeCode), FOUR_CHAR_CODE("sync"))
+      << "a type without references keeps its place in the walk";
 
   DisposeMovieTrack(third);
   EXPECT_EQ(GetMovieTrackCount(movie), 2);

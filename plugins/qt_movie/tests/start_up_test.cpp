@@ -1,6 +1,6 @@
 // KZVQTMoviePlugin's start-up: QuickTime's movie toolbox is entered before anything is
-// registered, then the movie extension with its 65 methods; a host without the movie
-// toolbox still gets every registration.
+// registered, then the classes, then the movie extension with its 65 methods; a host
+// without the movie toolbox still gets every registration.
 #include "qt_movie_test.h"
 
 namespace kzvqtmovie {
@@ -18,6 +18,8 @@ TEST_F(StartUpTest, EntersMoviesThenRegistersTheExtension) {
     EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
     EXPECT_GT(host().firstCallOf("PluginRegisterClassExtension"), host().firstCallOf("REALenterMovies"));
     EXPECT_EQ(host().entryCalls("PluginRegisterClassExtension"), 1);
+    EXPECT_GT(host().firstCallOf("PluginRegisterClass"), host().firstCallOf("REALenterMovies"));
+    EXPECT_LT(host().firstCallOf("PluginRegisterClass"), host().firstCallOf("PluginRegisterClassExtension"));
   }
   LoadMovieOpener();
 }
@@ -25,7 +27,7 @@ TEST_F(StartUpTest, EntersMoviesThenRegistersTheExtension) {
 TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
   const auto& registrations = host().registry().plugins().front()->registrations;
-  ASSERT_EQ(registrations.size(), 1u) << "the movie extension";
+  ASSERT_EQ(registrations.size(), 5u) << "the time code and metadata classes, then the movie extension";
   LoadMovieOpener();
   const Value movie = MovieOf(VideoMovie());
   EXPECT_EQ(Call(movie, "TimeScaleKZV").integer(), 600) << "no method tests QuickTime's readiness";

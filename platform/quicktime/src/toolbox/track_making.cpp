@@ -223,15 +223,13 @@ OSErr AddTrackReference(Track track, Track referenced, OSType type, long* index)
   return noErr;
 }
 
-// The references after it move down one; a type left without references is gone.
+// The references after it move down one. A type left without references keeps its place
+// among the types, so that a walk of the types that deletes references goes on from it.
 OSErr DeleteTrackReference(Track track, OSType type, long index) {
   TrackRecord& record = TrackOf(track);
   TrackReference* references = ReferencesOfType(record, type);
   Check(references != nullptr && index >= 1 && index <= static_cast<long>(references->trackIDs.size()), paramErr);
   references->trackIDs.erase(references->trackIDs.begin() + (index - 1));
-  if (references->trackIDs.empty()) {
-    record.references.erase(record.references.begin() + (references - record.references.data()));
-  }
   MarkChanged(*record.movie);
   return noErr;
 }
