@@ -115,8 +115,8 @@ REALobject NewItemObject(REALobject owner, QTMetaDataRef metadata, QTMetaDataIte
   fields.item = item;
   fields.owner = owner;
   REALLockObject(owner);
-  fields.metadata = metadata;
-  QTMetaDataRetain(metadata);
+  // Without a count of its own the item keeps no reference.
+  if (QTMetaDataRetain(metadata) == noErr) fields.metadata = metadata;
   return object;
 }
 
