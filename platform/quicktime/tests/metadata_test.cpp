@@ -186,7 +186,12 @@ TEST_F(MetadataTest, ReferencesAreCounted) {
   EXPECT_EQ(QTMetaDataRelease(metadata), noErr);
   DisposeMovie(movie);
   EXPECT_EQ(Walk(metadata), (std::vector<std::string>{"udta " + kTitle + "=Shared"})) << "kept past its movie";
+  // A new movie that gets the gone movie's reference gets none of its metadata.
+  qttest::comeRoundReferences();
+  Movie next = NewMovie(0);
   Add(metadata, kQTMetaDataStorageFormatUserData, kQTMetaDataKeyFormatUserData, kArtist, "Later");
+  EXPECT_EQ(CountUserDataType(GetMovieUserData(next), 0xA9415254u), 0) << "no '\xA9ART' text";
+  DisposeMovie(next);
   EXPECT_EQ(QTMetaDataRelease(metadata), noErr);
   ItemCount count = 0;
   EXPECT_EQ(QTMetaDataGetItemCountWithKey(metadata, 0, 0, nullptr, 0, &count), kQTMetaDataInvalidMetaDataErr);

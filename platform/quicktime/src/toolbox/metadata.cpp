@@ -65,19 +65,12 @@ MetadataStore& StoreOf(QTMetaDataRef reference) {
   return *found->second.store;
 }
 
-// The changed items go into the movie or track, while it is there.
+// The changed items go into the movie or track, while it is there; once it is gone they
+// live on only in the references.
 void WriteBack(MetadataStore& store) {
-  TrackRecord* track = nullptr;
-  MovieRecord* movie = nullptr;
-  try {
-    if (store.track != nullptr) {
-      track = &TrackOf(store.track);
-    } else {
-      movie = &MovieOf(store.movie);
-    }
-  } catch (const Failure&) {
-    return;  // gone: the items live on only in the references
-  }
+  if (store.track == nullptr && store.movie == nullptr) return;
+  TrackRecord* track = store.track != nullptr ? &TrackOf(store.track) : nullptr;
+  MovieRecord* movie = store.track == nullptr ? &MovieOf(store.movie) : nullptr;
   std::string& atom = track != nullptr ? track->metadata : movie->metadata;
   UserDataList& userData = track != nullptr ? track->userData : movie->userData;
   std::string written = QuickTimeMetadataAtom(store.items);
@@ -169,6 +162,12 @@ OSStatus GiveBytes(const std::string& bytes, ByteCount bufferSize, void* buffer,
 }
 
 }  // namespace
+
+void DetachMetadata(MetadataStore* metadata) {
+  if (metadata == nullptr) return;
+  metadata->movie = nullptr;
+  metadata->track = nullptr;
+}
 
 OSStatus QTCopyMovieMetaData(Movie movie, QTMetaDataRef* metadata) {
   Check(metadata != nullptr, paramErr);

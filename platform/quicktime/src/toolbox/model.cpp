@@ -54,6 +54,7 @@ void RegisterUserData(UserDataList& list) {
 // Erasing allocates nothing: forgetting cannot fail.
 
 void ForgetTrack(TrackRecord& track) {
+  DetachMetadata(track.metadataStore.get());
   Objects& all = objects();
   all.tracks.erase(Key(track.reference));
   all.userData.erase(Key(track.userData.reference));
@@ -202,6 +203,7 @@ std::unique_ptr<MovieRecord> Unregister(Movie movie) {
   std::unique_ptr<MovieRecord> record = objects().movies.remove(movie);
   if (!record) Fail(invalidMovie);
   objects().userData.erase(Key(record->userData.reference));
+  DetachMetadata(record->metadataStore.get());
   for (auto& track : record->tracks) ForgetTrack(*track);
   return record;
 }

@@ -164,6 +164,10 @@ void RegisterMedia(TrackRecord& track);
 size_t LiveMovies();
 std::vector<Movie> AllMovies();
 
+// A movie or track going away: its metadata, which references may keep, belongs to
+// nothing any more.
+void DetachMetadata(MetadataStore* metadata);
+
 // Free-standing user data lists (NewUserData).
 UserData AddUserDataList(std::unique_ptr<UserDataList> list);
 bool DisposeUserDataList(UserData userData);
