@@ -190,7 +190,7 @@ TEST_F(MetadataTest, ReferencesAreCounted) {
   qttest::comeRoundReferences();
   Movie next = NewMovie(0);
   Add(metadata, kQTMetaDataStorageFormatUserData, kQTMetaDataKeyFormatUserData, kArtist, "Later");
-  EXPECT_EQ(CountUserDataType(GetMovieUserData(next), 0xA9415254u), 0) << "no '\xA9ART' text";
+  EXPECT_EQ(CountUserDataType(GetMovieUserData(next), 0xA9415254u), 0) << "no artist text";
   DisposeMovie(next);
   EXPECT_EQ(QTMetaDataRelease(metadata), noErr);
   ItemCount count = 0;

@@ -1,6 +1,8 @@
 // KZVQTMoviePlugin's start-up: QuickTime's movie toolbox is entered before anything is
-// registered, then the classes, then the movie extension with its 65 methods; a host
-// without the movie toolbox still gets every registration.
+// registered, then the classes (the time code parameters first, then the tracks and sample
+// descriptions, a base before its subclasses, then time codes and metadata), and last the
+// movie extension with its 65 methods; a host without the movie toolbox still gets every
+// registration.
 #include "qt_movie_test.h"
 
 namespace kzvqtmovie {
@@ -27,7 +29,18 @@ TEST_F(StartUpTest, EntersMoviesThenRegistersTheExtension) {
 TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
   const auto& registrations = host().registry().plugins().front()->registrations;
-  ASSERT_EQ(registrations.size(), 5u) << "the time code and metadata classes, then the movie extension";
+  const std::vector<std::string> classes = {
+      "QTTimeCodeCreationParametersKZV", "QTSampleDescriptionKZV",         "QTVideoSampleDescriptionKZV", "QTSoundSampleDescriptionKZV",
+      "QTSpriteSampleDescriptionKZV",   "QTMusicSampleDescriptionKZV", "QTThreeDeeSampleDescriptionKZV",
+      "QTFlashSampleDescriptionKZV",    "QTTextSampleDescriptionKZV",  "QTTrackKZV",
+      "QTChapterTrackKZV",              "QTTimeCodeKZV",               "QTMetaDataKZV",
+      "QTMetaDataItemKZV"};
+  ASSERT_EQ(registrations.size(), classes.size() + 1) << "the classes, then the movie extension";
+  for (size_t i = 0; i < classes.size(); ++i) {
+    EXPECT_EQ(registrations[i].kind, rbhost::Registration::Kind::Class);
+    EXPECT_EQ(registrations[i].cls->name, classes[i]);
+  }
+  EXPECT_EQ(registrations.back().kind, rbhost::Registration::Kind::Extension);
   LoadMovieOpener();
   const Value movie = MovieOf(VideoMovie());
   EXPECT_EQ(Call(movie, "TimeScaleKZV").integer(), 600) << "no method tests QuickTime's readiness";

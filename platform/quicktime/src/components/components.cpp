@@ -67,19 +67,13 @@ ComponentInstance OpenInstance(Component component) {
   return opened.reference;
 }
 
-ComponentInstance AddInstance(std::unique_ptr<ComponentObject> object) {
-  ComponentObject& added = *object;
-  added.reference = registry().instances.add<ComponentInstance>(std::move(object));
-  return added.reference;
-}
-
-void RemoveInstance(ComponentInstance instance) { registry().instances.remove(instance); }
-
 ComponentObject& InstanceOf(ComponentInstance instance) {
   ComponentObject* object = registry().instances.find(instance);
   if (object == nullptr) Fail(badComponentInstance);
   return *object;
 }
+
+void ReleaseInstance(ComponentInstance instance) noexcept { registry().instances.remove(instance); }
 
 OSType InstanceType(ComponentInstance instance) {
   ComponentObject* object = registry().instances.find(instance);

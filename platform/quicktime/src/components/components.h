@@ -35,11 +35,9 @@ const ComponentEntry& EntryOf(Component component);  // fails with invalidCompon
 
 // A new instance, registered; fails with cantOpenHandler for a component without instances.
 ComponentInstance OpenInstance(Component component);
-ComponentObject& InstanceOf(ComponentInstance instance);
-// An instance the library makes for itself (a media's handler), registered, and taken away
-// again; removing one allocates nothing.
-ComponentInstance AddInstance(std::unique_ptr<ComponentObject> object);
-void RemoveInstance(ComponentInstance instance);  // fails with badComponentInstance
+ComponentObject& InstanceOf(ComponentInstance instance);  // fails with badComponentInstance
+// An instance the library opened for itself goes; nothing happens for one already closed.
+void ReleaseInstance(ComponentInstance instance) noexcept;
 
 template <typename Object>
 Object& InstanceAs(ComponentInstance instance, OSType type) {

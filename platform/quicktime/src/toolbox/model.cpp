@@ -61,8 +61,7 @@ void ForgetTrack(TrackRecord& track) {
   if (track.media) {
     all.media.erase(Key(track.media->reference));
     all.userData.erase(Key(track.media->userData.reference));
-    if (track.media->handler != nullptr) RemoveInstance(track.media->handler);
-    track.media->handler = nullptr;
+    track.media->handlerInstance.close();
   }
 }
 
@@ -92,6 +91,11 @@ bool UserDataList::remove(OSType type, long index) {
   if (item == nullptr) return false;
   items.erase(items.begin() + (item - items.data()));
   return true;
+}
+
+void HandlerInstance::close() {
+  if (instance_ != nullptr) ReleaseInstance(instance_);
+  instance_ = nullptr;
 }
 
 int64_t Rescale(int64_t value, int32_t from, int32_t to) {

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "components/media_handlers.h"
 #include "library.h"
 #include "memory.h"
-#include "toolbox/media_handlers.h"
+#include "toolbox/model.h"
 #include "toolbox/time_codes.h"
 
 namespace qtimpl {

@@ -1,16 +1,13 @@
 // Making tracks and media: new tracks of a movie and their media, media edits and the
 // samples added in them (kept in memory until the movie is written), media inserted into
-// a track's edits, references between tracks, a track's box and matrix, and disposing of
-// a track.
+// a track's edits, references between tracks, and disposing of a track.
 #include <algorithm>
 #include <cstring>
 
-#include "components/components.h"
 #include "images/movie_drawing.h"
 #include "library.h"
 #include "memory.h"
 #include "toolbox/edits.h"
-#include "toolbox/media_handlers.h"
 #include "toolbox/media_types.h"
 #include "toolbox/model.h"
 
@@ -39,12 +36,6 @@ class AddedBytes : public ByteSource {
   std::string bytes_;
 };
 
-class MediaHandlerObject : public ComponentObject {
- public:
-  explicit MediaHandlerObject(MediaRecord& media) : ComponentObject(FOUR_CHAR_CODE("mhlr")), media(media) {}
-  MediaRecord& media;
-};
-
 TrackReference* ReferencesOfType(TrackRecord& track, OSType type) {
   for (TrackReference& references : track.references) {
     if (references.type == type) return &references;
@@ -58,10 +49,6 @@ void MarkChanged(MovieRecord& movie) {
 }
 
 }  // namespace
-
-MediaRecord& MediaOfHandler(MediaHandler handler) {
-  return InstanceAs<MediaHandlerObject>(handler, FOUR_CHAR_CODE("mhlr")).media;
-}
 
 // A track with no media yet and an empty edit list: it lasts nothing until media is
 // inserted into it.
@@ -116,15 +103,6 @@ Media NewTrackMedia(Track track, OSType mediaType, TimeScale timeScale, Handle d
   }
   MarkChanged(*record.movie);
   return record.media->reference;
-}
-
-// One handler per media, made the first time it is asked for and gone with the media.
-MediaHandler GetMediaHandler(Media media) {
-  MediaRecord& record = MediaOf(media);
-  if (record.handler == nullptr || InstanceType(record.handler) == 0) {
-    record.handler = AddInstance(std::make_unique<MediaHandlerObject>(record));
-  }
-  return record.handler;
 }
 
 OSErr BeginMediaEdits(Media media) {
@@ -255,44 +233,6 @@ void DisposeMovieTrack(Track track) {
   UnregisterTrack(record);
   movie.tracks.erase(place);
   MarkChanged(movie);
-}
-
-void GetTrackDimensions(Track track, Fixed* width, Fixed* height) {
-  const TrackRecord& record = TrackOf(track);
-  if (width != nullptr) *width = record.width;
-  if (height != nullptr) *height = record.height;
-}
-
-void SetTrackDimensions(Track track, Fixed width, Fixed height) {
-  TrackRecord& record = TrackOf(track);
-  record.width = width;
-  record.height = height;
-  MarkChanged(*record.movie);
-}
-
-void GetTrackMatrix(Track track, MatrixRecord* matrix) {
-  Check(matrix != nullptr, paramErr);
-  const TrackRecord& record = TrackOf(track);
-  std::memcpy(matrix->matrix, record.matrix.data(), sizeof matrix->matrix);
-}
-
-void SetTrackMatrix(Track track, const MatrixRecord* matrix) {
-  TrackRecord& record = TrackOf(track);
-  if (matrix == nullptr) {
-    record.matrix = kIdentityMatrix;
-  } else {
-    std::memcpy(record.matrix.data(), matrix->matrix, sizeof matrix->matrix);
-  }
-  MarkChanged(*record.movie);
-}
-
-// Moves by (dx, dy), 16.16 each: the matrix's translation row grows by them, scaled by its
-// homogeneous term (1.0 in 2.30).
-void TranslateMatrix(MatrixRecord* matrix, Fixed dx, Fixed dy) {
-  Check(matrix != nullptr, paramErr);
-  const int64_t w = matrix->matrix[2][2];
-  matrix->matrix[2][0] = static_cast<Fixed>(matrix->matrix[2][0] + int64_t(dx) * w / 0x40000000);
-  matrix->matrix[2][1] = static_cast<Fixed>(matrix->matrix[2][1] + int64_t(dy) * w / 0x40000000);
 }
 
 // numerator / denominator in 16.16, the largest value of its sign when the denominator is 0.
