@@ -12,6 +12,8 @@
 
 #include "metadata_classes.h"
 #include "qt_movie_functions.h"
+#include "track_fields.h"
+#include "track_functions.h"
 
 namespace {
 
@@ -340,4 +342,13 @@ REALobject MovieMetaData(REALmovie object) {
   QTMetaDataRef metadata = nullptr;
   if (QTCopyMovieMetaData(movie, &metadata) != noErr) return nullptr;
   return NewMetaDataObject(metadata);
+}
+
+// With TrackHandle as it is: QuickTime says what it makes of none.
+REALobject TrackMetaData(REALobject track) {
+  TrackFields* fields = TrackData(track);
+  fields->lastError = -1;
+  QTMetaDataRef metadata = nullptr;
+  fields->lastError = QTCopyTrackMetaData(reinterpret_cast<Track>(fields->trackHandle), &metadata);
+  return fields->lastError == noErr ? NewMetaDataObject(metadata) : nullptr;
 }

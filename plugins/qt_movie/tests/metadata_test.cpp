@@ -204,5 +204,22 @@ TEST_F(MetadataTestWithMovie, WhatFfmpegWroteAndWhatFfprobeReads) {
   EXPECT_EQ(probe["format"]["tags"]["title"].text(), "Stamped");
 }
 
+TEST_F(MetadataTestWithMovie, ATracksMetadata) {
+  const Value movie = MovieOf(VideoMovie());
+  const Value track = Call(movie, "GetTrackIndexKZV", {1});
+  const Value metadata = Call(track, "MetaDataKZV");
+  ASSERT_FALSE(metadata.isNil());
+  EXPECT_EQ(LastError(track), 0);
+  Add(metadata, "mdta", "mdta", "com.example.camera", "B");
+  EXPECT_EQ(Walk(Call(movie, "MetaDataKZV")), std::vector<std::string>{}) << "the track's own, not the movie's";
+  const Value again = Call(track, "MetaDataKZV");
+  EXPECT_EQ(Walk(again), (std::vector<std::string>{"com.example.camera=B"}));
+  Set(track, "TrackHandle", 0);
+  EXPECT_TRUE(Call(track, "MetaDataKZV").isNil());
+  EXPECT_EQ(LastError(track), invalidTrack) << "no track: QuickTime's answer";
+  Call(again, "Close");
+  Call(metadata, "Close");
+}
+
 }  // namespace
 }  // namespace kzvqtmovie

@@ -248,8 +248,9 @@ TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
   });
 }
 
-// A time code track added from a set of parameters, its text, showing it and removing it:
-// each answer is whole or its failure value, and nothing is left alive.
+// A time code track added from a set of parameters, its text, a time code read through the
+// track, showing and removing it: each answer is whole or its failure value, and nothing is
+// left alive.
 TEST_F(QTMovieSweepTest, TimeCodes) {
   const std::string path = qtfixtures::Simple();
   SweepAll("time codes", [&](rbhost::Host& host, const SweepPoint& point) {
@@ -264,6 +265,12 @@ TEST_F(QTMovieSweepTest, TimeCodes) {
                  int32_t{noErr});
     calls.expect("CurrentTimeCodeStringKZV", calls.call(movie, "CurrentTimeCodeStringKZV").text(),
                  std::string("02:00:00;00"));
+    const Value track = calls.call(movie, "GetTrackIndexKZV", {3});
+    const Value timeCode = track.isNil() ? Value() : calls.call(track, "TimeCodeAtTime", {0});
+    calls.expect("TimeCodeAtTime and TimeCodeToString",
+                 timeCode.isNil() ? std::string("(none)") : calls.call(track, "TimeCodeToString", {timeCode}).text(),
+                 std::string("02:00:00;00"));
+    if (!timeCode.isNil()) calls.call(timeCode, "Close");
     calls.set(movie, "TimeCodeDisplayedKZV", true);
     calls.expect("TimeCodeDisplayedKZV", calls.call(movie, "TimeCodeDisplayedKZV").boolean(), true);
     calls.call(movie, "DeleteTimeCodeTracksKZV");

@@ -279,5 +279,61 @@ TEST_F(TimeCodesTest, TimeCodePropertiesOverTheDefinitionAndRecord) {
   EXPECT_TRUE(Get(timeCode, "SourceName").isNil());
 }
 
+// The track methods through a time code track's handler: the time code at a media time and
+// now, as new time code objects with the source's name, and the conversions in place.
+TEST_F(TimeCodesTest, ATrackReadsAndConvertsTimeCodes) {
+  const Value movie = MovieOf(VideoMovie());
+  const Value parameters(host().newObject("QTTimeCodeCreationParametersKZV"));
+  Set(parameters, "Hours", 1);
+  ASSERT_EQ(Call(movie, "AddTimeCodeToMovieKZV", {parameters}).integer(), 0);
+  Call(parameters, "Close");
+  const Value track = Call(movie, "GetTrackIndexKZV", {2});
+  ASSERT_FALSE(track.isNil());
+
+  const Value atStart = Call(track, "TimeCodeAtTime", {0});
+  ASSERT_FALSE(atStart.isNil());
+  EXPECT_EQ(Get(track, "Lasterror").integer(), 0);
+  EXPECT_EQ(Get(atStart, "FrameNumber").integer(), 107892);
+  EXPECT_EQ(Get(atStart, "Hours").integer(), 1);
+  EXPECT_EQ(Get(atStart, "Flags").integer(), tcDropFrame | tc24HourMax);
+  EXPECT_EQ(Get(atStart, "TimeScale").integer(), 2997);
+  EXPECT_EQ(Get(atStart, "SourceName").text(), "KZV REALbasic Plugin");
+  EXPECT_EQ(Call(track, "TimeCodeToString", {atStart}).text(), "01:00:00;00");
+
+  Set(atStart, "FrameNumber", 1800);
+  Call(track, "FrameNumberToTimeCode", {atStart});
+  EXPECT_EQ(Get(track, "Lasterror").integer(), 0);
+  EXPECT_EQ(Get(atStart, "Hours").integer(), 0);
+  EXPECT_EQ(Get(atStart, "Minutes").integer(), 1);
+  EXPECT_EQ(Get(atStart, "Frames").integer(), 2);
+  Set(atStart, "Minutes", 10);
+  Set(atStart, "Frames", 0);
+  Call(track, "TimeCodeToFrameNumber", {atStart});
+  EXPECT_EQ(Get(atStart, "FrameNumber").integer(), 17982);
+  Set(atStart, "Frames", 40);
+  Call(track, "TimeCodeToFrameNumber", {atStart});
+  EXPECT_EQ(Get(track, "Lasterror").integer(), paramErr) << "no frame 40 in a second of 30";
+  EXPECT_EQ(Get(atStart, "FrameNumber").integer(), 17982) << "left as it was";
+  Call(atStart, "Close");
+
+  Set(movie, "TimeKZV", 300);
+  const Value now = Call(track, "CurrentTimeCode");
+  ASSERT_FALSE(now.isNil());
+  EXPECT_EQ(Get(now, "Frames").integer(), 14);
+  EXPECT_EQ(Call(track, "TimeCodeToString", {now}).text(), "01:00:00;14");
+  EXPECT_TRUE(Call(track, "TimeCodeAtTime", {-1}).isNil());
+  EXPECT_EQ(Get(track, "Lasterror").integer(), invalidTime);
+  EXPECT_TRUE(Call(track, "TimeCodeToString", {Value()}).isNil());
+  EXPECT_EQ(Get(track, "Lasterror").integer(), -1);
+
+  // A video track's handler has no time code calls.
+  const Value video = Call(movie, "GetTrackIndexKZV", {1});
+  EXPECT_TRUE(Call(video, "TimeCodeToString", {now}).isNil());
+  EXPECT_EQ(Get(video, "Lasterror").integer(), badComponentSelector);
+  EXPECT_TRUE(Call(video, "CurrentTimeCode").isNil());
+  EXPECT_EQ(Get(video, "Lasterror").integer(), badComponentSelector);
+  Call(now, "Close");
+}
+
 }  // namespace
 }  // namespace kzvqtmovie
