@@ -256,8 +256,8 @@ int32_t MetaDataCountItemsWithKey(REALobject object, REALstring storage, REALstr
   return static_cast<int32_t>(count);
 }
 
-REALobject MetaDataAddItem(REALobject object, REALstring storage, REALstring keyFormat, REALstring key, REALstring value,
-                   int32_t dataType) {
+REALobject MetaDataAddItem(REALobject object, REALstring storage, REALstring keyFormat, REALstring key,
+                           REALstring value, int32_t dataType) {
   MetaDataFields& fields = MetaData(object);
   fields.lastError = -1;
   if (fields.handle == nullptr) return nullptr;

@@ -91,7 +91,8 @@ void DeleteTimeCodeTracks(REALmovie object) {
     for (long index = 1; index <= count; ++index) {
       const Track other = GetMovieIndTrack(owner, index);
       if (other == nullptr || other == timeCode) continue;
-      for (OSType type = GetNextTrackReferenceType(other, 0); type != 0; type = GetNextTrackReferenceType(other, type)) {
+      for (OSType type = GetNextTrackReferenceType(other, 0); type != 0;
+           type = GetNextTrackReferenceType(other, type)) {
         for (long reference = GetTrackReferenceCount(other, type); reference >= 1; --reference) {
           if (GetTrackReference(other, type, reference) == timeCode) DeleteTrackReference(other, type, reference);
         }

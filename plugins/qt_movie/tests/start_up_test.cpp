@@ -30,11 +30,11 @@ TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
   const auto& registrations = host().registry().plugins().front()->registrations;
   const std::vector<std::string> classes = {
-      "QTTimeCodeCreationParametersKZV", "QTSampleDescriptionKZV",         "QTVideoSampleDescriptionKZV", "QTSoundSampleDescriptionKZV",
-      "QTSpriteSampleDescriptionKZV",   "QTMusicSampleDescriptionKZV", "QTThreeDeeSampleDescriptionKZV",
-      "QTFlashSampleDescriptionKZV",    "QTTextSampleDescriptionKZV",  "QTTrackKZV",
-      "QTChapterTrackKZV",              "QTTimeCodeKZV",               "QTMetaDataKZV",
-      "QTMetaDataItemKZV"};
+      "QTTimeCodeCreationParametersKZV", "QTSampleDescriptionKZV",      "QTVideoSampleDescriptionKZV",
+      "QTSoundSampleDescriptionKZV",     "QTSpriteSampleDescriptionKZV", "QTMusicSampleDescriptionKZV",
+      "QTThreeDeeSampleDescriptionKZV",  "QTFlashSampleDescriptionKZV",  "QTTextSampleDescriptionKZV",
+      "QTTrackKZV",                      "QTChapterTrackKZV",            "QTTimeCodeKZV",
+      "QTMetaDataKZV",                   "QTMetaDataItemKZV"};
   ASSERT_EQ(registrations.size(), classes.size() + 1) << "the classes, then the movie extension";
   for (size_t i = 0; i < classes.size(); ++i) {
     EXPECT_EQ(registrations[i].kind, rbhost::Registration::Kind::Class);

@@ -230,7 +230,8 @@ OSStatus QTMetaDataGetNextItem(QTMetaDataRef metadata, QTMetaDataStorageFormat s
   const Filter filter = FilterOf(storage, keyFormat, key, keySize);
   auto from = store.items.begin();
   if (current != 0) from = std::next(store.items.begin(), &ItemOf(store, current) - store.items.data() + 1);
-  const auto found = std::find_if(from, store.items.end(), [&](const MetadataItem& item) { return filter.matches(item); });
+  const auto matches = [&](const MetadataItem& item) { return filter.matches(item); };
+  const auto found = std::find_if(from, store.items.end(), matches);
   *next = found != store.items.end() ? found->id : 0;
   return noErr;
 }
@@ -279,8 +280,8 @@ OSStatus QTMetaDataGetItemCountWithKey(QTMetaDataRef metadata, QTMetaDataStorage
   const MetadataStore& store = StoreOf(metadata);
   Check(count != nullptr, paramErr);
   const Filter filter = FilterOf(storage, keyFormat, key, keySize);
-  *count = static_cast<ItemCount>(
-      std::count_if(store.items.begin(), store.items.end(), [&](const MetadataItem& item) { return filter.matches(item); }));
+  const auto matches = [&](const MetadataItem& item) { return filter.matches(item); };
+  *count = static_cast<ItemCount>(std::count_if(store.items.begin(), store.items.end(), matches));
   return noErr;
 }
 

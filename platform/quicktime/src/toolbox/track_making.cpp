@@ -175,7 +175,8 @@ OSErr InsertMediaIntoTrack(Track track, TimeValue trackStart, TimeValue mediaTim
   const int64_t scaled = Rescale(mediaDuration, record.media->timeScale, record.movie->timeScale) * 0x10000 /
                          (rate > 0 ? rate : 0x10000);
   Check(scaled <= 0x7FFFFFFF, invalidDuration);
-  record.edits = EditsWithInserted(record, trackStart, {static_cast<int32_t>(scaled), mediaTime, rate > 0 ? rate : 0x10000});
+  const Edit inserted{static_cast<int32_t>(scaled), mediaTime, rate > 0 ? rate : 0x10000};
+  record.edits = EditsWithInserted(record, trackStart, inserted);
   MarkChanged(*record.movie);
   return noErr;
 }
