@@ -82,7 +82,6 @@ auto& FieldOf(TimeCodeFields& fields) {
   if constexpr (Field == TimeCodeField::Flags) return fields.definition.flags;
   if constexpr (Field == TimeCodeField::TimeScale) return fields.definition.timeScale;
   if constexpr (Field == TimeCodeField::FrameDuration) return fields.definition.frameDuration;
-  if constexpr (Field == TimeCodeField::Counter) return fields.record.counter;
   if constexpr (Field == TimeCodeField::Hours) return fields.record.time[0];
   if constexpr (Field == TimeCodeField::Minutes) return fields.record.time[1];
   if constexpr (Field == TimeCodeField::Seconds) return fields.record.time[2];
@@ -94,13 +93,25 @@ auto& FieldOf(TimeCodeFields& fields) {
 // Bytes read unsigned and take the value's low 8 bits.
 template <TimeCodeField Field>
 int32_t GetTimeCodeField(REALobject object, int32_t) {
-  return static_cast<int32_t>(FieldOf<Field>(TimeCodeData(object)));
+  TimeCodeFields& fields = TimeCodeData(object);
+  if constexpr (Field == TimeCodeField::Counter) {
+    int32_t counter = 0;
+    std::memcpy(&counter, fields.record.time, sizeof counter);
+    return counter;
+  } else {
+    return static_cast<int32_t>(FieldOf<Field>(fields));
+  }
 }
 
 template <TimeCodeField Field>
 void SetTimeCodeField(REALobject object, int32_t, int32_t value) {
-  auto& field = FieldOf<Field>(TimeCodeData(object));
-  field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+  TimeCodeFields& fields = TimeCodeData(object);
+  if constexpr (Field == TimeCodeField::Counter) {
+    std::memcpy(fields.record.time, &value, sizeof value);
+  } else {
+    auto& field = FieldOf<Field>(fields);
+    field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+  }
 }
 
 void TimeCodeClose(REALobject object) { Release(TimeCodeData(object).sourceName); }

@@ -51,10 +51,10 @@ struct TimeCodeDefinitionFields {
   uint8_t padding;
 };
 
-// Hours, minutes (bit 0x80: a negative time), seconds and frames, or one counter.
-union TimeCodeRecordFields {
+// Hours, minutes (bit 0x80: a negative time), seconds and frames, or one counter, at an
+// offset no 32-bit value is aligned at: read and written byte by byte.
+struct TimeCodeRecordFields {
   uint8_t time[4];
-  int32_t counter;
 };
 
 struct TimeCodeFields {

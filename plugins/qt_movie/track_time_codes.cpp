@@ -4,6 +4,8 @@
 // sets the track's Lasterror to -1 first and does nothing more without a handler.
 #include <qt/helpers.h>
 
+#include <cstring>
+
 #include "time_code_classes.h"
 #include "track_functions.h"
 #include "track_objects.h"
@@ -14,7 +16,16 @@ constexpr OSType kSourceName = FOUR_CHAR_CODE("name");
 constexpr uint32_t kASCII = 0x600;
 
 TimeCodeDef* DefinitionOf(TimeCodeFields& fields) { return reinterpret_cast<TimeCodeDef*>(&fields.definition); }
-TimeCodeRecord* RecordOf(TimeCodeFields& fields) { return reinterpret_cast<TimeCodeRecord*>(&fields.record); }
+
+// The record lies where no 32-bit value is aligned: QuickTime is handed a copy.
+TimeCodeRecord RecordOf(const TimeCodeFields& fields) {
+  TimeCodeRecord record{};
+  std::memcpy(&record, fields.record.time, sizeof record);
+  return record;
+}
+void SetRecord(TimeCodeFields& fields, const TimeCodeRecord& record) {
+  std::memcpy(fields.record.time, &record, sizeof record);
+}
 
 // The name text of a source reference, as a string of unknown encoding 0; nil for none.
 REALstring SourceName(UserData source) {
@@ -48,7 +59,7 @@ REALobject NewTimeCodeObject(long frameNumber, const TimeCodeDef& definition, co
   into.frameDuration = definition.frameDuration;
   into.numFrames = definition.numFrames;
   into.padding = definition.padding;
-  *RecordOf(fields) = record;
+  SetRecord(fields, record);
   fields.frameNumber = static_cast<int32_t>(frameNumber);
   fields.sourceName = sourceName;
   return object;
@@ -95,8 +106,9 @@ void TrackFrameNumberToTimeCode(REALobject track, REALobject timeCode) {
   const MediaHandler handler = TimeCodeHandler(track);
   if (handler == nullptr || timeCode == nullptr) return;
   TimeCodeFields& fields = TimeCodeData(timeCode);
-  TrackData(track)->lastError = TCFrameNumberToTimeCode(handler, fields.frameNumber, DefinitionOf(fields),
-                                                        RecordOf(fields));
+  TimeCodeRecord record = RecordOf(fields);
+  TrackData(track)->lastError = TCFrameNumberToTimeCode(handler, fields.frameNumber, DefinitionOf(fields), &record);
+  SetRecord(fields, record);
 }
 
 void TrackTimeCodeToFrameNumber(REALobject track, REALobject timeCode) {
@@ -104,7 +116,8 @@ void TrackTimeCodeToFrameNumber(REALobject track, REALobject timeCode) {
   if (handler == nullptr || timeCode == nullptr) return;
   TimeCodeFields& fields = TimeCodeData(timeCode);
   long frame = 0;
-  TrackData(track)->lastError = TCTimeCodeToFrameNumber(handler, DefinitionOf(fields), RecordOf(fields), &frame);
+  TimeCodeRecord record = RecordOf(fields);
+  TrackData(track)->lastError = TCTimeCodeToFrameNumber(handler, DefinitionOf(fields), &record, &frame);
   if (TrackData(track)->lastError == noErr) fields.frameNumber = static_cast<int32_t>(frame);
 }
 
@@ -113,7 +126,8 @@ REALstring TrackTimeCodeToString(REALobject track, REALobject timeCode) {
   if (handler == nullptr || timeCode == nullptr) return nullptr;
   TimeCodeFields& fields = TimeCodeData(timeCode);
   Str255 text{};
-  TrackData(track)->lastError = TCTimeCodeToString(handler, DefinitionOf(fields), RecordOf(fields), text);
+  TimeCodeRecord record = RecordOf(fields);
+  TrackData(track)->lastError = TCTimeCodeToString(handler, DefinitionOf(fields), &record, text);
   if (TrackData(track)->lastError != noErr) return nullptr;
   return StringFromBytes(text + 1, text[0], kASCII);
 }

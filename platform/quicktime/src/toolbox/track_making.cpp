@@ -239,7 +239,7 @@ void DisposeMovieTrack(Track track) {
 // numerator / denominator in 16.16, the largest value of its sign when the denominator is 0.
 Fixed FixRatio(short numerator, short denominator) {
   if (denominator == 0) return numerator < 0 ? static_cast<Fixed>(0x80000000) : 0x7FFFFFFF;
-  return static_cast<Fixed>((int64_t(numerator) << 16) / denominator);
+  return static_cast<Fixed>(int64_t(numerator) * 0x10000 / denominator);
 }
 
 }  // namespace qtimpl
