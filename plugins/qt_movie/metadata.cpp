@@ -174,7 +174,8 @@ template <auto As>
 auto ItemPropertyAs(REALobject object, REALstring what) -> decltype(As(ReadBytes{})) {
   MetaDataItemFields* fields = LiveItem(object);
   if (fields == nullptr) return nullptr;
-  const ReadBytes read = ReadProperty(fields->metadata, &fields->item, OSTypeFromString(what));
+  const QTMetaDataItem item = fields->item;
+  const ReadBytes read = ReadProperty(fields->metadata, &item, OSTypeFromString(what));
   fields->lastError = read.result;
   return As(read);
 }
@@ -216,8 +217,11 @@ REALobject MetaDataNextItem(REALobject object) {
   MetaDataFields& fields = MetaData(object);
   fields.lastError = -1;
   if (fields.handle == nullptr) return nullptr;
-  fields.lastError = QTMetaDataGetNextItem(fields.handle, 0, fields.current, 0, nullptr, 0, &fields.current);
-  return fields.lastError == noErr ? NewItemObject(object, fields.handle, fields.current) : nullptr;
+  QTMetaDataItem next = fields.current;
+  fields.lastError = QTMetaDataGetNextItem(fields.handle, 0, fields.current, 0, nullptr, 0, &next);
+  if (fields.lastError != noErr) return nullptr;
+  fields.current = next;
+  return NewItemObject(object, fields.handle, next);
 }
 
 REALobject MetaDataFirstItem(REALobject object) {

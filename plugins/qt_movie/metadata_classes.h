@@ -10,20 +10,26 @@
 
 typedef struct OpaqueQTMetaDataRef* QTMetaDataRef;
 
+// Four-byte packing: the 64-bit item identifiers lie at offset 8 and the item's reference
+// right after, as on the i386 the layouts come from.
+#pragma pack(push, 4)
 struct MetaDataFields {
   int32_t lastError;      // 0
   QTMetaDataRef handle;   // 4
   uint64_t current;       // 8: the item the walk stands on, 0 at its start
 };
+#pragma pack(pop)
 static_assert(sizeof(MetaDataFields) == 16, "QTMetaDataKZV instance data");
 static_assert(offsetof(MetaDataFields, handle) == 4, "metadata reference");
 
+#pragma pack(push, 4)
 struct MetaDataItemFields {
   int32_t lastError;      // 0
   REALobject owner;       // 4
   uint64_t item;          // 8
   QTMetaDataRef metadata; // 16
 };
+#pragma pack(pop)
 static_assert(sizeof(MetaDataItemFields) == 20, "QTMetaDataItemKZV instance data");
 static_assert(offsetof(MetaDataItemFields, item) == 8, "item");
 
