@@ -34,7 +34,7 @@ REALstring TextOfSample(Handle sample) {
   HLock(sample);
   const auto* bytes = reinterpret_cast<const unsigned char*>(*sample);
   const Size length = std::min<Size>(bytes[0] << 8 | bytes[1], size - 2);
-  REALstring text = length > 0 ? StringFromBytes(bytes + 2, static_cast<int32_t>(length), kASCII) : nullptr;
+  REALstring text = StringFromBytes(bytes + 2, static_cast<int32_t>(length), kASCII);  // nil for none
   HUnlock(sample);
   return text;
 }

@@ -76,7 +76,10 @@ void TracksPeersTest::ExpectTracksAsFfprobeSays(const std::string& path) {
       EXPECT_EQ(Get(description, "Height").integer(), stream["height"].integer());
       EXPECT_EQ(Call(track, "Width").integer(), stream["width"].integer());
       EXPECT_EQ(Call(track, "Height").integer(), stream["height"].integer());
-      EXPECT_GT(Get(description, "Depth").integer(), 0);
+      // The depth ffmpeg writes for the pixel formats of these files: 24 for colour without alpha.
+      const std::string pixels = stream["pix_fmt"].text();
+      ASSERT_TRUE(pixels == "rgb24" || pixels == "yuv420p" || pixels == "yuvj420p") << pixels;
+      EXPECT_EQ(Get(description, "Depth").integer(), 24) << pixels;
     } else if (mediaType == "soun") {
       EXPECT_EQ(Get(description, "ChannelCount").integer(), stream["channels"].integer());
       EXPECT_EQ(Get(description, "SampleRate").number(), stream["sample_rate"].number());

@@ -265,7 +265,10 @@ TEST_F(TracksTest, FilesOfTheMedia) {
   const Value file = Call(track, "File", {1});
   ASSERT_FALSE(file.isNil());
   EXPECT_EQ(host().folderItemPath(file.object()), path);
-  for (const int32_t index : {0, 2, 0x10001 + 1}) EXPECT_TRUE(Call(track, "File", {index}).isNil()) << index;
+  for (const int32_t index : {0, 2, -1}) EXPECT_TRUE(Call(track, "File", {index}).isNil()) << index;
+  const Value low = Call(track, "File", {0x10001});
+  ASSERT_FALSE(low.isNil()) << "the index's low 16 bits";
+  EXPECT_EQ(host().folderItemPath(low.object()), path);
   // A clone's samples stay in the file they are in: its reference is an alias of it.
   const Value clone = Call(track, "AddClonedTrackToMovie", {inMemory, 0});
   const Value cloneFile = Call(clone, "File", {1});
