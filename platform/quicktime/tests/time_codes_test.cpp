@@ -262,7 +262,7 @@ TEST_F(TimeCodesTest, ATimeCodeTrackTellsTheTimeCodeOfEachTime) {
 }
 
 // ffprobe's reading of a flattened movie's time code: the time code track's timecode and
-// the source's name; our reader finds the same in the file.
+// the source's name; our reader finds the same in the file, and how the time code is shown.
 TEST_F(TimeCodesTest, FfprobeReadsTheTimeCodeOfAFlattenedMovie) {
   const struct {
     TimeCodeDef definition;
@@ -278,7 +278,9 @@ TEST_F(TimeCodesTest, FfprobeReadsTheTimeCodeOfAFlattenedMovie) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     Movie movie = qttest::makeMovie(ThreeTrackSpec());
-    AddTimeCodeTrack(movie, c.definition, c.start, "Tape 2");
+    const Track made = AddTimeCodeTrack(movie, c.definition, c.start, "Tape 2");
+    TCTextOptions shown = {4, 1, 18, 0, {0x1111, 0x2222, 0x3333}, {0, 0, 0x8080}};
+    EXPECT_EQ(TCSetDisplayOptions(GetMediaHandler(GetTrackMedia(made)), &shown), noErr);
     const std::string path = qtfixtures::Scratch("time code " + std::to_string(++n) + ".mov");
     ASSERT_EQ(moviesaving::Flatten(movie, path), noErr);
     DisposeMovie(movie);
@@ -308,6 +310,9 @@ TEST_F(TimeCodesTest, FfprobeReadsTheTimeCodeOfAFlattenedMovie) {
     EXPECT_EQ(Text(handler, definition, record), c.text);
     EXPECT_EQ(SourceName(source), "Tape 2");
     DisposeUserData(source);
+    TCTextOptions read_options{};
+    EXPECT_EQ(TCGetDisplayOptions(handler, &read_options), noErr);
+    EXPECT_EQ(std::memcmp(&read_options, &shown, sizeof shown), 0) << "the text as the file keeps it";
     DisposeMovie(read);
   }
 }

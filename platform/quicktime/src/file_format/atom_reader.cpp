@@ -319,6 +319,25 @@ void ReadMetadata(Context& context, const Atom& atom) {
   (atom.parent == FOUR_CHAR_CODE("moov") ? context.movie.metadata : context.track->metadata) = std::move(whole.out);
 }
 
+// How a time code media is shown: the font, face and size of its text and its colours.
+void ReadTimeCodeInformation(Context& context, const Atom& atom) {
+  if (context.media->type != FOUR_CHAR_CODE("tmcd")) return;
+  const std::string bytes = Load(context, atom);
+  if (bytes.size() < 24) return;  // too short to say: the handler's own text stays
+  PayloadReader in(bytes);
+  in.skip(4);  // version and flags
+  TCTextOptions& text = context.media->timeCode.text;
+  text.txFont = static_cast<short>(in.u16());
+  text.txFace = static_cast<short>(in.u16());
+  text.txSize = static_cast<short>(in.u16());
+  in.skip(2);
+  for (RGBColor* color : {&text.foreColor, &text.backColor}) {
+    color->red = in.u16();
+    color->green = in.u16();
+    color->blue = in.u16();
+  }
+}
+
 const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("moov"), kFile, ReadMovieAtom},
     {FOUR_CHAR_CODE("mvhd"), FOUR_CHAR_CODE("moov"), ReadMovieHeader},
@@ -339,6 +358,9 @@ const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("dinf"), FOUR_CHAR_CODE("minf"), ReadContainer},
     {FOUR_CHAR_CODE("dref"), FOUR_CHAR_CODE("dinf"), ReadDataReferences},
     {FOUR_CHAR_CODE("stbl"), FOUR_CHAR_CODE("minf"), ReadContainer},
+    {FOUR_CHAR_CODE("gmhd"), FOUR_CHAR_CODE("minf"), ReadContainer},
+    {FOUR_CHAR_CODE("tmcd"), FOUR_CHAR_CODE("gmhd"), ReadContainer},
+    {FOUR_CHAR_CODE("tcmi"), FOUR_CHAR_CODE("tmcd"), ReadTimeCodeInformation},
     {FOUR_CHAR_CODE("stsd"), FOUR_CHAR_CODE("stbl"), ReadSampleDescriptions},
     {FOUR_CHAR_CODE("stts"), FOUR_CHAR_CODE("stbl"), ReadTimeToSample},
     {FOUR_CHAR_CODE("stsc"), FOUR_CHAR_CODE("stbl"), ReadSampleToChunk},
