@@ -1,47 +1,18 @@
 // The time code media handler: SMPTE arithmetic (drop frame, the 24-hour wrap, negative
 // times, counters) through its component calls, time code tracks made with the movie
-// toolbox's new tracks, media and samples, written to a file and read back by our reader
-// and by ffprobe; track references, disposing of tracks, user data texts and the fonts of
-// the port.
+// toolbox's new tracks, media and samples; track references, disposing of tracks, user data
+// texts and the fonts of the port.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <fixtures.h>
-
-#include "movie_saving.h"
 #include "quicktime_test.h"
+#include "time_code_tracks.h"
 
 namespace {
 
+using namespace timecodetracks;
 using TimeCodesTest = QuickTimeTest;
-
-constexpr OSType kTimeCode = FOUR_CHAR_CODE("tmcd");
-
-TimeCodeDef Definition(long flags, long scale, long frameDuration, int frames) {
-  TimeCodeDef definition{};
-  definition.flags = flags;
-  definition.fTimeScale = scale;
-  definition.frameDuration = frameDuration;
-  definition.numFrames = static_cast<UInt8>(frames);
-  return definition;
-}
-
-const TimeCodeDef kDrop = Definition(tcDropFrame | tc24HourMax, 2997, 100, 30);
-const TimeCodeDef kNonDrop = Definition(tc24HourMax, 2500, 100, 25);
-
-TimeCodeRecord Time(int hours, int minutes, int seconds, int frames) {
-  TimeCodeRecord record{};
-  record.t = {static_cast<UInt8>(hours), static_cast<UInt8>(minutes), static_cast<UInt8>(seconds),
-              static_cast<UInt8>(frames)};
-  return record;
-}
-
-std::string Text(MediaHandler handler, TimeCodeDef definition, TimeCodeRecord record) {
-  Str255 text{};
-  if (TCTimeCodeToString(handler, &definition, &record, text) != noErr) return "(failed)";
-  return std::string(reinterpret_cast<char*>(text + 1), text[0]);
-}
 
 std::string TextOfFrame(MediaHandler handler, TimeCodeDef definition, long frame) {
   TimeCodeRecord record{};
@@ -177,58 +148,6 @@ TEST_F(TimeCodesTest, FlagsAndDisplayOptionsStayWithTheMedia) {
   EXPECT_EQ(std::memcmp(&read, &options, sizeof read), 0);
 }
 
-// A time code track as a program stamps one on a movie: a description with the definition
-// and the source's name, one sample of the start's frame number lasting the movie, the
-// media inserted into the track and a 'tmcd' reference from the video track.
-Track AddTimeCodeTrack(Movie movie, const TimeCodeDef& definition, const TimeCodeRecord& start,
-                       const std::string& source) {
-  Track video = GetMovieIndTrackType(movie, 1, FOUR_CHAR_CODE("vide"), movieTrackMediaType);
-  Track track = NewMovieTrack(movie, 160 << 16, 16 << 16, 0);
-  Media media = NewTrackMedia(track, kTimeCode, GetMovieTimeScale(movie), nullptr, 0);
-  MediaHandler handler = GetMediaHandler(media);
-  const TimeValue duration = GetMovieDuration(movie);
-  EXPECT_EQ(BeginMediaEdits(media), noErr);
-  Handle description = NewHandleClear(sizeof(TimeCodeDescription));
-  auto* fields = reinterpret_cast<TimeCodeDescription*>(*description);
-  fields->descSize = sizeof(TimeCodeDescription);
-  fields->dataFormat = kTimeCode;
-  fields->timeCodeDef = definition;
-  UserData names = nullptr;
-  EXPECT_EQ(NewUserData(&names), noErr);
-  Handle name = NewHandle(static_cast<Size>(source.size()));
-  std::memcpy(*name, source.data(), source.size());
-  EXPECT_EQ(AddUserDataText(names, name, FOUR_CHAR_CODE("name"), 1, 0), noErr);
-  EXPECT_EQ(TCSetSourceRef(handler, reinterpret_cast<TimeCodeDescriptionHandle>(description), names), noErr);
-  DisposeHandle(name);
-  DisposeUserData(names);
-  Handle sample = NewHandle(4);
-  TimeCodeDef definitionCopy = definition;
-  TimeCodeRecord startCopy = start;
-  long frame = 0;
-  EXPECT_EQ(TCTimeCodeToFrameNumber(handler, &definitionCopy, &startCopy, &frame), noErr);
-  const auto bigEndian = static_cast<unsigned long>(frame);
-  for (int i = 0; i < 4; ++i) (*sample)[i] = static_cast<char>(bigEndian >> (24 - 8 * i));
-  EXPECT_EQ(AddMediaSample(media, sample, 0, 4, duration, reinterpret_cast<SampleDescriptionHandle>(description), 1,
-                           0, nullptr),
-            noErr);
-  EXPECT_EQ(EndMediaEdits(media), noErr);
-  EXPECT_EQ(InsertMediaIntoTrack(track, 0, 0, duration, 0x10000), noErr);
-  long index = 0;
-  EXPECT_EQ(AddTrackReference(video, track, kTimeCode, &index), noErr);
-  EXPECT_EQ(index, 1);
-  DisposeHandle(sample);
-  DisposeHandle(description);
-  return track;
-}
-
-std::string SourceName(UserData source) {
-  Handle text = NewHandle(0);
-  const OSErr result = GetUserDataText(source, text, FOUR_CHAR_CODE("name"), 1, 0);
-  const std::string name = result == noErr ? QuickTimeTest::BytesOf(text) : "(none)";
-  DisposeHandle(text);
-  return name;
-}
-
 TEST_F(TimeCodesTest, ATimeCodeTrackTellsTheTimeCodeOfEachTime) {
   Movie movie = qttest::makeMovie(ThreeTrackSpec());  // 600 units a second, one second
   Track track = AddTimeCodeTrack(movie, kDrop, Time(1, 0, 0, 0), "Reel 7");
@@ -259,62 +178,6 @@ TEST_F(TimeCodesTest, ATimeCodeTrackTellsTheTimeCodeOfEachTime) {
   EXPECT_EQ(frame, 107892 + 29) << "at the end, the last frame";
   EXPECT_EQ(TCGetTimeCodeAtTime(handler, -1, &frame, nullptr, nullptr, nullptr), invalidTime);
   DisposeMovie(movie);
-}
-
-// ffprobe's reading of a flattened movie's time code: the time code track's timecode and
-// the source's name; our reader finds the same in the file, and how the time code is shown.
-TEST_F(TimeCodesTest, FfprobeReadsTheTimeCodeOfAFlattenedMovie) {
-  const struct {
-    TimeCodeDef definition;
-    TimeCodeRecord start;
-    const char* text;
-  } kCases[] = {
-      {kDrop, Time(10, 59, 59, 29), "10:59:59;29"},
-      {kNonDrop, Time(23, 59, 59, 24), "23:59:59:24"},
-      {kDrop, Time(25, 1, 2, 3), "01:01:02;03"},  // past the 24-hour wrap
-      {kNonDrop, Time(24, 0, 0, 0), "00:00:00:00"},
-  };
-  int n = 0;
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.text);
-    Movie movie = qttest::makeMovie(ThreeTrackSpec());
-    const Track made = AddTimeCodeTrack(movie, c.definition, c.start, "Tape 2");
-    TCTextOptions shown = {4, 1, 18, 0, {0x1111, 0x2222, 0x3333}, {0, 0, 0x8080}};
-    EXPECT_EQ(TCSetDisplayOptions(GetMediaHandler(GetTrackMedia(made)), &shown), noErr);
-    const std::string path = qtfixtures::Scratch("time code " + std::to_string(++n) + ".mov");
-    ASSERT_EQ(moviesaving::Flatten(movie, path), noErr);
-    DisposeMovie(movie);
-
-    const qtfixtures::Json probe = qtfixtures::ProbeJson(path);
-    std::string timecode = "(none)";
-    std::string reel = "(none)";
-    for (const qtfixtures::Json& stream : probe["streams"].elements()) {
-      if (stream["codec_tag_string"].text() != "tmcd") continue;
-      timecode = stream["tags"]["timecode"].text();
-      reel = stream["tags"]["reel_name"].text();
-    }
-    EXPECT_EQ(timecode, c.text);
-    EXPECT_EQ(reel, "Tape 2");
-
-    Movie read = OpenMovie(path);
-    ASSERT_NE(read, nullptr);
-    Track track = GetMovieIndTrackType(read, 1, kTimeCode, movieTrackMediaType);
-    ASSERT_NE(track, nullptr);
-    Track video = GetMovieIndTrackType(read, 1, FOUR_CHAR_CODE("vide"), movieTrackMediaType);
-    EXPECT_EQ(GetTrackReference(video, kTimeCode, 1), track);
-    MediaHandler handler = GetMediaHandler(GetTrackMedia(track));
-    TimeCodeDef definition{};
-    TimeCodeRecord record{};
-    UserData source = nullptr;
-    ASSERT_EQ(TCGetCurrentTimeCode(handler, nullptr, &definition, &record, &source), noErr);
-    EXPECT_EQ(Text(handler, definition, record), c.text);
-    EXPECT_EQ(SourceName(source), "Tape 2");
-    DisposeUserData(source);
-    TCTextOptions read_options{};
-    EXPECT_EQ(TCGetDisplayOptions(handler, &read_options), noErr);
-    EXPECT_EQ(std::memcmp(&read_options, &shown, sizeof shown), 0) << "the text as the file keeps it";
-    DisposeMovie(read);
-  }
 }
 
 TEST_F(TimeCodesTest, TrackReferencesAreAddedWalkedAndDeleted) {
