@@ -48,6 +48,8 @@ bool SameName(const std::string& a, const char* b) {
 
 }  // namespace
 
+void ForgetPortText(CGrafPtr port) { portTexts().erase(port); }
+
 // The number of a font by its name (case aside); 0, the system font, for a name none has.
 void GetFNum(ConstStr255Param name, short* number) {
   Check(number != nullptr, paramErr);
