@@ -18,7 +18,8 @@ constexpr bool Same(const char* a, const char* b) {
 // nothing, or report the last error. "The n-th call of any operation" passes them over.
 constexpr bool Unseen(const char* name) {
   for (const char* unseen : {"CloseComponent", "CloseMovieFile", "FSClose", "DisposeUserData",
-                             "QTDisposeAtomContainer", "MemError", "GetMoviesError"}) {
+                             "QTDisposeAtomContainer", "QTMetaDataRelease", "MemError",
+                             "GetMoviesError"}) {
     if (Same(name, unseen)) return true;
   }
   return false;

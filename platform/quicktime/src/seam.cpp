@@ -33,6 +33,7 @@ const Seam& TheSeam() {
       lastMovieFileCreator,
       lastMovieFileResourceName,
       movieProgressProcedure,
+      liveMetaDataReferences,
   };
   return seam;
 }

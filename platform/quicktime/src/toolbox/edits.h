@@ -16,6 +16,9 @@ std::vector<Edit> EditsWithout(const TrackRecord& track, int64_t from, int64_t t
 // The edits that show the stretch [from, to) of the track's time, from its start; none
 // when the stretch shows nothing of the media.
 std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to);
+// The edits with `edit` put in at `at` of the track's time: what followed moves back. Past
+// the track's end (or at -1), after an empty edit up to `at` (at its end for -1).
+std::vector<Edit> EditsWithInserted(const TrackRecord& track, int64_t at, const Edit& edit);
 // The media time `offset` into the edit shows (in the movie's time scale).
 int64_t MediaTimeInto(const Edit& edit, int64_t offset, int32_t movieScale, int32_t mediaScale);
 
