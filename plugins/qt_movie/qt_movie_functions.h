@@ -93,3 +93,14 @@ REALpicture PictureAtFrames(REALmovie movie, double position);
 int32_t Save(REALmovie movie, REALfolderItem file, RBBoolean flatten, RBBoolean activeTracksOnly);
 int32_t Flatten(REALmovie movie, REALfolderItem file, REALstring creatorCode, RBBoolean replace,
                 REALstring resourceName);
+
+// Time code tracks.
+RBBoolean HasTimeCodeTrack(REALmovie movie);
+void DeleteTimeCodeTracks(REALmovie movie);
+REALstring CurrentTimeCodeString(REALmovie movie);
+int32_t AddTimeCodeToMovie(REALmovie movie, REALobject parameters);
+RBBoolean TimeCodeDisplayed(REALmovie movie);
+void SetTimeCodeDisplayed(REALmovie movie, RBBoolean shown);
+
+// Metadata.
+REALobject MovieMetaData(REALmovie movie);

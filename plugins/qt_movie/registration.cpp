@@ -4,7 +4,9 @@
 #include <qt/start.h>
 #include <rb/records.h>
 
+#include "metadata_classes.h"
 #include "qt_movie_functions.h"
+#include "time_code_classes.h"
 #include "track_registration.h"
 
 namespace {
@@ -84,14 +86,12 @@ REALmethodDefinition gMovieMethods[] = {
     GetSetMethod(SelectionStartFrames, SetSelectionStartFrames, "SelectionStartFramesKZV as integer"),
     GetSetMethod(BoxWidth, SetBoxWidth, "MovieWidthKZV as integer"),
     GetSetMethod(BoxHeight, SetBoxHeight, "MovieHeightKZV as integer"),
-    // Time codes and metadata come with their classes; until then, none.
-    Method(Fixed<void, REALmovie>, "DeleteTimeCodeTracksKZV"),
-    Method(Fixed<RBBoolean, REALmovie>, "HasTimeCodeTrackKZV as boolean"),
-    Method(Fixed<REALstring, REALmovie>, "CurrentTimeCodeStringKZV as string"),
-    Method(Fixed<int32_t, REALmovie, REALobject>,
-           "AddTimeCodeToMovieKZV(parameters as QTTimeCodeCreationParametersKZV) as integer"),
-    GetSetMethod(Fixed<RBBoolean, REALmovie>, Fixed<void, REALmovie, RBBoolean>, "TimeCodeDisplayedKZV as boolean"),
-    Method(Fixed<REALobject, REALmovie>, "MetaDataKZV as QTMetaDataKZV"),
+    Method(DeleteTimeCodeTracks, "DeleteTimeCodeTracksKZV"),
+    Method(HasTimeCodeTrack, "HasTimeCodeTrackKZV as boolean"),
+    Method(CurrentTimeCodeString, "CurrentTimeCodeStringKZV as string"),
+    Method(AddTimeCodeToMovie, "AddTimeCodeToMovieKZV(parameters as QTTimeCodeCreationParametersKZV) as integer"),
+    GetSetMethod(TimeCodeDisplayed, SetTimeCodeDisplayed, "TimeCodeDisplayedKZV as boolean"),
+    Method(MovieMetaData, "MetaDataKZV as QTMetaDataKZV"),
 };
 
 REALclassDefinition gMovieExtension = ExtensionRecord("movie", gMovieMethods);
@@ -105,6 +105,10 @@ static_assert(sizeof gMovieMethods / sizeof gMovieMethods[0] == 65, "the movie e
 // tracks and chapter tracks, QTTimeCodeKZV, QTMetaDataKZV, QTMetaDataItemKZV.
 void PluginEntry() {
   EnterMoviesAtStart();
+  RegisterClassDefinition(&gTimeCodeParametersClass);
   RegisterTrackClasses();
+  RegisterClassDefinition(&gTimeCodeClass);
+  RegisterClassDefinition(&gMetaDataClass);
+  RegisterClassDefinition(&gMetaDataItemClass);
   RegisterClassExtension(&gMovieExtension);
 }

@@ -72,3 +72,13 @@ REALobject MediaMusicSampleDescription(REALobject track, int32_t index);
 REALobject MediaThreeDeeSampleDescription(REALobject track, int32_t index);
 REALobject MediaFlashSampleDescription(REALobject track, int32_t index);
 REALobject MediaSampleDescription(REALobject track, int32_t index);
+
+// Time codes through the track's time code handler (track_time_codes.cpp).
+REALobject TrackTimeCodeAtTime(REALobject track, int32_t mediaTime);
+REALobject TrackCurrentTimeCode(REALobject track);
+void TrackFrameNumberToTimeCode(REALobject track, REALobject timeCode);
+void TrackTimeCodeToFrameNumber(REALobject track, REALobject timeCode);
+REALstring TrackTimeCodeToString(REALobject track, REALobject timeCode);
+
+// The track's metadata (metadata.cpp).
+REALobject TrackMetaData(REALobject track);

@@ -157,18 +157,16 @@ REALmethodDefinition gTrackMethods[] = {
     Method(MediaSampleDescription, "MediaSampleDescription(index as integer) as QTSampleDescriptionKZV"),
     Method(SetTrackBox, "SetTrackMatrix(x as integer, y as integer, w as integer, h as integer)"),
     GetSetMethod(TrackClipMask, SetTrackClipMask, "TrackClipMask as picture"),
-    // Time codes come with their classes; until then, none.
-    Method(Fixed<REALobject, Self, int32_t>, "TimeCodeAtTime(MediaTime as integer) as QTTimeCodeKZV"),
-    Method(Fixed<REALobject, Self>, "CurrentTimeCode as QTTimeCodeKZV"),
-    Method(Fixed<void, Self, REALobject>, "FrameNumberToTimeCode(timecode as QTTimeCodeKZV)"),
-    Method(Fixed<void, Self, REALobject>, "TimeCodeToFrameNumber(timecode as QTTimeCodeKZV)"),
-    Method(Fixed<REALstring, Self, REALobject>, "TimeCodeToString(timecode as QTTimeCodeKZV) as string"),
+    Method(TrackTimeCodeAtTime, "TimeCodeAtTime(MediaTime as integer) as QTTimeCodeKZV"),
+    Method(TrackCurrentTimeCode, "CurrentTimeCode as QTTimeCodeKZV"),
+    Method(TrackFrameNumberToTimeCode, "FrameNumberToTimeCode(timecode as QTTimeCodeKZV)"),
+    Method(TrackTimeCodeToFrameNumber, "TimeCodeToFrameNumber(timecode as QTTimeCodeKZV)"),
+    Method(TrackTimeCodeToString, "TimeCodeToString(timecode as QTTimeCodeKZV) as string"),
     GetSetMethod(SoundTreble, SetSoundTreble, "SoundTreble as integer"),
     GetSetMethod(SoundBass, SetSoundBass, "SoundBass as integer"),
     Method(MediaSetGraphicsModeTo, "MediaSetGraphicsMode(Mode as integer, TheColor as color)"),
     Method(MediaGetGraphicsModeOf, "MediaGetGraphicsMode(byref Mode as integer, TheColor as color)"),
-    // Metadata comes with its classes; until then, none.
-    Method(Fixed<REALobject, Self>, "MetaDataKZV as QTMetaDataKZV"),
+    Method(TrackMetaData, "MetaDataKZV as QTMetaDataKZV"),
 };
 
 static_assert(sizeof gTrackMethods / sizeof gTrackMethods[0] == 52, "the track's 52 methods");

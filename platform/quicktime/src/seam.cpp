@@ -34,6 +34,7 @@ const Seam& TheSeam() {
       lastMovieFileCreator,
       lastMovieFileResourceName,
       movieProgressProcedure,
+      liveMetaDataReferences,
   };
   return seam;
 }

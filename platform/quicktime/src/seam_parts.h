@@ -37,5 +37,6 @@ std::size_t liveGraphicsWorlds();
 OSType lastMovieFileCreator();
 std::string lastMovieFileResourceName();
 intptr_t movieProgressProcedure(Movie movie);
+std::size_t liveMetaDataReferences();
 
 }  // namespace qtseam

@@ -105,6 +105,7 @@ size_t liveGraphicsWorlds() { return seam().liveGraphicsWorlds(); }
 OSType lastMovieFileCreator() { return seam().lastMovieFileCreator(); }
 std::string lastMovieFileResourceName() { return seam().lastMovieFileResourceName(); }
 intptr_t movieProgressProcedure(Movie movie) { return seam().movieProgressProcedure(movie); }
+size_t liveMetaDataReferences() { return seam().liveMetaDataReferences(); }
 
 Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); }
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {

@@ -20,6 +20,7 @@ void QuickTimeTest::SetUp() {
   components_ = qttest::liveComponentInstances();
   texts_ = qttest::liveTextObjects();
   worlds_ = qttest::liveGraphicsWorlds();
+  metadata_ = qttest::liveMetaDataReferences();
 }
 
 void QuickTimeTest::TearDown() {
@@ -30,6 +31,7 @@ void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::liveComponentInstances(), components_) << "component instances left open";
   EXPECT_EQ(qttest::liveTextObjects(), texts_) << "text objects left";
   EXPECT_EQ(qttest::liveGraphicsWorlds(), worlds_) << "graphics worlds left";
+  EXPECT_EQ(qttest::liveMetaDataReferences(), metadata_) << "metadata references left";
   ExitMovies();
   qttest::reset();
 }

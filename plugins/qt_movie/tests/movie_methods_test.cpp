@@ -308,13 +308,6 @@ TEST_F(MovieMethodsTest, WhatOtherPartsBringAnswersNothingYet) {
   EXPECT_TRUE(Call(movie, "ChapterTrackKZV").isNil()) << "it has no chapters";
   EXPECT_THROW(Set(movie, "ChapterTrackKZV", Value()), rbhost::HostError) << "it has no setter";
   EXPECT_FALSE(Call(movie, "HasQTChapterTrackKZV").boolean());
-  Call(movie, "DeleteTimeCodeTracksKZV");
-  EXPECT_FALSE(Call(movie, "HasTimeCodeTrackKZV").boolean());
-  EXPECT_TRUE(Call(movie, "CurrentTimeCodeStringKZV").isNil());
-  EXPECT_EQ(Call(movie, "AddTimeCodeToMovieKZV", {Value()}).integer(), 0);
-  Set(movie, "TimeCodeDisplayedKZV", true);
-  EXPECT_FALSE(Get(movie, "TimeCodeDisplayedKZV").boolean());
-  EXPECT_TRUE(Call(movie, "MetaDataKZV").isNil());
   EXPECT_EQ(Call(movie, "TrackCountKZV").integer(), 1) << "the movie is left as it was";
 }
 

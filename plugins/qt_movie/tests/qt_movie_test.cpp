@@ -3,7 +3,8 @@
 namespace kzvqtmovie {
 
 QuickTimeCounts QuickTimeNow() {
-  return {qttest::liveMovies(), qttest::liveHandles(), qttest::liveComponentInstances(), qttest::openFiles()};
+  return {qttest::liveMovies(), qttest::liveHandles(), qttest::liveComponentInstances(), qttest::openFiles(),
+          qttest::liveMetaDataReferences()};
 }
 
 void QTMovieTest::SetUp() {
@@ -26,7 +27,7 @@ void QTMovieTest::LoadMovieOpener() { rbhost::Host::current().load(rbhost::testi
 
 void QTMovieTest::ExpectQuickTimeAsAtStart() {
   const QuickTimeCounts now = QuickTimeNow();
-  EXPECT_EQ(now, atStart_) << "QuickTime's movies, handles, component instances and open files";
+  EXPECT_EQ(now, atStart_) << "QuickTime's movies, handles, component instances, open files and metadata references";
 }
 
 Value QTMovieTest::MovieOf(const qttest::MovieSpec& spec) {

@@ -19,8 +19,9 @@ namespace kzvqtmovie {
 using rbhost::ObjectRef;
 using rbhost::Value;
 
-// What of QuickTime is alive: movies, handles, component instances, open files.
-using QuickTimeCounts = std::array<size_t, 4>;
+// What of QuickTime is alive: movies, handles, component instances, open files, metadata
+// references.
+using QuickTimeCounts = std::array<size_t, 5>;
 QuickTimeCounts QuickTimeNow();
 
 class QTMovieTest : public rbhost::testing::PluginTest {

@@ -1,7 +1,8 @@
 // KZVQTMoviePlugin's start-up: QuickTime's movie toolbox is entered before anything is
-// registered, then the classes of tracks and sample descriptions, a base before its
-// subclasses, and last the movie extension with its 65 methods; a host without the movie
-// toolbox still gets every registration.
+// registered, then the classes (the time code parameters first, then the tracks and sample
+// descriptions, a base before its subclasses, then time codes and metadata), and last the
+// movie extension with its 65 methods; a host without the movie toolbox still gets every
+// registration.
 #include "qt_movie_test.h"
 
 namespace kzvqtmovie {
@@ -19,6 +20,8 @@ TEST_F(StartUpTest, EntersMoviesThenRegistersTheExtension) {
     EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
     EXPECT_GT(host().firstCallOf("PluginRegisterClassExtension"), host().firstCallOf("REALenterMovies"));
     EXPECT_EQ(host().entryCalls("PluginRegisterClassExtension"), 1);
+    EXPECT_GT(host().firstCallOf("PluginRegisterClass"), host().firstCallOf("REALenterMovies"));
+    EXPECT_LT(host().firstCallOf("PluginRegisterClass"), host().firstCallOf("PluginRegisterClassExtension"));
   }
   LoadMovieOpener();
 }
@@ -27,10 +30,11 @@ TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
   const auto& registrations = host().registry().plugins().front()->registrations;
   const std::vector<std::string> classes = {
-      "QTSampleDescriptionKZV",         "QTVideoSampleDescriptionKZV", "QTSoundSampleDescriptionKZV",
-      "QTSpriteSampleDescriptionKZV",   "QTMusicSampleDescriptionKZV", "QTThreeDeeSampleDescriptionKZV",
-      "QTFlashSampleDescriptionKZV",    "QTTextSampleDescriptionKZV",  "QTTrackKZV",
-      "QTChapterTrackKZV"};
+      "QTTimeCodeCreationParametersKZV", "QTSampleDescriptionKZV",      "QTVideoSampleDescriptionKZV",
+      "QTSoundSampleDescriptionKZV",     "QTSpriteSampleDescriptionKZV", "QTMusicSampleDescriptionKZV",
+      "QTThreeDeeSampleDescriptionKZV",  "QTFlashSampleDescriptionKZV",  "QTTextSampleDescriptionKZV",
+      "QTTrackKZV",                      "QTChapterTrackKZV",            "QTTimeCodeKZV",
+      "QTMetaDataKZV",                   "QTMetaDataItemKZV"};
   ASSERT_EQ(registrations.size(), classes.size() + 1) << "the classes, then the movie extension";
   for (size_t i = 0; i < classes.size(); ++i) {
     EXPECT_EQ(registrations[i].kind, rbhost::Registration::Kind::Class);

@@ -248,5 +248,68 @@ TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
   });
 }
 
+// A time code track added from a set of parameters, its text, a time code read through the
+// track, showing and removing it: each answer is whole or its failure value, and nothing is
+// left alive.
+TEST_F(QTMovieSweepTest, TimeCodes) {
+  const std::string path = qtfixtures::Simple();
+  SweepAll("time codes", [&](rbhost::Host& host, const SweepPoint& point) {
+    SweepAnswer parts;
+    Calls calls(host, point, parts);
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
+    const Value parameters(host.newObject("QTTimeCodeCreationParametersKZV"));
+    if (!parts.part("the parameters", !parameters.isNil())) return parts;
+    calls.set(parameters, "Hours", 2);
+    calls.expect("AddTimeCodeToMovieKZV", calls.call(movie, "AddTimeCodeToMovieKZV", {parameters}).integer(),
+                 int32_t{noErr});
+    calls.expect("CurrentTimeCodeStringKZV", calls.call(movie, "CurrentTimeCodeStringKZV").text(),
+                 std::string("02:00:00;00"));
+    const Value track = calls.call(movie, "GetTrackIndexKZV", {3});
+    const Value timeCode = track.isNil() ? Value() : calls.call(track, "TimeCodeAtTime", {0});
+    calls.expect("TimeCodeAtTime and TimeCodeToString",
+                 timeCode.isNil() ? std::string("(none)") : calls.call(track, "TimeCodeToString", {timeCode}).text(),
+                 std::string("02:00:00;00"));
+    if (!timeCode.isNil()) calls.call(timeCode, "Close");
+    calls.set(movie, "TimeCodeDisplayedKZV", true);
+    calls.expect("TimeCodeDisplayedKZV", calls.call(movie, "TimeCodeDisplayedKZV").boolean(), true);
+    calls.call(movie, "DeleteTimeCodeTracksKZV");
+    calls.expect("HasTimeCodeTrackKZV", calls.call(movie, "HasTimeCodeTrackKZV").boolean(), false);
+    calls.call(parameters, "Close");
+    return parts;
+  });
+}
+
+// The metadata of a movie without any: an item added, walked, read and removed.
+TEST_F(QTMovieSweepTest, Metadata) {
+  SweepAll("metadata", [&](rbhost::Host& host, const SweepPoint& point) {
+    SweepAnswer parts;
+    Calls calls(host, point, parts);
+    const Movie made = qttest::makeMovie(VideoMovie());
+    std::vector<Value> handle = {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))};
+    const Value movie = host.callGlobal("OpenMovieHandleKZV", handle);
+    if (!parts.part("the movie", !movie.isNil())) {
+      DisposeMovie(made);
+      return parts;
+    }
+    const Value metadata = calls.call(movie, "MetaDataKZV");
+    if (!parts.part("MetaDataKZV", !metadata.isNil())) return parts;
+    const auto string = [&](const char* text) { return Value(host.string(text)); };
+    calls.expect("CountItems at first", calls.call(metadata, "CountItems").integer(), 0);
+    const Value item = calls.call(metadata, "AddItem",
+                                  {string("mdta"), string("mdta"), string("com.example.reel"), string("7"), 1});
+    calls.expect("AddItem", item.isNil(), false);
+    calls.expect("CountItems", calls.call(metadata, "CountItems").integer(), 1);
+    const Value first = calls.call(metadata, "FirstItem");
+    calls.expect("FirstItem", first.isNil() ? std::string("(none)") : calls.call(first, "GetString").text(),
+                 std::string("7"));
+    calls.call(metadata, "RemoveItem", {item});
+    calls.expect("RemoveItem", host.get(metadata, "Lasterror").integer(), int32_t{noErr});
+    calls.expect("CountItems after removing", calls.call(metadata, "CountItems").integer(), 0);
+    calls.call(metadata, "Close");
+    return parts;
+  });
+}
+
 }  // namespace
 }  // namespace kzvqtmovie

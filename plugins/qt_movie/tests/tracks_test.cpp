@@ -93,10 +93,10 @@ TEST_F(TracksTest, ATrackObjectWithoutATrack) {
       {"MediaSampleDescription", {1}, "nil", -1},
       {"AddClonedTrackToMovie", {MovieOf(VideoMovie()), 0}, "nil", -1},
       {"TrackClipMask", {}, "nil", -1},
-      {"TimeCodeAtTime", {0}, "nil", 0},
-      {"CurrentTimeCode", {}, "nil", 0},
-      {"TimeCodeToString", {Value()}, "nil String", 0},
-      {"MetaDataKZV", {}, "nil", 0},
+      {"TimeCodeAtTime", {0}, "nil", -1},
+      {"CurrentTimeCode", {}, "nil", -1},
+      {"TimeCodeToString", {Value()}, "nil String", -1},
+      {"MetaDataKZV", {}, "nil", invalidTrack},  // QuickTime asked with no track
   };
   for (const Case& c : cases) {
     Set(track, "Lasterror", 0);

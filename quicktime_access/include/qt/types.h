@@ -74,7 +74,15 @@ typedef Handle AliasHandle;
 
 typedef OSType QTPropertyClass;
 typedef OSType QTPropertyID;
+typedef OSType QTPropertyValueType;
 typedef void* QTPropertyValuePtr;
+typedef const void* ConstQTPropertyValuePtr;
+
+// Metadata: a reference-counted reference, items by 64-bit identifiers (0: none).
+typedef struct OpaqueQTMetaDataRef* QTMetaDataRef;
+typedef uint64_t QTMetaDataItem;
+typedef OSType QTMetaDataStorageFormat;
+typedef OSType QTMetaDataKeyFormat;
 
 #pragma pack(push, 2)
 
@@ -230,6 +238,44 @@ struct TimeCodeDef {
   UInt8 padding;
 };
 
+// A time code: hours, minutes (bit 0x80 marks a negative time), seconds and frames, or,
+// with the counter flag, one counter.
+struct TimeCodeTime {
+  UInt8 hours;
+  UInt8 minutes;
+  UInt8 seconds;
+  UInt8 frames;
+};
+struct TimeCodeCounter {
+  long counter;
+};
+union TimeCodeRecord {
+  TimeCodeTime t;
+  TimeCodeCounter c;
+};
+
+// A time code media's sample description: the header, flags, the definition, then where
+// the source reference's user data begins.
+struct TimeCodeDescription {
+  long descSize;
+  long dataFormat;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+  long flags;
+  TimeCodeDef timeCodeDef;
+  long srcRef[1];
+};
+typedef TimeCodeDescription* TimeCodeDescriptionPtr;
+typedef TimeCodeDescriptionPtr* TimeCodeDescriptionHandle;
+
+struct FontInfo {
+  short ascent;
+  short descent;
+  short widMax;
+  short leading;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(FSSpec) == 262, "file specification record");
@@ -244,6 +290,8 @@ static_assert(sizeof(ImageDescription) == 86, "image description");
 static_assert(sizeof(SoundDescription) == 36, "sound description");
 static_assert(sizeof(TimeCodeDef) == 14, "time code definition");
 static_assert(sizeof(TimeRecord) == 16, "time record");
+static_assert(sizeof(TimeCodeRecord) == 4, "time code record");
+static_assert(sizeof(TimeCodeDescription) == 38, "time code description");
 
 // What QuickTime calls while it flattens a movie: the movie, the message (open, percent
 // done, close), the operation, the fraction done (16.16) and the program's reference. A
@@ -461,6 +509,50 @@ enum : CFStringEncoding {
   kCFStringEncodingUnicode = 0x0100,
   kCFStringEncodingUTF8 = 0x08000100,
 };
+
+// Time code definition flags, and the time code handler's display flag.
+enum : long {
+  tcDropFrame = 1 << 0,
+  tc24HourMax = 1 << 1,
+  tcNegTimesOK = 1 << 2,
+  tcCounter = 1 << 3,
+};
+enum : long { tcdfShowTimeCode = 1 << 0 };
+
+// Metadata's storage formats, key formats, item properties and result codes.
+enum : OSType {
+  kQTMetaDataStorageFormatQuickTime = FOUR_CHAR_CODE("mdta"),
+  kQTMetaDataStorageFormatiTunes = FOUR_CHAR_CODE("itms"),
+  kQTMetaDataStorageFormatUserData = FOUR_CHAR_CODE("udta"),
+  kQTMetaDataKeyFormatQuickTime = FOUR_CHAR_CODE("mdta"),
+  kQTMetaDataKeyFormatiTunesShortForm = FOUR_CHAR_CODE("itsk"),
+  kQTMetaDataKeyFormatiTunesLongForm = FOUR_CHAR_CODE("itlk"),
+  kQTMetaDataKeyFormatUserData = FOUR_CHAR_CODE("udta"),
+  kPropertyClass_MetaDataItem = FOUR_CHAR_CODE("mdit"),
+  kQTMetaDataItemPropertyID_StorageFormat = FOUR_CHAR_CODE("frmt"),
+  kQTMetaDataItemPropertyID_Key = FOUR_CHAR_CODE("key "),
+  kQTMetaDataItemPropertyID_KeyFormat = FOUR_CHAR_CODE("keyf"),
+  kQTMetaDataItemPropertyID_Locale = FOUR_CHAR_CODE("loc "),
+  kQTMetaDataItemPropertyID_DataType = FOUR_CHAR_CODE("dtyp"),
+  kQTMetaDataItemPropertyID_Value = FOUR_CHAR_CODE("valu"),
+};
+enum : UInt32 {
+  kQTMetaDataTypeBinary = 0,
+  kQTMetaDataTypeUTF8 = 1,
+  kQTMetaDataTypeUTF16BE = 2,
+  kQTPropertyFlagCanGet = 1 << 0,
+  kQTPropertyFlagCanSet = 1 << 1,
+};
+enum : OSStatus {
+  kQTPropertyBadValueSizeErr = -2184,
+  kQTPropertyReadOnlyErr = -2191,
+  kQTPropertyValueTooSmallErr = -2196,
+  kQTMetaDataInvalidMetaDataErr = -2180,
+  kQTMetaDataInvalidItemErr = -2181,
+  kQTMetaDataInvalidStorageFormatErr = -2182,
+  kQTMetaDataInvalidKeyFormatErr = -2183,
+};
+
 
 // Movie controllers: the standard controller's component, its actions and their records.
 typedef ComponentInstance MovieController;
@@ -703,3 +795,17 @@ enum : long {
 enum : OSErr {
   pixmapTooDeepErr = -148,
 };
+
+#pragma pack(push, 2)
+// How a time code handler shows its time code.
+struct TCTextOptions {
+  short txFont;
+  short txFace;
+  short txSize;
+  short pad;
+  RGBColor foreColor;
+  RGBColor backColor;
+};
+typedef TCTextOptions* TCTextOptionsPtr;
+#pragma pack(pop)
+static_assert(sizeof(TCTextOptions) == 20, "time code text options");

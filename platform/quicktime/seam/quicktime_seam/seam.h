@@ -78,6 +78,7 @@ struct Seam {
   OSType (*lastMovieFileCreator)();
   std::string (*lastMovieFileResourceName)();
   intptr_t (*movieProgressProcedure)(Movie movie);
+  std::size_t (*liveMetaDataReferences)();
 };
 
 }  // namespace qtseam

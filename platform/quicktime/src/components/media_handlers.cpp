@@ -23,10 +23,6 @@ class MediaHandlerObject : public ComponentObject {
   Media media = nullptr;
 };
 
-MediaRecord& MediaOfHandler(MediaHandler handler) {
-  return MediaOf(InstanceAs<MediaHandlerObject>(handler, kMediaHandlerType).media);
-}
-
 // The media of a handler that plays sound; a handler of other media has no such call.
 MediaRecord& SoundMedia(MediaHandler handler) {
   MediaRecord& media = MediaOfHandler(handler);
@@ -58,6 +54,10 @@ short EffectiveVolume(const MediaRecord& media) {
 }
 
 }  // namespace
+
+MediaRecord& MediaOfHandler(MediaHandler handler) {
+  return MediaOf(InstanceAs<MediaHandlerObject>(handler, kMediaHandlerType).media);
+}
 
 std::unique_ptr<ComponentObject> OpenMediaHandler(const ComponentEntry&) {
   return std::make_unique<MediaHandlerObject>();

@@ -15,4 +15,8 @@ constexpr OSType kMediaHandlerType = FOUR_CHAR_CODE("mhlr");
 
 std::unique_ptr<ComponentObject> OpenMediaHandler(const ComponentEntry& entry);
 
+struct MediaRecord;
+// The media of a media handler; fails with badComponentInstance for another instance.
+MediaRecord& MediaOfHandler(MediaHandler handler);
+
 }  // namespace qtimpl

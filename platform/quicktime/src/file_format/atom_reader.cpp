@@ -309,14 +309,33 @@ void ReadUserData(Context& context, const Atom& atom) {
   }
 }
 
-// Kept whole, header included, for the movie's metadata.
-void ReadMovieMetadata(Context& context, const Atom& atom) {
+// Kept whole, header included, for the movie's or the track's metadata.
+void ReadMetadata(Context& context, const Atom& atom) {
   Check(atom.size <= kLargestAtom - 8, invalidMovie);
   AtomBuilder whole;
   const size_t start = whole.begin(FOUR_CHAR_CODE("meta"));
   whole.bytes(Load(context, atom));
   whole.end(start);
-  context.movie.metadata = std::move(whole.out);
+  (atom.parent == FOUR_CHAR_CODE("moov") ? context.movie.metadata : context.track->metadata) = std::move(whole.out);
+}
+
+// How a time code media is shown: the font, face and size of its text and its colours.
+void ReadTimeCodeInformation(Context& context, const Atom& atom) {
+  if (context.media->type != FOUR_CHAR_CODE("tmcd")) return;
+  const std::string bytes = Load(context, atom);
+  if (bytes.size() < 24) return;  // too short to say: the handler's own text stays
+  PayloadReader in(bytes);
+  in.skip(4);  // version and flags
+  TCTextOptions& text = context.media->timeCode.text;
+  text.txFont = static_cast<short>(in.u16());
+  text.txFace = static_cast<short>(in.u16());
+  text.txSize = static_cast<short>(in.u16());
+  in.skip(2);
+  for (RGBColor* color : {&text.foreColor, &text.backColor}) {
+    color->red = in.u16();
+    color->green = in.u16();
+    color->blue = in.u16();
+  }
 }
 
 const AtomHandler kAtoms[] = {
@@ -324,12 +343,13 @@ const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("mvhd"), FOUR_CHAR_CODE("moov"), ReadMovieHeader},
     {FOUR_CHAR_CODE("trak"), FOUR_CHAR_CODE("moov"), ReadTrackAtom},
     {FOUR_CHAR_CODE("udta"), FOUR_CHAR_CODE("moov"), ReadUserData},
-    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("moov"), ReadMovieMetadata},
+    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("moov"), ReadMetadata},
     {FOUR_CHAR_CODE("tkhd"), FOUR_CHAR_CODE("trak"), ReadTrackHeader},
     {FOUR_CHAR_CODE("edts"), FOUR_CHAR_CODE("trak"), ReadContainer},
     {FOUR_CHAR_CODE("elst"), FOUR_CHAR_CODE("edts"), ReadEditList},
     {FOUR_CHAR_CODE("tref"), FOUR_CHAR_CODE("trak"), ReadTrackReferences},
     {FOUR_CHAR_CODE("udta"), FOUR_CHAR_CODE("trak"), ReadUserData},
+    {FOUR_CHAR_CODE("meta"), FOUR_CHAR_CODE("trak"), ReadMetadata},
     {FOUR_CHAR_CODE("mdia"), FOUR_CHAR_CODE("trak"), ReadMediaAtom},
     {FOUR_CHAR_CODE("mdhd"), FOUR_CHAR_CODE("mdia"), ReadMediaHeader},
     {FOUR_CHAR_CODE("hdlr"), FOUR_CHAR_CODE("mdia"), ReadMediaHandler},
@@ -338,6 +358,9 @@ const AtomHandler kAtoms[] = {
     {FOUR_CHAR_CODE("dinf"), FOUR_CHAR_CODE("minf"), ReadContainer},
     {FOUR_CHAR_CODE("dref"), FOUR_CHAR_CODE("dinf"), ReadDataReferences},
     {FOUR_CHAR_CODE("stbl"), FOUR_CHAR_CODE("minf"), ReadContainer},
+    {FOUR_CHAR_CODE("gmhd"), FOUR_CHAR_CODE("minf"), ReadContainer},
+    {FOUR_CHAR_CODE("tmcd"), FOUR_CHAR_CODE("gmhd"), ReadContainer},
+    {FOUR_CHAR_CODE("tcmi"), FOUR_CHAR_CODE("tmcd"), ReadTimeCodeInformation},
     {FOUR_CHAR_CODE("stsd"), FOUR_CHAR_CODE("stbl"), ReadSampleDescriptions},
     {FOUR_CHAR_CODE("stts"), FOUR_CHAR_CODE("stbl"), ReadTimeToSample},
     {FOUR_CHAR_CODE("stsc"), FOUR_CHAR_CODE("stbl"), ReadSampleToChunk},

@@ -118,8 +118,28 @@ void Handler(AtomBuilder& out, OSType componentType, OSType subtype, const std::
   out.end(atom);
 }
 
+// A time code media's text: font, face, size and colours, then the font's name (none).
+void TimeCodeInformation(AtomBuilder& out, const TCTextOptions& text) {
+  const size_t tmcd = out.begin(FOUR_CHAR_CODE("tmcd"));
+  const size_t tcmi = out.begin(FOUR_CHAR_CODE("tcmi"));
+  out.u32(0);
+  out.u16(static_cast<uint16_t>(text.txFont));
+  out.u16(static_cast<uint16_t>(text.txFace));
+  out.u16(static_cast<uint16_t>(text.txSize));
+  out.u16(0);
+  for (const RGBColor& color : {text.foreColor, text.backColor}) {
+    out.u16(color.red);
+    out.u16(color.green);
+    out.u16(color.blue);
+  }
+  out.u8(0);
+  out.end(tcmi);
+  out.end(tmcd);
+}
+
 // The media information header its kind of media has.
-void MediaInformationHeader(AtomBuilder& out, OSType type) {
+void MediaInformationHeader(AtomBuilder& out, const MediaRecord& media) {
+  const OSType type = media.type;
   if (type == FOUR_CHAR_CODE("vide")) {
     const size_t atom = out.begin(FOUR_CHAR_CODE("vmhd"));
     out.u32(1);
@@ -139,6 +159,7 @@ void MediaInformationHeader(AtomBuilder& out, OSType type) {
     out.u16(0);
     out.u16(0);
     out.end(gmin);
+    if (type == FOUR_CHAR_CODE("tmcd")) TimeCodeInformation(out, media.timeCode.text);
     out.end(gmhd);
   }
 }
@@ -262,7 +283,7 @@ void MediaAtom(AtomBuilder& out, const MediaRecord& media, const MovieRecord& mo
   Handler(out, FOUR_CHAR_CODE("mhlr"), media.type,
           !media.handlerName.empty() ? media.handlerName : known != nullptr ? known->handlerName : "");
   const size_t minf = out.begin(FOUR_CHAR_CODE("minf"));
-  MediaInformationHeader(out, media.type);
+  MediaInformationHeader(out, media);
   Handler(out, FOUR_CHAR_CODE("dhlr"), FOUR_CHAR_CODE("alis"), "Apple Alias Data Handler");
   DataReferences(out, media, movie, layout != nullptr);
   if (layout != nullptr) {
@@ -295,6 +316,7 @@ std::string MovieAtomOf(const MovieRecord& movie, const std::vector<const TrackR
     EditsAndReferences(out, track, written);
     MediaAtom(out, *track.media, movie, layouts != nullptr ? &(*layouts)[i] : nullptr);
     UserDataAtom(out, track.userData);
+    out.bytes(track.metadata);
     out.end(trak);
   }
   UserDataAtom(out, movie.userData);

@@ -29,7 +29,8 @@ bool GraphicsWorldOfPort(CGrafPtr port, GraphicsWorldView& world);
 GDHandle DeviceForPort(CGrafPtr port, GDHandle given);
 
 // A graphics world going away: where it was the current port, the screen's port is
-// current instead.
+// current instead; its text settings go with it.
 void ForgetCurrentPort(CGrafPtr port);
+void ForgetPortText(CGrafPtr port);
 
 }  // namespace qtimpl

@@ -42,6 +42,7 @@ GDHandle DeviceForPort(CGrafPtr port, GDHandle given) {
 }
 
 void ForgetCurrentPort(CGrafPtr port) {
+  ForgetPortText(port);
   if (ports().current != port) return;
   ports().current = ports().screen;
   ports().device = ports().mainDevice;

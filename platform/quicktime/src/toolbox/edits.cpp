@@ -97,6 +97,27 @@ std::vector<Edit> EditsWithGap(const TrackRecord& track, const std::vector<Edit>
   return spaced;
 }
 
+std::vector<Edit> EditsWithInserted(const TrackRecord& track, int64_t at, const Edit& edit) {
+  const std::vector<Edit> edits = EditsOf(track);
+  int64_t end = 0;
+  for (const Edit& each : edits) end += each.trackDuration;
+  if (at < 0) at = end;
+  std::vector<Edit> result;
+  EachPieceWithin(edits, 0, at, [&](const Edit& each, int64_t offset, int64_t length) {
+    Append(result, PartOf(each, offset, length, track));
+  });
+  if (at > end) {
+    Check(at - end <= 0x7FFFFFFF, invalidDuration);
+    Append(result, {static_cast<int32_t>(at - end), -1, kNormalRate});
+  }
+  Append(result, edit);
+  EachPieceWithin(edits, at, INT64_MAX, [&](const Edit& each, int64_t offset, int64_t length) {
+    Append(result, PartOf(each, offset, length, track));
+  });
+  if (result.empty()) result.push_back({0, -1, kNormalRate});
+  return result;
+}
+
 int64_t MediaTimeInto(const Edit& edit, int64_t offset, int32_t movieScale, int32_t mediaScale) {
   return edit.mediaTime + Rescale(offset, movieScale, mediaScale) * edit.rate / kNormalRate;
 }

@@ -20,6 +20,9 @@ std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to
 // what was shown from there on is shown that much later. Edits that end before `at` are
 // left as they are.
 std::vector<Edit> EditsWithGap(const TrackRecord& track, const std::vector<Edit>& edits, int64_t at, int64_t length);
+// The edits with `edit` put in at `at` of the track's time: what followed moves back. Past
+// the track's end (or at -1), after an empty edit up to `at` (at its end for -1).
+std::vector<Edit> EditsWithInserted(const TrackRecord& track, int64_t at, const Edit& edit);
 // The media time `offset` into the edit shows (in the movie's time scale).
 int64_t MediaTimeInto(const Edit& edit, int64_t offset, int32_t movieScale, int32_t mediaScale);
 

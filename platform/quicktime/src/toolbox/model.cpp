@@ -54,6 +54,7 @@ void RegisterUserData(UserDataList& list) {
 // Erasing allocates nothing: forgetting cannot fail.
 
 void ForgetTrack(TrackRecord& track) {
+  DetachMetadata(track.metadataStore.get());
   Objects& all = objects();
   all.tracks.erase(Key(track.reference));
   all.userData.erase(Key(track.userData.reference));
@@ -158,15 +159,23 @@ void RegisterTrack(TrackRecord& track) {
     all.tracks[key] = &track;
     track.reference = reinterpret_cast<Track>(key);
     RegisterUserData(track.userData);
-    if (track.media) {
-      const uintptr_t mediaKey = UnusedModelReference();
-      track.media->track = &track;
-      all.media[mediaKey] = track.media.get();
-      track.media->reference = reinterpret_cast<Media>(mediaKey);
-      RegisterUserData(track.media->userData);
-    }
+    if (track.media) RegisterMedia(track);
   } catch (...) {
     ForgetTrack(track);
+    throw;
+  }
+}
+
+void RegisterMedia(TrackRecord& track) {
+  Objects& all = objects();
+  try {
+    const uintptr_t mediaKey = UnusedModelReference();
+    track.media->track = &track;
+    all.media[mediaKey] = track.media.get();
+    track.media->reference = reinterpret_cast<Media>(mediaKey);
+    RegisterUserData(track.media->userData);
+  } catch (...) {
+    all.media.erase(Key(track.media->reference));
     throw;
   }
 }
@@ -198,6 +207,7 @@ std::unique_ptr<MovieRecord> Unregister(Movie movie) {
   std::unique_ptr<MovieRecord> record = objects().movies.remove(movie);
   if (!record) Fail(invalidMovie);
   objects().userData.erase(Key(record->userData.reference));
+  DetachMetadata(record->metadataStore.get());
   for (auto& track : record->tracks) ForgetTrack(*track);
   return record;
 }

@@ -61,8 +61,15 @@ struct TrackReference {
   std::vector<uint32_t> trackIDs;
 };
 
+// What a time code media's handler shows: its display flags and text.
+struct TimeCodeDisplay {
+  long flags = 0;  // tcdfShowTimeCode
+  TCTextOptions text = {1, 0, 12, 0, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}};
+};
+
 struct TrackRecord;
 struct MovieRecord;
+struct MetadataStore;  // toolbox/metadata.cpp
 struct MovieDrawing;  // images/movie_drawing.h
 class TrackFrames;    // images/track_frames.h
 
@@ -114,6 +121,8 @@ struct MediaRecord {
   UserDataList userData;
   HandlerSettings handler;
   HandlerInstance handlerInstance;
+  TimeCodeDisplay timeCode;  // of 'tmcd' media
+  bool editing = false;      // between BeginMediaEdits and EndMediaEdits
 };
 
 struct TrackRecord {
@@ -133,6 +142,8 @@ struct TrackRecord {
   std::vector<TrackReference> references;
   UserDataList userData;
   std::string clip;  // the bytes of its clip region; none: it is not clipped
+  std::string metadata;  // the track's 'meta' atom as the file holds it
+  std::shared_ptr<MetadataStore> metadataStore;  // its items, once a program asked for them
   std::unique_ptr<MediaRecord> media;
   std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 
@@ -158,6 +169,7 @@ struct MovieRecord {
   std::vector<std::unique_ptr<TrackRecord>> tracks;
   UserDataList userData;
   std::string metadata;  // the movie's 'meta' atom as the file holds it
+  std::shared_ptr<MetadataStore> metadataStore;  // its items, once a program asked for them
   bool active = false;
   bool changed = false;  // since the movie was made or its changed mark cleared
   bool ratePreservesPitch = false;
@@ -184,8 +196,14 @@ std::unique_ptr<MovieRecord> Unregister(Movie movie);
 // A track added to a registered movie, and one about to leave it.
 void RegisterTrack(TrackRecord& track);
 void UnregisterTrack(TrackRecord& track);
+// New media given to a registered track.
+void RegisterMedia(TrackRecord& track);
 size_t LiveMovies();
 std::vector<Movie> AllMovies();
+
+// A movie or track going away: its metadata, which references may keep, belongs to
+// nothing any more.
+void DetachMetadata(MetadataStore* metadata);
 
 // Free-standing user data lists (NewUserData).
 UserData AddUserDataList(std::unique_ptr<UserDataList> list);

@@ -16,6 +16,7 @@ std::unique_ptr<MediaRecord> CopyOfMedia(MediaRecord& media) {
   copy->track = nullptr;
   copy->reference = nullptr;
   copy->userData.reference = nullptr;
+  copy->editing = false;
   for (size_t i = 0; i < copy->dataReferences.size(); ++i) {
     DataReference& reference = copy->dataReferences[i];
     if (!reference.data.empty()) continue;
@@ -45,6 +46,7 @@ std::unique_ptr<TrackRecord> CopyOfTrack(TrackRecord& track, std::vector<Edit> e
   copy->edits = std::move(edits);
   copy->userData.items = track.userData.items;
   copy->clip = track.clip;
+  copy->metadata = track.metadata;
   copy->media = CopyOfMedia(*track.media);
   return copy;
 }

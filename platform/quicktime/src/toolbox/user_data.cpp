@@ -84,4 +84,68 @@ long GetNextUserDataType(UserData userData, OSType after) {
   return 0;
 }
 
+namespace {
+
+// A text item holds texts one after the other, each its big-endian length and language,
+// then its bytes. The language is kept as the region code the program gave.
+struct TextPlace {
+  size_t at;    // where its length begins
+  size_t size;  // of its bytes
+};
+
+bool FindText(const std::string& item, uint16_t language, TextPlace& found) {
+  for (size_t at = 0; at + 4 <= item.size();) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(item.data() + at);
+    const size_t size = size_t(bytes[0]) << 8 | bytes[1];
+    const uint16_t itsLanguage = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
+    if (size > item.size() - at - 4) return false;
+    if (itsLanguage == language) {
+      found = {at, size};
+      return true;
+    }
+    at += 4 + size;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The text of the index-th item of that type in that region: replaced where it has one,
+// added where it has not; one past the type's items adds an item.
+OSErr AddUserDataText(UserData userData, Handle data, OSType type, long index, short regionTag) {
+  UserDataList& list = UserDataOf(userData);
+  const HandleBytes text = BytesOf(data);
+  Check(text.size <= 0xFFFF, paramErr);
+  const auto language = static_cast<uint16_t>(regionTag);
+  std::string entry;
+  entry.push_back(static_cast<char>(text.size >> 8));
+  entry.push_back(static_cast<char>(text.size));
+  entry.push_back(static_cast<char>(language >> 8));
+  entry.push_back(static_cast<char>(language));
+  entry.append(text.data, static_cast<size_t>(text.size));
+  UserDataList::Item* item = list.find(type, index);
+  if (item == nullptr) {
+    Check(index <= list.count(type) + 1, userDataItemNotFound);
+    list.items.push_back({type, std::move(entry)});
+    return noErr;
+  }
+  TextPlace place{};
+  if (FindText(item->data, language, place)) {
+    item->data.replace(place.at, 4 + place.size, entry);
+  } else {
+    item->data += entry;
+  }
+  return noErr;
+}
+
+OSErr GetUserDataText(UserData userData, Handle data, OSType type, long index, short regionTag) {
+  const UserDataList::Item* item = UserDataOf(userData).find(type, index);
+  Check(item != nullptr, userDataItemNotFound);
+  Check(data != nullptr, nilHandleErr);
+  TextPlace place{};
+  Check(FindText(item->data, static_cast<uint16_t>(regionTag), place), userDataItemNotFound);
+  SetHandleBytes(data, item->data.substr(place.at + 4, place.size));
+  return noErr;
+}
+
 }  // namespace qtimpl

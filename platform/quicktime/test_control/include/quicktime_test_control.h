@@ -68,6 +68,8 @@ size_t liveComponentInstances();  // data handlers, importers, ...
 size_t liveDataHandlers();
 size_t liveTextObjects();
 size_t liveGraphicsWorlds();
+// Metadata references not released yet.
+size_t liveMetaDataReferences();
 
 // Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
 // and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are
