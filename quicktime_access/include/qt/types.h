@@ -682,6 +682,14 @@ enum : unsigned long {
 // The compression ID of sound whose packets vary in size.
 enum : short { variableCompression = -2 };
 
+// Image compression: a codec's type and quality, and the codec chosen (0: any of the type).
+typedef OSType CodecType;
+typedef unsigned long CodecQ;
+typedef Component CompressorComponent;
+typedef ImageDescription* ImageDescriptionPtr;
+typedef ImageDescriptionPtr* ImageDescriptionHandle;
+enum : CodecQ { codecNormalQuality = 0x200 };
+
 // The kind of status string a QTStatusStringRecord holds: streaming status.
 enum : long { kStatusStringIsStreamingStatus = 1 << 2 };
 

@@ -5,8 +5,10 @@
 // (cantFindHandler, through ImportedFormatOf), the data holds no movie (noMovieFound), no
 // graphics importer is found for a picture (cantFindHandler, through PictureFormatOf), a
 // picture cannot be decoded or scaled (noCodecErr), and no decoder decodes video samples
-// (noCodecErr, through NewVideoDecoder), and no sound converter opens (noCodecErr, through
+// (noCodecErr, through NewVideoDecoder), no image is compressed (noCodecErr, through
+// CompressFrame), and no sound converter opens (noCodecErr, through
 // NewSoundDecoder).
+#include "codecs/image_compression.h"
 #include "codecs/importers.h"
 #include "codecs/picture_codecs.h"
 #include "codecs/sound_decoding.h"
@@ -38,6 +40,10 @@ Image FitWithin(const Image& image, int largest) {
 }
 
 std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
+
+size_t LargestCompressedFrame(OSType, PixelLayout, int, int) { return 0; }
+
+bool CompressFrame(OSType, const PixelTarget&, std::string&) { return false; }
 
 std::vector<SoundCodecComponent> SoundDecompressorComponents() { return {}; }
 
