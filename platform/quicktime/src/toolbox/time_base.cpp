@@ -1,6 +1,6 @@
 // The time base of a movie on the tick clock: the movie's time moves on at its rate from
 // where it was anchored, by the milliseconds GetTickCount counts, and is held at the
-// bounds of the active segment, where the movie stops.
+// bounds of the active segment, where the movie stops. Each movie has its own.
 #include <algorithm>
 
 #include "toolbox/model.h"
@@ -55,5 +55,7 @@ void AnchorAt(MovieRecord& movie, int32_t time, DWORD now) {
   movie.playback.anchorTime = time;
   movie.playback.since = now;
 }
+
+TimeBase GetMovieTimeBase(Movie movie) { return MovieOf(movie).timeBase; }
 
 }  // namespace qtimpl
