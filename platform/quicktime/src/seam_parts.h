@@ -32,5 +32,6 @@ long movieTrackCount(Movie movie);
 unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
+std::size_t liveUserDataLists();
 
 }  // namespace qtseam

@@ -101,6 +101,7 @@ size_t liveMovies() { return seam().liveMovies(); }
 size_t liveComponentInstances() { return seam().liveComponentInstances(); }
 size_t liveDataHandlers() { return seam().liveDataHandlers(); }
 size_t liveTextObjects() { return seam().liveTextObjects(); }
+size_t liveUserDataLists() { return seam().liveUserDataLists(); }
 
 Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); }
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {

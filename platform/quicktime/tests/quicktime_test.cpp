@@ -19,6 +19,7 @@ void QuickTimeTest::SetUp() {
   files_ = qttest::openFiles();
   components_ = qttest::liveComponentInstances();
   texts_ = qttest::liveTextObjects();
+  userDataLists_ = qttest::liveUserDataLists();
 }
 
 void QuickTimeTest::TearDown() {
@@ -28,6 +29,7 @@ void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::openFiles(), files_) << "files left open";
   EXPECT_EQ(qttest::liveComponentInstances(), components_) << "component instances left open";
   EXPECT_EQ(qttest::liveTextObjects(), texts_) << "text objects left";
+  EXPECT_EQ(qttest::liveUserDataLists(), userDataLists_) << "user data lists left";
   ExitMovies();
   qttest::reset();
 }

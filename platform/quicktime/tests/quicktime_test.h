@@ -43,4 +43,5 @@ class QuickTimeTest : public ::testing::Test {
   size_t files_ = 0;
   size_t components_ = 0;
   size_t texts_ = 0;
+  size_t userDataLists_ = 0;
 };

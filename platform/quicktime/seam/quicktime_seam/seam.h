@@ -71,6 +71,7 @@ struct Seam {
   unsigned (*movieTasks)(Movie movie);
   long (*moviePlayHints)(Movie movie);
   uint64_t (*movieBytesInRam)(Movie movie);
+  std::size_t (*liveUserDataLists)();
 };
 
 }  // namespace qtseam

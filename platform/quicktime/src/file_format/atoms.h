@@ -25,6 +25,12 @@ std::unique_ptr<MovieRecord> ReadMovieAtomBytes(const std::string& bytes);
 // data reference the file's own.
 std::string MovieAtom(const MovieRecord& movie, const std::vector<std::vector<uint64_t>>* chunkOffsets = nullptr);
 
+// A user data list as a movie file stores it: a 'udta' atom of its items.
+std::string UserDataAtomBytes(const UserDataList& list);
+// The items of a 'udta' atom's payload, appended to the list; fails with `malformed` when
+// an item does not fit in it.
+void ReadUserDataItems(const std::string& payload, UserDataList& list, OSErr malformed);
+
 // A movie file holding everything: the file type, every sample in one media data atom,
 // and the movie atom.
 std::string FlattenedMovie(MovieRecord& movie);

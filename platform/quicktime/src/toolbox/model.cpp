@@ -228,5 +228,6 @@ bool DisposeUserDataList(UserData userData) {
 namespace qtseam {
 
 size_t liveMovies() { return qtimpl::LiveMovies(); }
+size_t liveUserDataLists() { return qtimpl::objects().userDataLists.size(); }
 
 }  // namespace qtseam

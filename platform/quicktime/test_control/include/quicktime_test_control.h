@@ -67,6 +67,7 @@ size_t liveMovies();
 size_t liveComponentInstances();  // data handlers, importers, ...
 size_t liveDataHandlers();
 size_t liveTextObjects();
+size_t liveUserDataLists();  // free-standing ones (NewUserData, NewUserDataFromHandle)
 
 // Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
 // and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are
