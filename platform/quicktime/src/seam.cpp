@@ -30,6 +30,12 @@ const Seam& TheSeam() {
       moviePlayHints,
       movieBytesInRam,
       liveUserDataLists,
+      liveCallBacks,
+      callBackStates,
+      liveSoundChannels,
+      channelCommands,
+      channelPlayed,
+      writeSoundCapture,
   };
   return seam;
 }

@@ -33,5 +33,11 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
 std::size_t liveUserDataLists();
+std::size_t liveCallBacks();
+std::vector<CallBackState> callBackStates();
+std::size_t liveSoundChannels();
+std::vector<ChannelCommand> channelCommands(SndChannelPtr channel);
+std::vector<PlayedSound> channelPlayed(SndChannelPtr channel);
+bool writeSoundCapture(const std::vector<PlayedSound>& sounds, const std::string& path);
 
 }  // namespace qtseam

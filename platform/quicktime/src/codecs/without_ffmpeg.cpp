@@ -9,6 +9,7 @@
 #include "codecs/picture_codecs.h"
 #include "file_format/atoms.h"
 #include "library.h"
+#include "sound/channels.h"
 
 namespace qtimpl {
 
@@ -32,5 +33,8 @@ Image FitWithin(const Image& image, int largest) {
   Check(image.width <= largest && image.height <= largest, noCodecErr);
   return image;
 }
+
+// No muxer to write a capture with.
+bool WriteWaveFile(const std::vector<PlayedSound>&, const std::string&) { return false; }
 
 }  // namespace qtimpl

@@ -71,20 +71,27 @@ Boolean GetMovieActive(Movie movie) { return MovieOf(movie).active ? 1 : 0; }
 void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = active != 0; }
 
 // Idle time for one movie, or for every active movie when none is named: a playing movie
-// moves on to the time its clock says, and stops at the end of its active segment.
+// moves on to the time its clock says, and stops at the end of its active segment; then the
+// callbacks its rate made due are called. A callback may dispose of movies: each is looked
+// up again before it is served.
 void MoviesTask(Movie movie, long) {
   const DWORD now = TicksNow();
-  const auto serve = [now](MovieRecord& record) {
+  const auto serve = [now](Movie each) {
+    MovieRecord& record = MovieOf(each);
     TimeAt(record, now);
     ++record.tasks;
+    CallDueCallBacks(each);
   };
   if (movie != nullptr) {
-    serve(MovieOf(movie));
+    serve(movie);
     return;
   }
   for (Movie each : AllMovies()) {
-    MovieRecord& record = MovieOf(each);
-    if (record.active) serve(record);
+    try {
+      if (MovieOf(each).active) serve(each);
+    } catch (const Failure&) {
+      // disposed of by an earlier movie's callback
+    }
   }
 }
 

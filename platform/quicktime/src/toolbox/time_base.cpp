@@ -42,6 +42,7 @@ TimeValue TimeAt(MovieRecord& movie, DWORD now) {
   if (forward ? time < bounds.end : time > bounds.start) {
     movie.currentTime = Clamp32(time);
   } else {
+    NoteRateChange(movie, playback.rate, 0);
     playback.rate = 0;
     AnchorAt(movie, Clamp32(forward ? bounds.end : bounds.start), now);
   }
