@@ -2,9 +2,6 @@
 // plays blocks of samples from memoryblocks, with its volume, pausing and queue.
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <vector>
 
 #include <rb/four_char_codes.h>
 
@@ -23,16 +20,33 @@ SndChannelPtr NeededChannel(SoundOutputFields& fields) {
   return ChannelOf(fields);
 }
 
-// The sound headers of an object's queued buffers: the channel reads each one when its
-// sound comes to be played, so they are kept until the queue is dropped (Quiet, Flush) or
-// the object closes.
-using Headers = std::vector<std::unique_ptr<CmpSoundHeader>>;
-std::map<REALobject, Headers>& QueuedHeaders() {
-  static std::map<REALobject, Headers> headers;
-  return headers;
-}
+// The sound headers of the objects' queued buffers, in QuickTime's memory, newest first:
+// the channel reads each one when its sound comes to be played, so they are kept until the
+// queue is dropped (Flush) or the object closes. A channel's queue holds 128 commands and
+// plays one buffer besides: of more headers of one object than that, the oldest have been
+// read, and go.
+constexpr int kHeadersInUse = 128 + 1;
 
-void DropHeaders(REALobject object) { QueuedHeaders().erase(object); }
+struct QueuedHeader {
+  REALobject owner;
+  QueuedHeader* next;
+  CmpSoundHeader header;
+};
+QueuedHeader* gQueuedHeaders = nullptr;
+
+// Those of the owner's headers after the first `keep` of them go.
+void DropHeaders(REALobject owner, int keep = 0) {
+  QueuedHeader** link = &gQueuedHeaders;
+  while (*link != nullptr) {
+    QueuedHeader* queued = *link;
+    if (queued->owner == owner && keep-- <= 0) {
+      *link = queued->next;
+      DisposePtr(reinterpret_cast<Ptr>(queued));
+    } else {
+      link = &queued->next;
+    }
+  }
+}
 
 struct PlayRate {
   int32_t atLeast;
@@ -155,46 +169,63 @@ void SoundWait(REALobject object, double seconds) {
 void SoundPause(REALobject object) { SendImmediate(object, pauseCmd); }
 void SoundResume(REALobject object) { SendImmediate(object, resumeCmd); }
 
-// The queue is dropped, and with it the headers of its buffers.
-void SoundQuiet(REALobject object) {
-  SendImmediate(object, quietCmd);
-  if (FieldsOf(object).lastError == noErr) DropHeaders(object);
-}
+// The sound that plays stops; what is queued plays on.
+void SoundQuiet(REALobject object) { SendImmediate(object, quietCmd); }
 
+// The queue is dropped, and with it the headers of its buffers.
 void SoundFlush(REALobject object) {
   SendImmediate(object, flushCmd);
   if (FieldsOf(object).lastError == noErr) DropHeaders(object);
 }
 
-// No frames can be counted without channels, nor from a negative size: such a buffer is
-// not queued. A size past the memoryblock's end is cut at its end.
-void SoundPlay(REALobject object, REALmemoryBlock buffer, int32_t size) {
+namespace {
+
+// No frames can be counted without channels, nor from a negative size, and none played
+// without the memoryblock's data: such a buffer is not queued. A size past the
+// memoryblock's end is cut at its end.
+void QueueBuffer(REALobject object, REALmemoryBlock buffer, int32_t size) {
   SoundOutputFields& fields = FieldsOf(object);
   const SndChannelPtr channel = NeededChannel(fields);
   if (channel == nullptr || buffer == nullptr || fields.channelCount <= 0 || size < 0) return;
+  void* const samples = memoryBlockGetPtr(buffer);
+  if (samples == nullptr) return;
   const int32_t blockSize = memoryBlockGetSize(buffer);
   if (blockSize >= 0 && size > blockSize) size = blockSize;
   const OSType format = OSTypeFromString(fields.format);
   const unsigned bits = BitsPerSample(format);
   const PlayRate& rate = PlayRateOf(fields.sampleRate);
 
-  auto header = std::make_unique<CmpSoundHeader>();
-  std::memset(header.get(), 0, sizeof *header);
-  header->samplePtr = static_cast<Ptr>(memoryBlockGetPtr(buffer));
-  header->numChannels = static_cast<unsigned long>(fields.channelCount);
-  header->sampleRate = rate.fixed;
-  header->encode = cmpSH;
-  header->baseFrequency = 127;
-  header->numFrames = static_cast<unsigned long>(size) / (bits / 8) / static_cast<unsigned long>(fields.channelCount);
-  header->AIFFSampleRate = Extended80(rate.value);
-  header->format = format;
-  header->compressionID = fixedCompression;
-  header->packetSize = 0;
-  header->sampleSize = static_cast<unsigned short>(bits);
+  auto* queued = reinterpret_cast<QueuedHeader*>(NewPtrClear(sizeof(QueuedHeader)));
+  if (queued == nullptr) {
+    const OSErr error = MemError();
+    fields.lastError = error != noErr ? error : static_cast<OSErr>(memFullErr);
+    return;
+  }
+  CmpSoundHeader& header = queued->header;
+  header.samplePtr = static_cast<Ptr>(samples);
+  header.numChannels = static_cast<unsigned long>(fields.channelCount);
+  header.sampleRate = rate.fixed;
+  header.encode = cmpSH;
+  header.baseFrequency = 127;
+  header.numFrames = static_cast<unsigned long>(size) / (bits / 8) / static_cast<unsigned long>(fields.channelCount);
+  header.AIFFSampleRate = Extended80(rate.value);
+  header.format = format;
+  header.compressionID = fixedCompression;
+  header.packetSize = 0;
+  header.sampleSize = static_cast<unsigned short>(bits);
 
-  Headers& headers = QueuedHeaders()[object];
-  headers.push_back(std::move(header));
-  const SndCommand command{bufferCmd, 0, reinterpret_cast<long>(headers.back().get())};
+  const SndCommand command{bufferCmd, 0, reinterpret_cast<long>(&header)};
   fields.lastError = SndDoCommand(channel, &command, false);
-  if (fields.lastError != noErr) headers.pop_back();
+  if (fields.lastError != noErr) {
+    DisposePtr(reinterpret_cast<Ptr>(queued));
+    return;
+  }
+  queued->owner = object;
+  queued->next = gQueuedHeaders;
+  gQueuedHeaders = queued;
+  DropHeaders(object, kHeadersInUse);
 }
+
+}  // namespace
+
+void SoundPlay(REALobject object, REALmemoryBlock buffer, int32_t size) { QueueBuffer(object, buffer, size); }
