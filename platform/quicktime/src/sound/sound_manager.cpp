@@ -4,6 +4,7 @@
 // half-milliseconds, a paused channel's time stands still. Immediate commands act at once.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -28,6 +29,7 @@ struct Playing {
 };
 
 struct Channel {
+  unsigned number = 0;       // channels made before it in the process, plus one
   long init = 0;
   long volume = kFullVolume;
   bool paused = false;
@@ -201,6 +203,16 @@ void Advance(Channel& channel) {
   if (!channel.paused) channel.time = std::max(channel.time, target);
 }
 
+// What the channel played, as "channel N.wav" in the folder QUICKTIME_SOUND_CAPTURE names
+// (when it is set), N counting the channels made in the process from 1.
+void CaptureIfAsked(Channel& channel) {
+  const char* folder = std::getenv("QUICKTIME_SOUND_CAPTURE");
+  if (folder == nullptr || *folder == '\0') return;
+  EndPlaying(channel);
+  if (channel.played.empty()) return;
+  WriteWaveFile(channel.played, std::string(folder) + "/channel " + std::to_string(channel.number) + ".wav");
+}
+
 void Quiet(Channel& channel) {
   if (channel.playing) PlayUntil(channel, channel.time);
   EndPlaying(channel);
@@ -221,6 +233,8 @@ OSErr SndNewChannel(SndChannelPtr* channel, short synth, long init, SndCallBackU
   Check(*channel == nullptr, badChannel);
   Check(synth == sampledSynth, resProblem);
   auto made = std::make_unique<Channel>();
+  static unsigned madeSoFar = 0;
+  made->number = ++madeSoFar;
   made->init = init;
   made->seen = GetTickCount();
   *channel = channels().add<SndChannelPtr>(std::move(made));
@@ -240,6 +254,7 @@ OSErr SndDisposeChannel(SndChannelPtr channel, Boolean quietNow) {
       if (found.paused) break;
     }
   }
+  CaptureIfAsked(found);
   channels().remove(channel);
   return noErr;
 }
