@@ -180,8 +180,9 @@ void Perform(Channel& channel, const SndCommand& command) {
 // the sound and the wait before it have ended.
 void Advance(Channel& channel) {
   const DWORD now = GetTickCount();
-  const double target = channel.time + (channel.paused ? 0.0 : static_cast<DWORD>(now - channel.seen));
+  const double target = channel.time + static_cast<DWORD>(now - channel.seen);
   channel.seen = now;
+  if (channel.paused) return;
   for (;;) {
     double free = std::max(channel.waitUntil, channel.time);
     if (channel.playing) {

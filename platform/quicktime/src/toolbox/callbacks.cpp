@@ -32,9 +32,12 @@ CallBackRecord& CallBackOf(QTCallBack callBack) {
   return *record;
 }
 
-// With no comparison bits, any change of the rate.
+// With no comparison bits, any change of the rate; with all three, a rate unequal to the one
+// given.
 bool Meets(long flags, Fixed rate, Fixed wanted) {
-  if ((flags & triggerRateNotEqual) == 0) return true;
+  const long comparison = flags & triggerRateNotEqual;
+  if (comparison == 0) return true;
+  if (comparison == triggerRateNotEqual) return rate != wanted;
   return ((flags & triggerRateLT) != 0 && rate < wanted) || ((flags & triggerRateGT) != 0 && rate > wanted) ||
          ((flags & triggerRateEqual) != 0 && rate == wanted);
 }
