@@ -21,12 +21,17 @@ bool IsDialog(HWND window) {
   return GetClassNameA(window, name, sizeof name) > 0 && std::strcmp(name, kDialogClass) == 0;
 }
 
-// The press arrives once the box's own message loop runs, which closes the box with it:
-// a click of the chosen button when the box has it, else Enter, which presses its default
-// button.
+// The press arrives once the box's own message loop runs, which closes the box with it: a
+// click of the chosen button when the box has it, else of its default button (which the box
+// names, so the press does not depend on where the keyboard focus is yet), else Enter.
 void Press(HWND box) {
-  if (HWND chosen = gAnswer != 0 ? GetDlgItem(box, gAnswer) : nullptr) {
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(gAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(chosen));
+  int button = gAnswer != 0 && GetDlgItem(box, gAnswer) != nullptr ? gAnswer : 0;
+  if (button == 0) {
+    const LRESULT defaultId = SendMessageA(box, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) == DC_HASDEFID) button = LOWORD(defaultId);
+  }
+  if (HWND pressed = button != 0 ? GetDlgItem(box, button) : nullptr) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
   } else {
     PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   }

@@ -1,7 +1,6 @@
 // A movie's times: its time scale, duration, current and poster times, its load state,
 // the next frame of its video, and loading stretches of it into memory.
-#include <qt/helpers.h>
-
+#include "movie_values.h"
 #include "qt_movie_functions.h"
 
 namespace {
@@ -25,15 +24,8 @@ RBBoolean NextVideoTime(REALmovie object, int32_t* time, int32_t* duration, Fixe
 
 }  // namespace
 
-int32_t LoadState(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMovieLoadState(movie) : -1;
-}
-
-int32_t TimeScaleOf(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMovieTimeScale(movie) : 0;
-}
+int32_t LoadState(REALmovie movie) { return MovieValue<GetMovieLoadState, -1>(movie); }
+int32_t TimeScaleOf(REALmovie movie) { return MovieValue<GetMovieTimeScale, 0>(movie); }
 
 double DurationSeconds(REALmovie object) {
   const Movie movie = QuickTimeMovieOf(object);
@@ -52,18 +44,10 @@ int32_t CurrentTime(REALmovie object) {
   return movie != nullptr ? GetMovieTime(movie, nullptr) : -1;
 }
 
-void SetCurrentTime(REALmovie object, int32_t time) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMovieTimeValue(movie, time);
-}
+void SetCurrentTime(REALmovie movie, int32_t time) { SetMovieValue<SetMovieTimeValue>(movie, time); }
 
-int32_t PosterTime(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMoviePosterTime(movie) : -1;
-}
-
-void SetPosterTime(REALmovie object, int32_t time) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMoviePosterTime(movie, time);
-}
+int32_t PosterTime(REALmovie movie) { return MovieValue<GetMoviePosterTime, -1>(movie); }
+void SetPosterTime(REALmovie movie, int32_t time) { SetMovieValue<SetMoviePosterTime>(movie, time); }
 
 // True whatever QuickTime found: a time of -1 says there is no next frame.
 RBBoolean NextInterestingVideoTime(REALmovie movie, int32_t* time, int32_t* duration) {

@@ -1,7 +1,6 @@
 // Playing a movie: its active segment, rates, volumes, play hints, activity, starting,
 // stopping and going to either end.
-#include <qt/helpers.h>
-
+#include "movie_values.h"
 #include "qt_movie_functions.h"
 
 namespace {
@@ -10,11 +9,6 @@ namespace {
 template <long Hint>
 void SetHint(REALmovie object, RBBoolean on) {
   if (const Movie movie = QuickTimeMovieOf(object)) SetMoviePlayHints(movie, on ? Hint : 0, Hint);
-}
-
-template <const auto& Operation>
-void OnMovie(REALmovie object) {
-  if (const Movie movie = QuickTimeMovieOf(object)) Operation(movie);
 }
 
 }  // namespace
@@ -55,41 +49,17 @@ void GetActiveSegmentSeconds(REALmovie object, double* start, double* duration) 
   *duration = SecondsOf(segmentDuration, scale);
 }
 
-int32_t Rate(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMovieRate(movie) : -1;
-}
-
-void SetRate(REALmovie object, int32_t rate) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMovieRate(movie, rate);
-}
-
-int32_t PreferredRate(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMoviePreferredRate(movie) : -1;
-}
-
-void SetPreferredRate(REALmovie object, int32_t rate) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMoviePreferredRate(movie, rate);
-}
+int32_t Rate(REALmovie movie) { return MovieValue<GetMovieRate, -1>(movie); }
+void SetRate(REALmovie movie, int32_t rate) { SetMovieValue<SetMovieRate>(movie, rate); }
+int32_t PreferredRate(REALmovie movie) { return MovieValue<GetMoviePreferredRate, -1>(movie); }
+void SetPreferredRate(REALmovie movie, int32_t rate) { SetMovieValue<SetMoviePreferredRate>(movie, rate); }
 
 // Volumes are 16 bits: read sign-extended, set from the low 16 bits.
-int32_t Volume(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMovieVolume(movie) : 0;
-}
-
-void SetVolume(REALmovie object, int32_t volume) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMovieVolume(movie, static_cast<short>(volume));
-}
-
-int32_t PreferredVolume(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr ? GetMoviePreferredVolume(movie) : 0;
-}
-
-void SetPreferredVolume(REALmovie object, int32_t volume) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMoviePreferredVolume(movie, static_cast<short>(volume));
+int32_t Volume(REALmovie movie) { return MovieValue<GetMovieVolume, 0>(movie); }
+void SetVolume(REALmovie movie, int32_t volume) { SetMovieValue<SetMovieVolume>(movie, static_cast<short>(volume)); }
+int32_t PreferredVolume(REALmovie movie) { return MovieValue<GetMoviePreferredVolume, 0>(movie); }
+void SetPreferredVolume(REALmovie movie, int32_t volume) {
+  SetMovieValue<SetMoviePreferredVolume>(movie, static_cast<short>(volume));
 }
 
 void SetHighQuality(REALmovie movie, RBBoolean on) { SetHint<hintsHighQuality>(movie, on); }
@@ -99,21 +69,12 @@ void SetAllowBlacklining(REALmovie movie, RBBoolean on) { SetHint<hintsAllowBlac
 void SetAllowInterlace(REALmovie movie, RBBoolean on) { SetHint<hintsAllowInterlace>(movie, on); }
 void SetPlayingEveryFrame(REALmovie movie, RBBoolean on) { SetHint<hintsPlayingEveryFrame>(movie, on); }
 
-RBBoolean Active(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr && GetMovieActive(movie) != 0;
-}
-
-void SetActive(REALmovie object, RBBoolean active) {
-  if (const Movie movie = QuickTimeMovieOf(object)) SetMovieActive(movie, active != 0);
-}
+RBBoolean Active(REALmovie movie) { return MovieValue<GetMovieActive, RBBoolean{false}>(movie); }
+void SetActive(REALmovie movie, RBBoolean active) { SetMovieValue<SetMovieActive>(movie, active != 0); }
 
 void Play(REALmovie movie) { OnMovie<StartMovie>(movie); }
 void Stop(REALmovie movie) { OnMovie<StopMovie>(movie); }
 void GoToBeginning(REALmovie movie) { OnMovie<GoToBeginningOfMovie>(movie); }
 void GoToEnd(REALmovie movie) { OnMovie<GoToEndOfMovie>(movie); }
 
-RBBoolean IsDone(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr && IsMovieDone(movie) != 0;
-}
+RBBoolean IsDone(REALmovie movie) { return MovieValue<IsMovieDone, RBBoolean{false}>(movie); }

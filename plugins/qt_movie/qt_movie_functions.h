@@ -68,3 +68,24 @@ void ClearChanged(REALmovie movie);
 
 // Tracks.
 int32_t TrackCount(REALmovie movie);
+
+// Drawing and the movie box.
+int32_t Update(REALmovie movie);
+int32_t DrawIntoWorld(REALmovie movie, int32_t world);
+int32_t DrawIntoWorldRect(REALmovie movie, int32_t world, int32_t left, int32_t top, int32_t width, int32_t height);
+int32_t ShowInWorld(REALmovie movie, int32_t world);
+int32_t ShowInWorldRect(REALmovie movie, int32_t world, int32_t left, int32_t top, int32_t width, int32_t height);
+int32_t BoxWidth(REALmovie movie);
+void SetBoxWidth(REALmovie movie, int32_t width);
+int32_t BoxHeight(REALmovie movie);
+void SetBoxHeight(REALmovie movie, int32_t height);
+
+// Pictures.
+REALpicture PosterPicture(REALmovie movie);
+REALpicture PictureAtSeconds(REALmovie movie, double position);
+REALpicture PictureAtFrames(REALmovie movie, double position);
+
+// Saving and flattening.
+int32_t Save(REALmovie movie, REALfolderItem file, RBBoolean flatten, RBBoolean activeTracksOnly);
+int32_t Flatten(REALmovie movie, REALfolderItem file, REALstring creatorCode, RBBoolean replace,
+                REALstring resourceName);

@@ -10,9 +10,8 @@ namespace {
 
 REALmethodDefinition gMovieMethods[] = {
     Method(LoadState, "LoadStateKZV as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie>, "UpdateKZV as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, REALfolderItem, RBBoolean, RBBoolean>,
-           "SaveKZV(file as folderitem, Flatten as boolean, FlattenActiveTracksOnly as boolean) as integer"),
+    Method(Update, "UpdateKZV as integer"),
+    Method(Save, "SaveKZV(file as folderitem, Flatten as boolean, FlattenActiveTracksOnly as boolean) as integer"),
     // Chapter tracks and tracks come with the track classes; until then, none.
     Method(Fixed<REALobject, REALmovie>, "ChapterTrackKZV as QTChapterTrackKZV"),
     Method(Fixed<RBBoolean, REALmovie>, "HasQTChapterTrackKZV as Boolean"),
@@ -24,7 +23,7 @@ REALmethodDefinition gMovieMethods[] = {
     Method(TrackCount, "TrackCountKZV as integer"),
     Method(Fixed<REALobject, REALmovie, int32_t>, "GetTrackIndexKZV(index as integer) as QTTrackKZV"),
     Method(Fixed<REALobject, REALmovie, int32_t>, "GetTrackIDKZV(id as integer) as QTTrackKZV"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, REALfolderItem, REALstring, RBBoolean, REALstring>,
+    Method(Flatten,
            "FlattenMovieKZV(file as folderitem, creatorcode as string, ReplaceFile as boolean, ResourceName as string) "
            "as integer"),
     GetSetMethod(CurrentTime, SetCurrentTime, "TimeKZV as integer"),
@@ -48,16 +47,16 @@ REALmethodDefinition gMovieMethods[] = {
     Method(FixedAnswer<int32_t, -1, REALmovie, REALgraphics, int32_t, int32_t, int32_t, int32_t>,
            "DrawMovieIntoRectKZV(g as graphics, left as integer, top as integer, width as integer, height as integer) "
            "as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, int32_t>, "DrawMovieGWorldKZV(GWorldHandle as integer) as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, int32_t, int32_t, int32_t, int32_t, int32_t>,
+    Method(DrawIntoWorld, "DrawMovieGWorldKZV(GWorldHandle as integer) as integer"),
+    Method(DrawIntoWorldRect,
            "DrawMovieGWorldIntoRectKZV(GWorldHandle as integer, left as integer, top as integer, width as integer, "
            "height as integer) as integer"),
     Method(DurationSeconds, "DurationKZV as double"),
-    Method(Fixed<REALpicture, REALmovie>, "PosterPictureKZV as picture"),
-    Method(Fixed<REALpicture, REALmovie, double>, "MoviePictureKZV(position as double) as picture"),
+    Method(PosterPicture, "PosterPictureKZV as picture"),
+    Method(PictureAtSeconds, "MoviePictureKZV(position as double) as picture"),
     Method(DurationFrames, "DurationFramesKZV as double"),
     Method(TimeScaleOf, "TimeScaleKZV as integer"),
-    Method(Fixed<REALpicture, REALmovie, double>, "MoviePictureFramesKZV(frameposition as double) as picture"),
+    Method(PictureAtFrames, "MoviePictureFramesKZV(frameposition as double) as picture"),
     Method(LoadIntoRamFrames,
            "LoadIntoRamFramesKZV(FrameStart as double, FrameDuration as double, flags as integer) as integer"),
     Method(LoadIntoRamSeconds, "LoadIntoRamKZV(Start as double, Duration as double, flags as integer) as integer"),
@@ -73,8 +72,8 @@ REALmethodDefinition gMovieMethods[] = {
     Method(FixedAnswer<int32_t, -1, REALmovie, REALgraphics, int32_t, int32_t, int32_t, int32_t>,
            "ShowMovieIntoRectKZV(g as graphics, left as integer, top as integer, width as integer, height as integer) "
            "as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, int32_t>, "ShowMovieGWorldKZV(GWorldHandle as integer) as integer"),
-    Method(FixedAnswer<int32_t, -1, REALmovie, int32_t, int32_t, int32_t, int32_t, int32_t>,
+    Method(ShowInWorld, "ShowMovieGWorldKZV(GWorldHandle as integer) as integer"),
+    Method(ShowInWorldRect,
            "ShowMovieGWorldIntoRectKZV(GWorldHandle as integer, left as integer, top as integer, width as integer, "
            "height as integer) as integer"),
     Method(HasChanged, "HasMovieChangedKZV as boolean"),
@@ -83,8 +82,8 @@ REALmethodDefinition gMovieMethods[] = {
     GetSetMethod(SelectionStartSeconds, SetSelectionStartSeconds, "SelectionStartKZV as double"),
     GetSetMethod(SelectionLengthFrames, SetSelectionLengthFrames, "SelectionLengthFramesKZV as integer"),
     GetSetMethod(SelectionStartFrames, SetSelectionStartFrames, "SelectionStartFramesKZV as integer"),
-    GetSetMethod(Fixed<int32_t, REALmovie>, Fixed<void, REALmovie, int32_t>, "MovieWidthKZV as integer"),
-    GetSetMethod(Fixed<int32_t, REALmovie>, Fixed<void, REALmovie, int32_t>, "MovieHeightKZV as integer"),
+    GetSetMethod(BoxWidth, SetBoxWidth, "MovieWidthKZV as integer"),
+    GetSetMethod(BoxHeight, SetBoxHeight, "MovieHeightKZV as integer"),
     // Time codes and metadata come with their classes; until then, none.
     Method(Fixed<void, REALmovie>, "DeleteTimeCodeTracksKZV"),
     Method(Fixed<RBBoolean, REALmovie>, "HasTimeCodeTrackKZV as boolean"),

@@ -1,7 +1,6 @@
 // A movie's selection, in seconds or in its time scale's units, the edits made with it,
 // and the changed mark.
-#include <qt/helpers.h>
-
+#include "movie_values.h"
 #include "qt_movie_functions.h"
 
 namespace {
@@ -81,11 +80,5 @@ int32_t AddSelectionOf(REALmovie object, REALmovie sourceObject) {
   return GetMoviesError();
 }
 
-RBBoolean HasChanged(REALmovie object) {
-  const Movie movie = QuickTimeMovieOf(object);
-  return movie != nullptr && HasMovieChanged(movie) != 0;
-}
-
-void ClearChanged(REALmovie object) {
-  if (const Movie movie = QuickTimeMovieOf(object)) ClearMovieChanged(movie);
-}
+RBBoolean HasChanged(REALmovie movie) { return MovieValue<HasMovieChanged, RBBoolean{false}>(movie); }
+void ClearChanged(REALmovie movie) { OnMovie<ClearMovieChanged>(movie); }

@@ -23,6 +23,16 @@ REALmovie MovieObject(Movie movie, const char* className, bool ownedHere) {
   return nullptr;
 }
 
+// What QuickTime answers for the folder item's path; paramErr for no item or no path.
+OSErr FileSpecOf(REALfolderItem item, FSSpec* spec) {
+  if (item == nullptr) return paramErr;
+  REALstring path = FolderItemPath(item);
+  if (path == nullptr) return paramErr;
+  const OSErr result = NativePathNameToFSSpec(const_cast<char*>(StringChars(path)), spec, 0);
+  REALUnlockString(path);
+  return result;
+}
+
 }  // namespace
 
 Movie QuickTimeMovieOf(REALmovie movie) {
@@ -44,13 +54,11 @@ REALmovie NewEditableMovieObject(Movie movie) { return MovieObject(movie, "Edita
 REALmovie AdoptMovie(Movie movie) { return MovieObject(movie, "Movie", true); }
 REALmovie AdoptEditableMovie(Movie movie) { return MovieObject(movie, "EditableMovie", true); }
 
-bool FileSpecFromFolderItem(REALfolderItem item, FSSpec* spec) {
-  if (item == nullptr) return false;
-  REALstring path = FolderItemPath(item);
-  if (path == nullptr) return false;
-  const OSErr result = NativePathNameToFSSpec(const_cast<char*>(StringChars(path)), spec, 0);
-  REALUnlockString(path);
-  return result == noErr;
+bool FileSpecFromFolderItem(REALfolderItem item, FSSpec* spec) { return FileSpecOf(item, spec) == noErr; }
+
+bool FileSpecForWriting(REALfolderItem item, FSSpec* spec) {
+  const OSErr result = FileSpecOf(item, spec);
+  return result == noErr || result == fnfErr;
 }
 
 // The host takes the bitmap over from the call on, made into a picture or not; a host

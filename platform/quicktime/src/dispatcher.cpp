@@ -68,14 +68,19 @@ long Run(qtimpl::Operation point, const char* name, Result (*operation)(Args...)
       Record(Selector, failure);
       return AnswersCode ? failure : 0;
     }
+    // Recorded again once it has run: what QuickTime calls back (a progress procedure)
+    // may call other operations meanwhile.
     if (!query) Record(Selector, noErr);
     if constexpr (std::is_void_v<Result>) {
       std::apply(operation, values);
+      if (!query) Record(Selector, noErr);
       return 0;
     } else {
       const Result result = std::apply(operation, values);
       if constexpr (AnswersCode) {
         if (!query) Record(Selector, static_cast<long>(result));
+      } else {
+        if (!query) Record(Selector, noErr);
       }
       return ToWord(result);
     }

@@ -3,9 +3,17 @@
 // locked block is never moved, so growing it past its room fails instead. Handles and
 // pointers are checked against the live ones, so a stale or foreign one is an error, not
 // a crash.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include "seam_parts.h"
 
@@ -34,9 +42,22 @@ struct PointerBlock {
   uint32_t pad[3];  // keeps the bytes 16-byte aligned
 };
 
+// Large blocks of disposed handles, kept for new handles of nearly their size, as a heap
+// zone reuses its free space: a picture made and disposed of for every frame of a movie
+// then costs the system no new pages each time. What is kept stays unreadable to the
+// address sanitizer until it is handed out again.
+constexpr size_t kSmallestKeptBlock = 256 << 10;
+constexpr size_t kKeptBlocks = 4;
+
+struct KeptBlock {
+  char* bytes = nullptr;
+  size_t room = 0;
+};
+
 struct Memory {
   std::unordered_set<HandleBlock*> handles;
   std::unordered_set<char*> pointers;
+  std::array<KeptBlock, kKeptBlocks> kept;
 };
 
 Memory& memory() { return qtimpl::processWide<Memory>(); }
@@ -57,15 +78,44 @@ char* Allocate(Size size, bool clear) {
   return static_cast<char*>(bytes);
 }
 
+// A kept block of at least `size` bytes and less than twice that, taken out; else none.
+KeptBlock TakeKeptBlock(Size size, bool clear) {
+  const auto wanted = static_cast<size_t>(size);
+  if (wanted < kSmallestKeptBlock) return {};
+  for (KeptBlock& kept : memory().kept) {
+    if (kept.bytes == nullptr || kept.room < wanted || kept.room / 2 >= wanted) continue;
+    const KeptBlock taken = kept;
+    kept = {};
+    ASAN_UNPOISON_MEMORY_REGION(taken.bytes, taken.room);
+    if (clear) std::memset(taken.bytes, 0, wanted);
+    return taken;
+  }
+  return {};
+}
+
+// The block of a disposed handle, kept where there is room for it, else freed.
+void ReleaseBlock(char* bytes, size_t room) {
+  if (room >= kSmallestKeptBlock) {
+    for (KeptBlock& kept : memory().kept) {
+      if (kept.bytes != nullptr) continue;
+      kept = {bytes, room};
+      ASAN_POISON_MEMORY_REGION(bytes, room);
+      return;
+    }
+  }
+  std::free(bytes);
+}
+
 Handle MakeHandle(Size size, bool clear) {
   auto block = std::make_unique<HandleBlock>();
-  block->master = Allocate(size, clear);
+  const KeptBlock kept = TakeKeptBlock(size, clear);
+  block->master = kept.bytes != nullptr ? kept.bytes : Allocate(size, clear);
   block->size = size;
-  block->room = size > 0 ? size : 1;
+  block->room = kept.bytes != nullptr ? static_cast<Size>(kept.room) : size > 0 ? size : 1;
   try {
     memory().handles.insert(block.get());
   } catch (...) {
-    std::free(block->master);
+    ReleaseBlock(block->master, static_cast<size_t>(block->room));
     throw;
   }
   return reinterpret_cast<Handle>(block.release());
@@ -153,7 +203,7 @@ void DisposeHandle(Handle handle) {
   if (handle == nullptr) return;
   HandleBlock* block = BlockOf(handle);
   memory().handles.erase(block);
-  std::free(block->master);
+  ReleaseBlock(block->master, static_cast<size_t>(block->room));
   delete block;
 }
 

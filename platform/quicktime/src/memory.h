@@ -39,6 +39,10 @@ class OwnedHandle {
   OwnedHandle(const OwnedHandle&) = delete;
   OwnedHandle& operator=(const OwnedHandle&) = delete;
   Handle get() const { return handle_; }
+  void reset(Handle handle) {
+    if (handle_ != nullptr) DisposeHandle(handle_);
+    handle_ = handle;
+  }
   Handle release() {
     Handle handle = handle_;
     handle_ = nullptr;

@@ -36,6 +36,10 @@ const Seam& TheSeam() {
       channelCommands,
       channelPlayed,
       writeSoundCapture,
+      liveGraphicsWorlds,
+      lastMovieFileCreator,
+      lastMovieFileResourceName,
+      movieProgressProcedure,
   };
   return seam;
 }

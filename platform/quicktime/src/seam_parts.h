@@ -39,5 +39,9 @@ std::size_t liveSoundChannels();
 std::vector<ChannelCommand> channelCommands(SndChannelPtr channel);
 std::vector<PlayedSound> channelPlayed(SndChannelPtr channel);
 bool writeSoundCapture(const std::vector<PlayedSound>& sounds, const std::string& path);
+std::size_t liveGraphicsWorlds();
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qtseam

@@ -133,6 +133,10 @@ std::vector<PlayedSound> channelPlayed(SndChannelPtr channel) {
 bool writeSoundCapture(SndChannelPtr channel, const std::string& path) {
   return seam().writeSoundCapture(seam().channelPlayed(channel), path);
 }
+size_t liveGraphicsWorlds() { return seam().liveGraphicsWorlds(); }
+OSType lastMovieFileCreator() { return seam().lastMovieFileCreator(); }
+std::string lastMovieFileResourceName() { return seam().lastMovieFileResourceName(); }
+intptr_t movieProgressProcedure(Movie movie) { return seam().movieProgressProcedure(movie); }
 
 Movie makeMovie(const MovieSpec& spec) { return seam().makeMovie(ofSpec(spec)); }
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {

@@ -161,4 +161,43 @@ TEST_F(CodecsTest, ThumbnailsScaledOrNoCodec) {
   }
 }
 
+// Raw frames of 16 × 8 24-bit pixels, each frame's bytes its number: decoded and drawn,
+// or no codec for them.
+TEST_F(CodecsTest, VideoFramesDrawnOrNoCodec) {
+  qttest::MovieSpec spec;
+  qttest::TrackSpec video;
+  video.width = 16;
+  video.height = 8;
+  video.sampleSize = 16 * 8 * 3;
+  spec.tracks = {video};
+  Movie movie = qttest::makeMovie(spec);
+  ASSERT_NE(movie, nullptr);
+  PicHandle picture = GetMoviePict(movie, 0);
+  EXPECT_EQ(GetMoviesError(), kWithFfmpeg ? noErr : noCodecErr);
+  ASSERT_EQ(picture != nullptr, kWithFfmpeg);
+  if (picture != nullptr) {
+    EXPECT_EQ((**picture).picFrame.right, 16);
+    HANDLE bitmap = GetDIBFromPICT(picture);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(static_cast<BITMAPINFOHEADER*>(GlobalLock(bitmap)) + 1);
+    EXPECT_EQ(pixels[0], 1) << "the first frame's";
+    GlobalUnlock(bitmap);
+    GlobalFree(bitmap);
+    KillPicture(picture);
+  }
+  // A world a row taller than the movie, its rows no longer than its pixels: the row
+  // below the movie stays as it was.
+  const Rect bounds{0, 0, 9, 16};
+  GWorldPtr world = nullptr;
+  ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+  PixMapHandle pixels = GetGWorldPixMap(world);
+  ASSERT_EQ(GetPixRowBytes(pixels), 16 * 4);
+  SetMovieGWorld(movie, world, nullptr);
+  EXPECT_EQ(UpdateMovie(movie), kWithFfmpeg ? noErr : noCodecErr);
+  const char* base = GetPixBaseAddr(pixels);
+  EXPECT_EQ(static_cast<uint8_t>(base[1]), kWithFfmpeg ? 1 : 0) << "the first pixel's red, drawn or not";
+  EXPECT_EQ(std::string(base + 8 * 16 * 4, 16 * 4), std::string(16 * 4, '\0')) << "nothing past the movie's last row";
+  DisposeGWorld(world);
+  DisposeMovie(movie);
+}
+
 }  // namespace

@@ -27,6 +27,26 @@ TEST_F(MemoryTest, HandlesGrowShrinkAndKeepTheirBytes) {
   EXPECT_EQ(MemError(), noErr);
 }
 
+// The block of a large handle disposed of serves a new one of nearly its size: cleared
+// when asked, growing and shrinking as any.
+TEST_F(MemoryTest, LargeBlocksServeAgain) {
+  constexpr Size kLarge = 1 << 20;
+  Handle first = NewHandle(kLarge);
+  std::memset(*first, 0xAB, kLarge);
+  DisposeHandle(first);
+  Handle cleared = NewHandleClear(kLarge - 100);
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(GetHandleSize(cleared), kLarge - 100);
+  EXPECT_EQ(BytesOf(cleared), std::string(kLarge - 100, '\0'));
+  std::memset(*cleared, 0xCD, kLarge - 100);
+  SetHandleSize(cleared, 2 * kLarge);
+  EXPECT_EQ(MemError(), noErr);
+  EXPECT_EQ(static_cast<unsigned char>((*cleared)[kLarge - 101]), 0xCD) << "growing keeps the bytes";
+  Handle small = NewHandleClear(kLarge / 4);
+  EXPECT_EQ(BytesOf(small), std::string(kLarge / 4, '\0'));
+  for (Handle handle : {cleared, small}) DisposeHandle(handle);
+}
+
 TEST_F(MemoryTest, LockedHandleDoesNotMove) {
   Handle handle = HandleOf("fixed");
   HLockHi(handle);

@@ -44,4 +44,5 @@ class QuickTimeTest : public ::testing::Test {
   size_t components_ = 0;
   size_t texts_ = 0;
   size_t userDataLists_ = 0;
+  size_t worlds_ = 0;
 };

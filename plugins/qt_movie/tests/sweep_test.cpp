@@ -13,11 +13,9 @@ namespace {
 using rbhost::testing::SweepAnswer;
 using rbhost::testing::SweepPoint;
 
-using Hit = std::function<bool()>;
-
 class QTMovieSweepTest : public QTMovieTest {
  protected:
-  using Operation = std::function<SweepAnswer(rbhost::Host&, const Hit&)>;
+  using Operation = std::function<SweepAnswer(rbhost::Host&, const SweepPoint&)>;
 
   // The harness's sweep, QuickTime's operations among its kinds. Every run starts from
   // QuickTime's defaults, on the virtual clock, with the plug-in that opens movies beside
@@ -34,10 +32,7 @@ class QTMovieSweepTest : public QTMovieTest {
       win32test::useVirtualClock(1000);
       LoadMovieOpener();
     };
-    const auto run = [&](rbhost::Host& host, const SweepPoint& point) {
-      return operation(host, [&point] { return point.hit(); });
-    };
-    const rbhost::testing::SweepCounts counts = Sweep(name, run, prepare);
+    const rbhost::testing::SweepCounts counts = Sweep(name, operation, prepare);
     EXPECT_GT(counts.of("QuickTime call"), 0u) << name << ": the sweep reached no QuickTime operation";
     ExpectQuickTimeAsAtStart();
   }
@@ -48,7 +43,7 @@ class QTMovieSweepTest : public QTMovieTest {
 // time scale of 0 into a segment in seconds), so only answers before it must be correct.
 class Calls {
  public:
-  Calls(rbhost::Host& host, const Hit& hit, SweepAnswer& parts) : host_(host), hit_(hit), parts_(parts) {}
+  Calls(rbhost::Host& host, const SweepPoint& point, SweepAnswer& parts) : host_(host), point_(point), parts_(parts) {}
 
   Value call(const Value& target, const char* method, std::vector<Value>& args) {
     return host_.call(target, method, args);
@@ -58,9 +53,18 @@ class Calls {
   }
   void set(const Value& target, const char* method, const Value& value) { host_.set(target, method, value); }
 
+  // The movie of the file at `path`, nil (noted as a part) when a failure stopped it.
+  Value openMovie(const std::string& path) {
+    const Value movie = call(Value(host_.folderItem(path)), "OpenAsMovieKZV");
+    if (!parts_.part("OpenAsMovieKZV", !movie.isNil())) {
+      EXPECT_TRUE(point_.hit()) << "no movie without a failure";
+    }
+    return movie;
+  }
+
   template <typename T>
   void expect(const std::string& what, const T& got, const T& correct) {
-    if (!hit_()) {
+    if (!point_.hit()) {
       EXPECT_EQ(got, correct) << what;
     }
     parts_.part(what, got, correct);
@@ -68,20 +72,17 @@ class Calls {
 
  private:
   rbhost::Host& host_;
-  const Hit& hit_;
+  const SweepPoint& point_;
   SweepAnswer& parts_;
 };
 
 TEST_F(QTMovieSweepTest, TimesSegmentsAndPlayingOnTheClock) {
   const std::string path = qtfixtures::Simple();  // one second at 1000 units a second, 10 frames
-  SweepAll("times and playing", [&](rbhost::Host& host, const Hit& hit) {
+  SweepAll("times and playing", [&](rbhost::Host& host, const SweepPoint& point) {
     SweepAnswer parts;
-    Calls calls(host, hit, parts);
-    const Value movie = calls.call(Value(host.folderItem(path)), "OpenAsMovieKZV");
-    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) {
-      EXPECT_TRUE(hit()) << "no movie without a failure";
-      return parts;
-    }
+    Calls calls(host, point, parts);
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
     calls.expect("TimeScaleKZV", calls.call(movie, "TimeScaleKZV").integer(), 1000);
     calls.expect("DurationKZV", calls.call(movie, "DurationKZV").number(), 1.0);
     calls.expect("TrackCountKZV", calls.call(movie, "TrackCountKZV").integer(), 2);
@@ -106,9 +107,9 @@ TEST_F(QTMovieSweepTest, TimesSegmentsAndPlayingOnTheClock) {
 
 // An edit is all or nothing: its result code says which.
 TEST_F(QTMovieSweepTest, EditsWithTheSelection) {
-  SweepAll("edits", [&](rbhost::Host& host, const Hit& hit) {
+  SweepAll("edits", [&](rbhost::Host& host, const SweepPoint& point) {
     SweepAnswer parts;
-    Calls calls(host, hit, parts);
+    Calls calls(host, point, parts);
     const auto open = [&](long frames) {
       const Movie made = qttest::makeMovie(VideoMovie(frames));
       std::vector<Value> args = {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))};
@@ -119,18 +120,18 @@ TEST_F(QTMovieSweepTest, EditsWithTheSelection) {
     const Value movie = open(30);
     const Value source = open(10);
     if (!parts.part("the movies", !movie.isNil() && !source.isNil())) {
-      EXPECT_TRUE(hit());
+      EXPECT_TRUE(point.hit());
       return parts;
     }
     calls.set(movie, "SelectionStartFramesKZV", 600);
     calls.set(movie, "SelectionLengthFramesKZV", 600);
     // Whether the edit did what its result code says, unless a failure before it set it up
     // otherwise or the failure came while the movie was read back.
-    const bool metBeforeDeleting = hit();
+    const bool metBeforeDeleting = point.hit();
     const int32_t deleted = calls.call(movie, "DeleteMovieSelectionKZV").integer();
-    const bool metBeforeReading = hit();
+    const bool metBeforeReading = point.hit();
     const double duration = calls.call(movie, "DurationFramesKZV").number();
-    if (!metBeforeDeleting && (metBeforeReading || !hit())) {
+    if (!metBeforeDeleting && (metBeforeReading || !point.hit())) {
       EXPECT_EQ(duration, deleted == noErr ? 1200.0 : 1800.0) << "result " << deleted;
     }
     calls.expect("DeleteMovieSelectionKZV", deleted, int32_t{noErr});
@@ -138,7 +139,7 @@ TEST_F(QTMovieSweepTest, EditsWithTheSelection) {
 
     calls.set(source, "SelectionLengthKZV", 1.0);
     calls.set(movie, "SelectionStartKZV", 2.0);
-    const bool metBeforeAdding = hit();
+    const bool metBeforeAdding = point.hit();
     const int32_t added = calls.call(movie, "AddMovieSelectionKZV", {source}).integer();
     const long tracks = qttest::movieTrackCount(QuickTimeMovieOf(movie));
     if (!metBeforeAdding) {
@@ -146,6 +147,48 @@ TEST_F(QTMovieSweepTest, EditsWithTheSelection) {
     }
     calls.expect("AddMovieSelectionKZV", added, int32_t{noErr});
     calls.expect("the tracks after adding", tracks, 2L);
+    return parts;
+  });
+}
+
+// A picture at a time, a draw into a graphics world, a reference movie saved and the movie
+// flattened: each gives its whole answer or its failure value, and a file that a call
+// reports written opens with the movie's two tracks.
+TEST_F(QTMovieSweepTest, PicturesSavingAndFlattening) {
+  const std::string path = qtfixtures::Simple();
+  const std::string saved = qtfixtures::Scratch("swept reference.mov");
+  const std::string flattened = qtfixtures::Scratch("swept flattened.mov");
+  SweepAll("pictures, saving and flattening", [&](rbhost::Host& host, const SweepPoint& point) {
+    SweepAnswer parts;
+    Calls calls(host, point, parts);
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
+    const Value picture = calls.call(movie, "MoviePictureKZV", {0.5});
+    calls.expect("the picture's width", picture.isNil() ? 0 : host.pictureWidth(picture.object()), 32);
+
+    const Rect bounds{0, 0, 24, 32};
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr) {
+      const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(world));
+      calls.expect("DrawMovieGWorldKZV", calls.call(movie, "DrawMovieGWorldKZV", {handle}).integer(), int32_t{noErr});
+      DisposeGWorld(world);
+    }
+
+    // Whether the file a call reports written is a movie of the two tracks.
+    const auto written = [&](const std::string& file, const char* what, int32_t result) {
+      calls.expect(what, result, int32_t{noErr});
+      if (result != noErr) return;
+      point.settle();  // a failure not met yet is no failure of what reads the file back
+      const Value reopened = host.call(Value(host.folderItem(file)), "OpenAsMovieKZV", {});
+      EXPECT_FALSE(reopened.isNil()) << what;
+      if (!reopened.isNil()) {
+        EXPECT_EQ(host.call(reopened, "TrackCountKZV", {}).integer(), 2) << what;
+      }
+    };
+    written(saved, "SaveKZV", calls.call(movie, "SaveKZV", {Value(host.folderItem(saved)), false, false}).integer());
+    written(
+        flattened, "FlattenMovieKZV",
+        calls.call(movie, "FlattenMovieKZV", {Value(host.folderItem(flattened)), Value(), true, Value()}).integer());
     return parts;
   });
 }

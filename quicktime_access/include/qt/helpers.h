@@ -32,6 +32,9 @@ REALmovie AdoptEditableMovie(Movie movie);
 // The folder item's file specification record; false for a nil item, an item without a
 // path, or a path QuickTime does not accept.
 bool FileSpecFromFolderItem(REALfolderItem item, FSSpec* spec);
+// The same for a file about to be written, which need not exist yet: QuickTime answers
+// fnfErr with a record that names it.
+bool FileSpecForWriting(REALfolderItem item, FSSpec* spec);
 
 // A host picture made from a QuickTime picture (the host takes the bitmap over), nil when
 // there is no picture or no bitmap could be made; the QuickTime picture is disposed of

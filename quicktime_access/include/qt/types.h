@@ -22,6 +22,8 @@ typedef uint8_t UInt8;
 typedef long Size;
 typedef long Fixed;
 typedef short ScriptCode;
+typedef short QDErr;
+typedef unsigned long GWorldFlags;
 typedef unsigned long ItemCount;
 typedef unsigned long ByteCount;
 
@@ -45,8 +47,10 @@ typedef struct OpaqueTimeBase* TimeBase;
 typedef struct OpaqueComponent* Component;
 typedef struct OpaqueComponentInstance* ComponentInstance;
 typedef struct OpaqueGrafPort* CGrafPtr;
+typedef CGrafPtr GrafPtr;
 typedef CGrafPtr GWorldPtr;
 typedef struct OpaqueGDevice** GDHandle;
+typedef struct OpaqueColorTable** CTabHandle;
 typedef const void* CFTypeRef;
 typedef const struct OpaqueCFString* CFStringRef;
 typedef const struct OpaqueCFAllocator* CFAllocatorRef;
@@ -108,6 +112,28 @@ struct Picture {
 };
 typedef Picture* PicPtr;
 typedef PicPtr* PicHandle;
+
+// A graphics world's pixels: where they are, how many bytes a row takes (the high bit marks
+// a pixel map), their bounds and their format.
+struct PixMap {
+  Ptr baseAddr;
+  short rowBytes;
+  Rect bounds;
+  short pmVersion;
+  short packType;
+  long packSize;
+  Fixed hRes;
+  Fixed vRes;
+  short pixelType;
+  short pixelSize;
+  short cmpCount;
+  short cmpSize;
+  OSType pixelFormat;
+  CTabHandle pmTable;
+  void* pmExt;
+};
+typedef PixMap* PixMapPtr;
+typedef PixMapPtr* PixMapHandle;
 
 struct ComponentDescription {
   OSType componentType;
@@ -208,6 +234,7 @@ struct TimeCodeDef {
 static_assert(sizeof(FSSpec) == 262, "file specification record");
 static_assert(sizeof(FInfo) == 16, "finder information");
 static_assert(sizeof(Picture) == 10, "picture header");
+static_assert(sizeof(PixMap) == 50, "pixel map");
 static_assert(sizeof(ComponentDescription) == 20, "component description");
 static_assert(sizeof(QTNewMoviePropertyElement) == 20, "new-movie property");
 static_assert(sizeof(PointerDataRefRecord) == 8, "pointer data reference");
@@ -216,6 +243,13 @@ static_assert(sizeof(ImageDescription) == 86, "image description");
 static_assert(sizeof(SoundDescription) == 36, "sound description");
 static_assert(sizeof(TimeCodeDef) == 14, "time code definition");
 static_assert(sizeof(TimeRecord) == 16, "time record");
+
+// What QuickTime calls while it flattens a movie: the movie, the message (open, percent
+// done, close), the operation, the fraction done (16.16) and the program's reference. A
+// result other than noErr cancels the operation with that result.
+typedef OSErr (*MovieProgressProcPtr)(Movie movie, short message, short whatOperation, Fixed percentDone,
+                                      long refcon);
+typedef MovieProgressProcPtr MovieProgressUPP;
 
 // A four-character code from its text: 'moov' as FOUR_CHAR_CODE("moov").
 constexpr OSType FOUR_CHAR_CODE(const char (&text)[5]) {
@@ -228,18 +262,24 @@ constexpr OSType FOUR_CHAR_CODE(const char (&text)[5]) {
 // Result codes.
 enum : OSErr {
   noErr = 0,
+  dskFulErr = -34,
   ioErr = -36,
   bdNamErr = -37,
   eofErr = -39,
   tmfoErr = -42,
   fnfErr = -43,
+  dupFNErr = -48,
   opWrErr = -49,
   paramErr = -50,
+  rfNumErr = -51,
   permErr = -54,
+  wrPermErr = -61,
   memFullErr = -108,
   nilHandleErr = -109,
   memWZErr = -111,
   dirNFErr = -120,
+  userCanceledErr = -128,
+  cDepthErr = -157,
   couldNotResolveDataRef = -2000,
   badImageDescription = -2001,
   cantFindHandler = -2003,
@@ -268,6 +308,7 @@ enum : OSErr {
   noMovieFound = -2048,
   badDataRefIndex = -2050,
   featureUnsupported = -2053,
+  noVideoTrackInMovieErr = -2054,
   qtmlDllLoadErr = -2095,  // the library or its dispatcher could not be reached
   gestaltUndefSelectorErr = -5551,
   invalidAtomErr = -2100,
@@ -278,6 +319,7 @@ enum : OSErr {
   duplicateAtomTypeAndIDErr = -2105,
   cannotFindAtomErr = -2106,
   invalidComponentID = -3000,
+  codecErr = -8960,
   noCodecErr = -8961,
 };
 
@@ -352,6 +394,42 @@ enum : long {
   kMovieLoadStatePlayable = 10000,
   kMovieLoadStatePlaythroughOK = 20000,
   kMovieLoadStateComplete = 100000,
+};
+
+// Flags of CreateMovieFile and of the files FlattenMovie writes.
+enum : long {
+  createMovieFileDeleteCurFile = static_cast<long>(1UL << 31),
+  createMovieFileDontCreateMovie = 1L << 30,
+  createMovieFileDontOpenFile = 1L << 29,
+  createMovieFileDontCreateResFile = 1L << 28,
+};
+
+// Flags of FlattenMovie.
+enum : long {
+  flattenAddMovieToDataFork = 1L << 0,
+  flattenActiveTracksOnly = 1L << 2,
+  flattenDontInterleaveFlatten = 1L << 3,
+  flattenFSSpecPtrIsDataRefRecordPtr = 1L << 4,
+  flattenCompressMovieResource = 1L << 5,
+  flattenForceMovieResourceBeforeMovieData = 1L << 6,
+};
+
+// The resource ID of a movie kept in a file's data fork.
+enum : short { movieInDataForkResID = -1 };
+
+// Progress procedures: their messages, and the operation they report on.
+enum : short {
+  movieProgressOpen = 0,
+  movieProgressUpdatePercent = 1,
+  movieProgressClose = 2,
+};
+enum : short { progressOpFlatten = 1 };
+
+// The pixel formats of graphics worlds: 16-bit big-endian 5-5-5, 24-bit RGB, 32-bit ARGB.
+enum : OSType {
+  k16BE555PixelFormat = 0x00000010,
+  k24RGBPixelFormat = 0x00000018,
+  k32ARGBPixelFormat = 0x00000020,
 };
 
 // File permissions.

@@ -111,6 +111,10 @@ struct Seam {
   std::vector<ChannelCommand> (*channelCommands)(SndChannelPtr channel);
   std::vector<PlayedSound> (*channelPlayed)(SndChannelPtr channel);
   bool (*writeSoundCapture)(const std::vector<PlayedSound>& sounds, const std::string& path);
+  std::size_t (*liveGraphicsWorlds)();
+  OSType (*lastMovieFileCreator)();
+  std::string (*lastMovieFileResourceName)();
+  intptr_t (*movieProgressProcedure)(Movie movie);
 };
 
 }  // namespace qtseam

@@ -1,12 +1,14 @@
 // The codecs of a build without FFmpeg's libraries (the Windows build): no importer but the
-// movie file's own and no picture codec. Each call answers as QuickTime answers for a
-// format it has no component for, which is what the build with FFmpeg answers for data
-// none of its importers and codecs takes: no movie importer is found for the data
+// movie file's own and no picture or video codec. Each call answers as QuickTime answers
+// for a format it has no component for, which is what the build with FFmpeg answers for
+// data none of its importers and codecs takes: no movie importer is found for the data
 // (cantFindHandler, through ImportedFormatOf), the data holds no movie (noMovieFound), no
-// graphics importer is found for a picture (cantFindHandler, through PictureFormatOf), and
-// a picture cannot be decoded or scaled (noCodecErr).
+// graphics importer is found for a picture (cantFindHandler, through PictureFormatOf), a
+// picture cannot be decoded or scaled (noCodecErr), and no decoder decodes video samples
+// (noCodecErr, through NewVideoDecoder).
 #include "codecs/importers.h"
 #include "codecs/picture_codecs.h"
+#include "codecs/video_decoding.h"
 #include "file_format/atoms.h"
 #include "library.h"
 #include "sound/channels.h"
@@ -36,5 +38,6 @@ Image FitWithin(const Image& image, int largest) {
 
 // No muxer to write a capture with.
 bool WriteWaveFile(const std::vector<PlayedSound>&, const std::string&) { return false; }
+std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
 
 }  // namespace qtimpl

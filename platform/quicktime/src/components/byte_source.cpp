@@ -49,6 +49,7 @@ class File : public ByteSource {
     return Within(offset, count, size_) && file_.readAt(offset, into, count) == count;
   }
   std::string path() const override { return path_; }
+  const native::PlainFile* file() const override { return &file_; }
 
  private:
   native::PlainFile file_;

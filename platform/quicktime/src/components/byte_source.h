@@ -10,6 +10,10 @@
 
 namespace qtimpl {
 
+namespace native {
+class PlainFile;
+}
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -18,6 +22,9 @@ class ByteSource {
   virtual bool read(uint64_t offset, void* into, size_t count) const = 0;
   // The file behind the bytes, empty for bytes in memory.
   virtual std::string path() const { return std::string(); }
+  // The open file behind the bytes, to copy them from without reading them here; null for
+  // bytes in memory.
+  virtual const native::PlainFile* file() const { return nullptr; }
 };
 
 std::shared_ptr<ByteSource> MemoryBytes(std::string bytes);

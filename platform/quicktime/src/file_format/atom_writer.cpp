@@ -1,7 +1,8 @@
-// Writing a movie's structure: the movie atom from the toolbox's objects, and whole
-// movie files with their samples.
+// Writing a movie's structure: the movie atom from the toolbox's objects, of a reference
+// movie or of a self-contained file laid out by its writer (flattening.h).
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "file_format/atom_bytes.h"
 #include "file_format/atoms.h"
@@ -26,13 +27,13 @@ void UserDataAtom(AtomBuilder& out, const UserDataList& list) {
   if (!list.items.empty()) out.bytes(UserDataAtomBytes(list));
 }
 
-void MovieHeader(AtomBuilder& out, const MovieRecord& movie) {
+void MovieHeader(AtomBuilder& out, const MovieRecord& movie, int64_t duration) {
   const size_t atom = out.begin(FOUR_CHAR_CODE("mvhd"));
   out.u32(0);
   out.u32(movie.creationTime);
   out.u32(movie.modificationTime);
   out.u32(static_cast<uint32_t>(movie.timeScale));
-  out.u32(static_cast<uint32_t>(std::min<int64_t>(movie.duration(), 0x7FFFFFFF)));
+  out.u32(static_cast<uint32_t>(std::min<int64_t>(duration, 0x7FFFFFFF)));
   out.u32(static_cast<uint32_t>(movie.preferredRate));
   out.u16(static_cast<uint16_t>(movie.preferredVolume));
   out.zeros(10);
@@ -64,7 +65,8 @@ void TrackHeader(AtomBuilder& out, const TrackRecord& track) {
   out.end(atom);
 }
 
-void EditsAndReferences(AtomBuilder& out, const TrackRecord& track) {
+// References to tracks the file does not hold are left out.
+void EditsAndReferences(AtomBuilder& out, const TrackRecord& track, const std::set<uint32_t>& written) {
   if (!track.edits.empty()) {
     const size_t edts = out.begin(FOUR_CHAR_CODE("edts"));
     const size_t elst = out.begin(FOUR_CHAR_CODE("elst"));
@@ -78,11 +80,18 @@ void EditsAndReferences(AtomBuilder& out, const TrackRecord& track) {
     out.end(elst);
     out.end(edts);
   }
-  if (!track.references.empty()) {
+  const auto heldIn = [&](const TrackReference& references) {
+    return std::any_of(references.trackIDs.begin(), references.trackIDs.end(),
+                       [&](uint32_t id) { return written.count(id) != 0; });
+  };
+  if (std::any_of(track.references.begin(), track.references.end(), heldIn)) {
     const size_t tref = out.begin(FOUR_CHAR_CODE("tref"));
     for (const TrackReference& references : track.references) {
+      if (!heldIn(references)) continue;
       const size_t atom = out.begin(references.type);
-      for (uint32_t id : references.trackIDs) out.u32(id);
+      for (uint32_t id : references.trackIDs) {
+        if (written.count(id) != 0) out.u32(id);
+      }
       out.end(atom);
     }
     out.end(tref);
@@ -128,24 +137,36 @@ void MediaInformationHeader(AtomBuilder& out, OSType type) {
   }
 }
 
-void DataReferences(AtomBuilder& out, const MediaRecord& media, const MovieRecord& movie, bool flattened) {
+// A self-contained file has one data reference, the file itself. A reference movie names
+// the movie's own file by an alias, so that the atom can stand alone; samples of a movie
+// in memory get a data reference no file resolves (a nil handle), never the file's own.
+void DataReferences(AtomBuilder& out, const MediaRecord& media, const MovieRecord& movie, bool selfContained) {
   const size_t dinf = out.begin(FOUR_CHAR_CODE("dinf"));
   const size_t dref = out.begin(FOUR_CHAR_CODE("dref"));
   out.u32(0);
   const std::string ownFile = movie.defaultSource ? movie.defaultSource->path() : std::string();
-  const size_t count = flattened ? 1 : media.dataReferences.size();
+  const size_t count = selfContained ? 1 : media.dataReferences.size();
   out.u32(static_cast<uint32_t>(count));
   for (size_t i = 0; i < count; ++i) {
-    const DataReference* reference = flattened ? nullptr : &media.dataReferences[i];
-    if (reference == nullptr || (reference->data.empty() && ownFile.empty())) {
+    const DataReference* reference = selfContained ? nullptr : &media.dataReferences[i];
+    if (reference == nullptr) {
       const size_t atom = out.begin(FOUR_CHAR_CODE("alis"));
       out.u32(kSelfContained);
       out.end(atom);
-    } else {
-      const bool own = reference->data.empty();
-      const size_t atom = out.begin(own ? FOUR_CHAR_CODE("alis") : reference->type);
+    } else if (!reference->data.empty()) {
+      const size_t atom = out.begin(reference->type);
       out.u32(0);
-      out.bytes(own ? AliasOf(ownFile) : reference->data);
+      out.bytes(reference->data);
+      out.end(atom);
+    } else if (!ownFile.empty()) {
+      const size_t atom = out.begin(FOUR_CHAR_CODE("alis"));
+      out.u32(0);
+      out.bytes(AliasOf(ownFile));
+      out.end(atom);
+    } else {
+      const size_t atom = out.begin(FOUR_CHAR_CODE("hndl"));
+      out.u32(0);
+      out.zeros(sizeof(Handle));
       out.end(atom);
     }
   }
@@ -153,14 +174,23 @@ void DataReferences(AtomBuilder& out, const MediaRecord& media, const MovieRecor
   out.end(dinf);
 }
 
-void SampleTableAtom(AtomBuilder& out, const MediaRecord& media, const std::vector<uint64_t>& offsets) {
+// The file's own samples, or those a reference movie leads to: each description's data
+// reference is the file's one in a self-contained file.
+void SampleTableAtom(AtomBuilder& out, const MediaRecord& media, const std::vector<ChunkRun>& chunks,
+                     const std::vector<uint64_t>& offsets, bool selfContained) {
   const SampleTable& table = media.samples;
   const size_t stbl = out.begin(FOUR_CHAR_CODE("stbl"));
 
   const size_t stsd = out.begin(FOUR_CHAR_CODE("stsd"));
   out.u32(0);
   out.u32(static_cast<uint32_t>(media.descriptions.size()));
-  for (const std::string& description : media.descriptions) out.bytes(FileDescription(media.type, description));
+  for (std::string description : media.descriptions) {
+    if (selfContained && description.size() >= sizeof(SampleDescription)) {
+      const int16_t fileItself = 1;
+      std::memcpy(&description[offsetof(SampleDescription, dataRefIndex)], &fileItself, sizeof fileItself);
+    }
+    out.bytes(FileDescription(media.type, description));
+  }
   out.end(stsd);
 
   const size_t stts = out.begin(FOUR_CHAR_CODE("stts"));
@@ -183,8 +213,8 @@ void SampleTableAtom(AtomBuilder& out, const MediaRecord& media, const std::vect
 
   const size_t stsc = out.begin(FOUR_CHAR_CODE("stsc"));
   out.u32(0);
-  out.u32(static_cast<uint32_t>(table.chunks.size()));
-  for (const ChunkRun& run : table.chunks) {
+  out.u32(static_cast<uint32_t>(chunks.size()));
+  for (const ChunkRun& run : chunks) {
     out.u32(run.firstChunk);
     out.u32(run.samplesPerChunk);
     out.u32(run.descriptionIndex);
@@ -210,8 +240,8 @@ void SampleTableAtom(AtomBuilder& out, const MediaRecord& media, const std::vect
   out.end(stbl);
 }
 
-void MediaAtom(AtomBuilder& out, const MediaRecord& media, const MovieRecord& movie,
-               const std::vector<uint64_t>& offsets, bool flattened) {
+// `layout`: where a self-contained file holds the samples; null for a reference movie.
+void MediaAtom(AtomBuilder& out, const MediaRecord& media, const MovieRecord& movie, const ChunkLayout* layout) {
   const size_t mdia = out.begin(FOUR_CHAR_CODE("mdia"));
   const size_t mdhd = out.begin(FOUR_CHAR_CODE("mdhd"));
   out.u32(0);
@@ -228,27 +258,36 @@ void MediaAtom(AtomBuilder& out, const MediaRecord& media, const MovieRecord& mo
   const size_t minf = out.begin(FOUR_CHAR_CODE("minf"));
   MediaInformationHeader(out, media.type);
   Handler(out, FOUR_CHAR_CODE("dhlr"), FOUR_CHAR_CODE("alis"), "Apple Alias Data Handler");
-  DataReferences(out, media, movie, flattened);
-  SampleTableAtom(out, media, offsets);
+  DataReferences(out, media, movie, layout != nullptr);
+  if (layout != nullptr) {
+    SampleTableAtom(out, media, layout->chunks, layout->offsets, true);
+  } else {
+    SampleTableAtom(out, media, media.samples.chunks, media.samples.chunkOffsets, false);
+  }
   out.end(minf);
   UserDataAtom(out, media.userData);
   out.end(mdia);
 }
 
-}  // namespace
-
-std::string MovieAtom(const MovieRecord& movie, const std::vector<std::vector<uint64_t>>* chunkOffsets) {
+// The tracks in their order, each laid out as `layouts` says at its place (none: as the
+// movie's data references say).
+std::string MovieAtomOf(const MovieRecord& movie, const std::vector<const TrackRecord*>& tracks,
+                        const std::vector<ChunkLayout>* layouts) {
+  std::set<uint32_t> written;
+  int64_t duration = 0;
+  for (const TrackRecord* track : tracks) {
+    written.insert(track->id);
+    duration = std::max(duration, track->duration());
+  }
   AtomBuilder out;
   const size_t moov = out.begin(FOUR_CHAR_CODE("moov"));
-  MovieHeader(out, movie);
-  for (size_t i = 0; i < movie.tracks.size(); ++i) {
-    const TrackRecord& track = *movie.tracks[i];
+  MovieHeader(out, movie, duration);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TrackRecord& track = *tracks[i];
     const size_t trak = out.begin(FOUR_CHAR_CODE("trak"));
     TrackHeader(out, track);
-    EditsAndReferences(out, track);
-    const std::vector<uint64_t>& offsets =
-        chunkOffsets != nullptr ? (*chunkOffsets)[i] : track.media->samples.chunkOffsets;
-    MediaAtom(out, *track.media, movie, offsets, chunkOffsets != nullptr);
+    EditsAndReferences(out, track, written);
+    MediaAtom(out, *track.media, movie, layouts != nullptr ? &(*layouts)[i] : nullptr);
     UserDataAtom(out, track.userData);
     out.end(trak);
   }
@@ -258,40 +297,18 @@ std::string MovieAtom(const MovieRecord& movie, const std::vector<std::vector<ui
   return out.out;
 }
 
-// ftyp, then mdat with every track's chunks one after the other, then moov.
-std::string FlattenedMovie(MovieRecord& movie) {
-  AtomBuilder out;
-  const size_t ftyp = out.begin(FOUR_CHAR_CODE("ftyp"));
-  out.u32(FOUR_CHAR_CODE("qt  "));
-  out.u32(0x20050300);
-  out.u32(FOUR_CHAR_CODE("qt  "));
-  out.end(ftyp);
-  const size_t mdat = out.begin(FOUR_CHAR_CODE("mdat"));
-  std::vector<std::vector<uint64_t>> offsets;
-  for (auto& track : movie.tracks) {
-    MediaRecord& media = *track->media;
-    const SampleTable& table = media.samples;
-    std::vector<uint64_t>& chunks = offsets.emplace_back();
-    for (uint32_t sample = 1; sample <= table.sampleCount;) {
-      const auto where = table.locate(sample);
-      Check(where.has_value(), invalidSampleTable);
-      const uint64_t bytes = table.bytesOf(where->firstSampleOfChunk, where->lastSampleOfChunk);
-      int16_t dataRefIndex = 1;
-      const std::string& description = media.descriptions[where->descriptionIndex - 1];
-      if (description.size() >= 16) std::memcpy(&dataRefIndex, description.data() + 14, 2);
-      const ByteSource& source = SourceOf(media, static_cast<uint16_t>(dataRefIndex));
-      Check(bytes <= 0x40000000, memFullErr);
-      std::string chunk(static_cast<size_t>(bytes), '\0');
-      Check(source.read(where->offset, chunk.data(), chunk.size()), couldNotResolveDataRef);
-      chunks.push_back(out.out.size());
-      out.bytes(chunk);
-      sample = where->lastSampleOfChunk + 1;
-    }
-  }
-  Check(out.out.size() - mdat <= 0xFFFFFFFFu, memFullErr);
-  out.end(mdat);
-  out.bytes(MovieAtom(movie, &offsets));
-  return out.out;
+}  // namespace
+
+std::string MovieAtom(const MovieRecord& movie) {
+  std::vector<const TrackRecord*> tracks;
+  for (const auto& track : movie.tracks) tracks.push_back(track.get());
+  return MovieAtomOf(movie, tracks, nullptr);
+}
+
+std::string SelfContainedMovieAtom(const MovieRecord& movie, const std::vector<const TrackRecord*>& tracks,
+                                   const std::vector<ChunkLayout>& layouts) {
+  Check(layouts.size() == tracks.size(), paramErr);
+  return MovieAtomOf(movie, tracks, &layouts);
 }
 
 }  // namespace qtimpl

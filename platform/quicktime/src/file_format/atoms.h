@@ -19,11 +19,12 @@ std::unique_ptr<MovieRecord> ReadMovie(std::shared_ptr<ByteSource> source);
 // The movie of a movie atom alone (PutMovieIntoHandle's bytes).
 std::unique_ptr<MovieRecord> ReadMovieAtomBytes(const std::string& bytes);
 
-// The movie atom. Samples stay where the movie's data references say, except that the
-// movie's own file, when it has one, is named by an alias (so that the atom can stand
-// alone); `chunkOffsets` (per track) replaces each media's chunk offsets and makes every
-// data reference the file's own.
-std::string MovieAtom(const MovieRecord& movie, const std::vector<std::vector<uint64_t>>* chunkOffsets = nullptr);
+// How a file being written lays out one track's samples: its chunks, as runs, and where
+// each chunk starts in the file.
+struct ChunkLayout {
+  std::vector<ChunkRun> chunks;
+  std::vector<uint64_t> offsets;
+};
 
 // A user data list as a movie file stores it: a 'udta' atom of its items.
 std::string UserDataAtomBytes(const UserDataList& list);
@@ -31,8 +32,14 @@ std::string UserDataAtomBytes(const UserDataList& list);
 // an item does not fit in it.
 void ReadUserDataItems(const std::string& payload, UserDataList& list, OSErr malformed);
 
-// A movie file holding everything: the file type, every sample in one media data atom,
-// and the movie atom.
-std::string FlattenedMovie(MovieRecord& movie);
+// The movie atom of a reference movie: samples stay where the movie's data references say;
+// the movie's own file, when it has one, is named by an alias, so that the atom can stand
+// alone.
+std::string MovieAtom(const MovieRecord& movie);
+// The movie atom of a file that holds every sample itself: the tracks given, in their
+// order, each laid out as the layout at its place says. References to other tracks are
+// left out, and the movie lasts as long as the tracks given.
+std::string SelfContainedMovieAtom(const MovieRecord& movie, const std::vector<const TrackRecord*>& tracks,
+                                   const std::vector<ChunkLayout>& layouts);
 
 }  // namespace qtimpl

@@ -30,6 +30,7 @@ struct OpenFile {
   native::PlainFile file;
   std::string path;
   bool movieFile;
+  bool writable;
 };
 
 struct Files {
@@ -50,20 +51,6 @@ long FolderNumber(const std::string& folder) {
   return number;
 }
 
-OSErr ErrorOf(native::FileError error) {
-  switch (error) {
-    case native::FileError::NotFound: return fnfErr;
-    case native::FileError::NotAFolder: return dirNFErr;
-    case native::FileError::Denied:
-    case native::FileError::NotPermitted:
-    case native::FileError::ReadOnly: return permErr;
-    case native::FileError::TooManyOpen: return tmfoErr;
-    case native::FileError::NameTooLong: return bdNamErr;
-    case native::FileError::Other: break;
-  }
-  return ioErr;
-}
-
 bool Refused(native::FileError error) {
   return error == native::FileError::Denied || error == native::FileError::ReadOnly ||
          error == native::FileError::NotPermitted;
@@ -73,21 +60,19 @@ short OpenByPath(const std::string& path, SInt8 permission, bool movieFile) {
   Files& all = files();
   Check(all.open.size() < kMostOpenFiles, tmfoErr);
   native::FileError error = native::FileError::Other;
-  native::PlainFile file;
-  if (permission == fsCurPerm) {
+  native::Access access = permission == fsWrPerm                                 ? native::Access::Write
+                          : permission == fsRdWrPerm || permission == fsCurPerm ? native::Access::ReadWrite
+                                                                                : native::Access::Read;
+  native::PlainFile file = native::PlainFile::Open(path, access, error);
+  if (permission == fsCurPerm && !file.isOpen() && Refused(error)) {
     // The file's current permission: read and write where allowed, else read.
-    file = native::PlainFile::Open(path, native::Access::ReadWrite, error);
-    if (!file.isOpen() && Refused(error)) file = native::PlainFile::Open(path, native::Access::Read, error);
-  } else {
-    const native::Access access = permission == fsWrPerm     ? native::Access::Write
-                                  : permission == fsRdWrPerm ? native::Access::ReadWrite
-                                                             : native::Access::Read;
+    access = native::Access::Read;
     file = native::PlainFile::Open(path, access, error);
   }
   if (!file.isOpen()) Fail(ErrorOf(error));
   short refNum = kFirstRefNum;
   while (all.open.count(refNum) != 0) ++refNum;
-  all.open.emplace(refNum, OpenFile{std::move(file), path, movieFile});
+  all.open.emplace(refNum, OpenFile{std::move(file), path, movieFile, access != native::Access::Read});
   return refNum;
 }
 
@@ -122,6 +107,27 @@ OSType TypeFromContent(const std::string& path) {
 
 }  // namespace
 
+OSErr ErrorOf(native::FileError error) {
+  switch (error) {
+    case native::FileError::NotFound: return fnfErr;
+    case native::FileError::NotAFolder: return dirNFErr;
+    case native::FileError::Denied:
+    case native::FileError::NotPermitted:
+    case native::FileError::ReadOnly: return permErr;
+    case native::FileError::TooManyOpen: return tmfoErr;
+    case native::FileError::NameTooLong: return bdNamErr;
+    case native::FileError::Full: return dskFulErr;
+    case native::FileError::Exists: return dupFNErr;
+    case native::FileError::Other: break;
+  }
+  return ioErr;
+}
+
+void WriteAt(native::PlainFile& file, uint64_t offset, const void* bytes, size_t count) {
+  native::FileError error = native::FileError::Other;
+  if (!file.writeAt(offset, bytes, count, error)) Fail(ErrorOf(error));
+}
+
 std::string PathOfSpec(const FSSpec& spec) {
   Files& all = files();
   const long number = spec.parID;  // the record is packed: no reference to its fields
@@ -152,6 +158,13 @@ std::string PathOfOpenFile(short refNum) {
   const auto found = files().open.find(refNum);
   Check(found != files().open.end(), kBadRefNum);
   return found->second.path;
+}
+
+native::PlainFile& WritableMovieFile(short refNum) {
+  const auto found = files().open.find(refNum);
+  Check(found != files().open.end() && found->second.movieFile, kBadRefNum);
+  Check(found->second.writable, wrPermErr);
+  return found->second.file;
 }
 
 OSType FileTypeOf(const std::string& path) {

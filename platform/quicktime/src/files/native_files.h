@@ -10,8 +10,20 @@
 
 namespace qtimpl::native {
 
-// Why a file did not open, told apart as far as the callers' error codes are.
-enum class FileError { NotFound, NotAFolder, Denied, NotPermitted, ReadOnly, TooManyOpen, NameTooLong, Other };
+// Why a file did not open or could not be written, told apart as far as the callers' error
+// codes are.
+enum class FileError {
+  NotFound,
+  NotAFolder,
+  Denied,
+  NotPermitted,
+  ReadOnly,
+  TooManyOpen,
+  NameTooLong,
+  Full,    // the disk, or the file's largest size
+  Exists,  // an entry of that name is there already
+  Other
+};
 
 enum class Access { Read, Write, ReadWrite };
 
@@ -22,6 +34,12 @@ class PlainFile {
  public:
   // The file, or an object that is not open and the reason in `error`.
   static PlainFile Open(const std::string& path, Access access, FileError& error);
+  // A new, empty file at the path, for writing; Exists when an entry is there already.
+  static PlainFile Create(const std::string& path, FileError& error);
+  // A new, empty file for writing in the folder of `path`, under a name of its own (its
+  // path in `made`), to be put in the place of `path` once written: with the permissions
+  // of the file at `path`, or those a new file gets.
+  static PlainFile CreateBeside(const std::string& path, std::string& made, FileError& error);
 
   PlainFile() = default;
   PlainFile(PlainFile&& other) noexcept;
@@ -34,6 +52,15 @@ class PlainFile {
   std::optional<uint64_t> size() const;
   // Up to `count` bytes at `offset`: fewer at the end of the file or on an error.
   size_t readAt(uint64_t offset, void* into, size_t count) const;
+  // All `count` bytes at `offset`; false, and why in `error`, when not all were written.
+  bool writeAt(uint64_t offset, const void* bytes, size_t count, FileError& error);
+  // The file cut or lengthened to `size` bytes; false when it cannot be.
+  bool resize(uint64_t size);
+  // Up to `count` bytes of `from` at `offset` written at `at` by the system itself, without
+  // passing through this process, where it can (Linux's copy_file_range): how many it
+  // copied, fewer than asked when it cannot copy between these files or fails, the rest
+  // left to the caller to read and write.
+  size_t copyFrom(const PlainFile& from, uint64_t offset, size_t count, uint64_t at);
 
  private:
   void close();
@@ -71,5 +98,7 @@ void MakeFolders(const std::string& folder);
 // `from` put in the place of `to`, at once; false when it cannot be.
 bool MoveIntoPlace(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
+// The same, told whether it was removed and, when not, why.
+bool RemoveFile(const std::string& path, FileError& error);
 
 }  // namespace qtimpl::native

@@ -28,6 +28,10 @@ FileError ErrorOf(int error) {
     case EMFILE:
     case ENFILE: return FileError::TooManyOpen;
     case ENAMETOOLONG: return FileError::NameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileError::Full;
+    case EEXIST: return FileError::Exists;
     default: return FileError::Other;
   }
 }
@@ -59,6 +63,42 @@ PlainFile PlainFile::Open(const std::string& path, Access access, FileError& err
     file.close();
     error = FileError::NotFound;
   }
+  return file;
+}
+
+PlainFile PlainFile::Create(const std::string& path, FileError& error) {
+  PlainFile file;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = ErrorOf(errno);
+    return file;
+  }
+  file.handle_ = fd;
+  return file;
+}
+
+// Hidden, beside the file: "movie.mov" is written as ".movie.mov.Ab3xYz".
+PlainFile PlainFile::CreateBeside(const std::string& path, std::string& made, FileError& error) {
+  PlainFile file;
+  const FolderAndName parts = SplitPath(path);
+  std::string name = JoinPath(parts.folder, "." + parts.name + ".XXXXXX");
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrorOf(errno);
+    return file;
+  }
+  file.handle_ = fd;
+  made = name;
+  struct stat existing;
+  mode_t mode = 0;
+  if (stat(parts.path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
   return file;
 }
 
@@ -96,6 +136,37 @@ size_t PlainFile::readAt(uint64_t offset, void* into, size_t count) const {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+bool PlainFile::writeAt(uint64_t offset, const void* bytes, size_t count, FileError& error) {
+  const auto* from = static_cast<const char*>(bytes);
+  for (size_t done = 0; done < count;) {
+    const ssize_t wrote =
+        pwrite(static_cast<int>(handle_), from + done, count - done, static_cast<off_t>(offset + done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      error = wrote < 0 ? ErrorOf(errno) : FileError::Full;
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+bool PlainFile::resize(uint64_t size) { return ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) == 0; }
+
+size_t PlainFile::copyFrom(const PlainFile& from, uint64_t offset, size_t count, uint64_t at) {
+  auto in = static_cast<loff_t>(offset);
+  auto out = static_cast<loff_t>(at);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t copied = copy_file_range(static_cast<int>(from.handle_), &in, static_cast<int>(handle_), &out,
+                                           count - done, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied <= 0) break;
+    done += static_cast<size_t>(copied);
   }
   return done;
 }
@@ -155,5 +226,11 @@ bool MoveIntoPlace(const std::string& from, const std::string& to) {
 }
 
 void RemoveFile(const std::string& path) { unlink(path.c_str()); }
+
+bool RemoveFile(const std::string& path, FileError& error) {
+  if (unlink(path.c_str()) == 0) return true;
+  error = ErrorOf(errno);
+  return false;
+}
 
 }  // namespace qtimpl::native

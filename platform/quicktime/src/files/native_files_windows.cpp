@@ -30,6 +30,10 @@ FileError ErrorOf(DWORD error) {
     case ERROR_TOO_MANY_OPEN_FILES: return FileError::TooManyOpen;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW: return FileError::NameTooLong;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::Full;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return FileError::Exists;
     default: return FileError::Other;
   }
 }
@@ -85,6 +89,39 @@ PlainFile PlainFile::Open(const std::string& path, Access access, FileError& err
   return file;
 }
 
+PlainFile PlainFile::Create(const std::string& path, FileError& error) {
+  PlainFile file;
+  const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE handle =
+      CreateFileA(path.c_str(), GENERIC_WRITE, sharing, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrorOf(GetLastError());
+    return file;
+  }
+  file.handle_ = reinterpret_cast<intptr_t>(handle);
+  return file;
+}
+
+// Beside the file: "movie.mov" is written as ".movie.mov.1a2b3c", the first such name that
+// is free. A new file's attributes are a new file's; the one it replaces had no others
+// that let it be replaced.
+PlainFile PlainFile::CreateBeside(const std::string& path, std::string& made, FileError& error) {
+  const FolderAndName parts = SplitPath(path);
+  constexpr unsigned kTries = 1000;
+  for (unsigned n = 0; n < kTries; ++n) {
+    char suffix[16];
+    wsprintfA(suffix, ".%lx", static_cast<unsigned long>(GetTickCount() + n));
+    const std::string name = JoinPath(parts.folder, "." + parts.name + suffix);
+    PlainFile file = Create(name, error);
+    if (file.isOpen()) {
+      made = name;
+      return file;
+    }
+    if (error != FileError::Exists) return file;
+  }
+  return PlainFile();
+}
+
 PlainFile::PlainFile(PlainFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 PlainFile& PlainFile::operator=(PlainFile&& other) noexcept {
@@ -124,6 +161,33 @@ size_t PlainFile::readAt(uint64_t offset, void* into, size_t count) const {
     done += got;
   }
   return done;
+}
+
+bool PlainFile::writeAt(uint64_t offset, const void* bytes, size_t count, FileError& error) {
+  const auto* from = static_cast<const char*>(bytes);
+  for (size_t done = 0; done < count;) {
+    const uint64_t to = offset + done;
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(to);
+    place.OffsetHigh = static_cast<DWORD>(to >> 32);
+    DWORD wrote = 0;
+    if (!WriteFile(HandleOf(handle_), from + done, static_cast<DWORD>(count - done), &wrote, &place) || wrote == 0) {
+      const DWORD why = GetLastError();
+      error = why == ERROR_SUCCESS ? FileError::Full : ErrorOf(why);
+      return false;
+    }
+    done += wrote;
+  }
+  return true;
+}
+
+// Windows has no such copy between open files.
+size_t PlainFile::copyFrom(const PlainFile&, uint64_t, size_t, uint64_t) { return 0; }
+
+bool PlainFile::resize(uint64_t size) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  return SetFilePointerEx(HandleOf(handle_), at, nullptr, FILE_BEGIN) && SetEndOfFile(HandleOf(handle_));
 }
 
 FolderAndName SplitPath(const std::string& path) {
@@ -191,5 +255,11 @@ bool MoveIntoPlace(const std::string& from, const std::string& to) {
 }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
+
+bool RemoveFile(const std::string& path, FileError& error) {
+  if (DeleteFileA(path.c_str())) return true;
+  error = ErrorOf(GetLastError());
+  return false;
+}
 
 }  // namespace qtimpl::native

@@ -18,17 +18,14 @@ constexpr size_t kHeaderSize = sizeof(Picture) + sizeof kMark + 8;
 constexpr int kThumbnailSide = 80;
 constexpr int kLargestSide = 16384;
 
-std::string PictureBytes(const Image& image) {
-  std::string bytes(kHeaderSize, '\0');
-  const size_t total = kHeaderSize + image.pixels.size();
-  Picture header{static_cast<short>(total > 0x7FFF ? 0x7FFF : total),
-                 {0, 0, static_cast<short>(image.height), static_cast<short>(image.width)}};
-  std::memcpy(&bytes[0], &header, sizeof header);
-  std::memcpy(&bytes[sizeof header], kMark, sizeof kMark);
-  const int32_t size[2] = {image.width, image.height};
-  std::memcpy(&bytes[sizeof header + sizeof kMark], size, sizeof size);
-  bytes.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
-  return bytes;
+// The picture's header, its mark and its size, before its pixels.
+void PutHeader(char* into, int width, int height, const Rect& frame) {
+  const size_t total = kHeaderSize + size_t{4} * width * height;
+  const Picture header{static_cast<short>(total > 0x7FFF ? 0x7FFF : total), frame};
+  std::memcpy(into, &header, sizeof header);
+  std::memcpy(into + sizeof header, kMark, sizeof kMark);
+  const int32_t size[2] = {width, height};
+  std::memcpy(into + sizeof header + sizeof kMark, size, sizeof size);
 }
 
 // Rows of a device-independent bitmap as our pixels: 24 or 32 bits, either row order.
@@ -59,27 +56,48 @@ Image ImageOfBitmap(const BITMAPINFOHEADER& header, const uint8_t* pixels, uint6
 
 }  // namespace
 
-PicHandle NewPicture(const Image& image) { return reinterpret_cast<PicHandle>(NewHandleWith(PictureBytes(image))); }
+PicHandle NewPictureOfSize(int width, int height, const Rect& frame) {
+  Check(width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide, paramErr);
+  const Handle picture = NewHandle(static_cast<Size>(kHeaderSize + size_t{4} * width * height));
+  PutHeader(*picture, width, height, frame);
+  return reinterpret_cast<PicHandle>(picture);
+}
 
-Image ImageOfPicture(PicHandle picture) {
+PicHandle NewPicture(const Image& image, const Rect* frame) {
+  const Rect whole{0, 0, static_cast<short>(image.height), static_cast<short>(image.width)};
+  const PicHandle picture = NewPictureOfSize(image.width, image.height, frame != nullptr ? *frame : whole);
+  std::memcpy(ViewOfPicture(picture).pixels, image.pixels.data(), image.pixels.size());
+  return picture;
+}
+
+PictureView ViewOfPicture(PicHandle picture) {
   const HandleBytes bytes = BytesOf(reinterpret_cast<Handle>(picture));
   Check(static_cast<size_t>(bytes.size) >= kHeaderSize && std::memcmp(bytes.data + sizeof(Picture), kMark, 4) == 0,
         paramErr);
   int32_t size[2];
   std::memcpy(size, bytes.data + sizeof(Picture) + sizeof kMark, sizeof size);
   Check(size[0] > 0 && size[1] > 0 && size[0] <= kLargestSide && size[1] <= kLargestSide, paramErr);
-  const size_t pixels = static_cast<size_t>(size[0]) * size[1] * 4;
-  Check(static_cast<size_t>(bytes.size) - kHeaderSize == pixels, paramErr);
+  Check(static_cast<size_t>(bytes.size) - kHeaderSize == static_cast<size_t>(size[0]) * size[1] * 4, paramErr);
+  return {size[0], size[1], reinterpret_cast<uint8_t*>(bytes.data) + kHeaderSize};
+}
+
+Image ImageOfPicture(PicHandle picture) {
+  const PictureView view = ViewOfPicture(picture);
   Image image;
-  image.width = size[0];
-  image.height = size[1];
-  image.pixels.assign(bytes.data + kHeaderSize, bytes.data + kHeaderSize + pixels);
+  image.width = view.width;
+  image.height = view.height;
+  image.pixels.assign(view.pixels, view.pixels + size_t{4} * view.width * view.height);
   return image;
 }
 
 void PutThumbnail(const Image& image, PicHandle thumbnail) {
   Check(thumbnail != nullptr, nilHandleErr);
-  SetHandleBytes(reinterpret_cast<Handle>(thumbnail), PictureBytes(FitWithin(image, kThumbnailSide)));
+  const Image fitted = FitWithin(image, kThumbnailSide);
+  const Handle into = reinterpret_cast<Handle>(thumbnail);
+  SetHandleSize(into, static_cast<Size>(kHeaderSize + fitted.pixels.size()));
+  const Rect frame{0, 0, static_cast<short>(fitted.height), static_cast<short>(fitted.width)};
+  PutHeader(*into, fitted.width, fitted.height, frame);
+  std::memcpy(*into + kHeaderSize, fitted.pixels.data(), fitted.pixels.size());
 }
 
 void KillPicture(PicHandle picture) { DisposeHandle(reinterpret_cast<Handle>(picture)); }
@@ -87,7 +105,7 @@ void KillPicture(PicHandle picture) { DisposeHandle(reinterpret_cast<Handle>(pic
 // A device-independent bitmap in a block of the system's global memory: its header, then
 // 32-bit rows bottom to top.
 HANDLE GetDIBFromPICT(PicHandle picture) {
-  const Image image = ImageOfPicture(picture);
+  const PictureView image = ViewOfPicture(picture);
   const size_t rows = static_cast<size_t>(image.width) * 4;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + rows * image.height);
   Check(block != nullptr, memFullErr);
@@ -106,7 +124,7 @@ HANDLE GetDIBFromPICT(PicHandle picture) {
   header.biSizeImage = static_cast<DWORD>(rows * image.height);
   std::memcpy(bytes, &header, sizeof header);
   for (int y = 0; y < image.height; ++y) {
-    std::memcpy(bytes + sizeof header + rows * (image.height - 1 - y), image.pixels.data() + rows * y, rows);
+    std::memcpy(bytes + sizeof header + rows * (image.height - 1 - y), image.pixels + rows * y, rows);
   }
   GlobalUnlock(block);
   return block;

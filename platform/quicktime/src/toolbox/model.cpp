@@ -6,6 +6,7 @@
 
 #include "seam_parts.h"
 
+#include "images/movie_drawing.h"
 #include "library.h"
 #include "objects.h"
 
@@ -168,7 +169,9 @@ void RegisterTrack(TrackRecord& track) {
 void UnregisterTrack(TrackRecord& track) { ForgetTrack(track); }
 
 // All of it or nothing: what was made known before running out of memory is forgotten.
+// A new movie draws into the current port.
 Movie Register(std::unique_ptr<MovieRecord> movie) {
+  if (!movie->drawing) movie->drawing = NewMovieDrawing();
   MovieRecord& record = *movie;
   record.playback.volume = record.preferredVolume;  // a movie plays at its preferred volume until told otherwise
   Objects& all = objects();

@@ -58,6 +58,8 @@ struct TrackReference {
 
 struct TrackRecord;
 struct MovieRecord;
+struct MovieDrawing;  // images/movie_drawing.h
+class TrackFrames;    // images/track_frames.h
 
 struct MediaRecord {
   TrackRecord* track = nullptr;
@@ -94,6 +96,7 @@ struct TrackRecord {
   std::vector<TrackReference> references;
   UserDataList userData;
   std::unique_ptr<MediaRecord> media;
+  std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 
   // In the movie's time scale.
   int64_t duration() const;
@@ -124,6 +127,9 @@ struct MovieRecord {
   TimeBase timeBase = nullptr;  // the movie's time base, known while the movie is
   unsigned tasks = 0;  // MoviesTask calls that served it
   std::shared_ptr<ByteSource> defaultSource;  // the file or memory the movie was read from
+  std::shared_ptr<MovieDrawing> drawing;      // the graphics world it draws into, what it drew
+  MovieProgressUPP progress = nullptr;        // called while it is flattened; -1: QuickTime's own
+  long progressRefcon = 0;
 
   int64_t duration() const;
 };

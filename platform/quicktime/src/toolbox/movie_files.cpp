@@ -1,10 +1,9 @@
 // Movies from movie files and from movie atoms in handles, and movie atoms into handles.
-#include <fstream>
-
 #include "seam_parts.h"
 
 #include "codecs/importers.h"
 #include "file_format/atoms.h"
+#include "file_format/flattening.h"
 #include "files/files.h"
 #include "files/native_files.h"
 #include "library.h"
@@ -79,15 +78,12 @@ std::shared_ptr<ByteSource> ResolveDataReference(const MediaRecord& media, const
 namespace qtseam {
 
 bool writeMovieFile(Movie movie, const std::string& path) {
-  std::string bytes;
   try {
-    bytes = qtimpl::FlattenedMovie(qtimpl::MovieOf(movie));
+    qtimpl::FlattenedFile(qtimpl::MovieOf(movie), {}).writeTo(path, nullptr);
+    return true;
   } catch (const qtimpl::Failure&) {
     return false;
   }
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return out.good();
 }
 
 bool writeMovieFile(const MovieSpec& spec, const std::string& path) {

@@ -2,6 +2,7 @@
 // their user data, and idle time.
 #include "seam_parts.h"
 
+#include "images/movie_drawing.h"
 #include "library.h"
 #include "toolbox/media_types.h"
 #include "toolbox/model.h"
@@ -71,15 +72,17 @@ Boolean GetMovieActive(Movie movie) { return MovieOf(movie).active ? 1 : 0; }
 void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = active != 0; }
 
 // Idle time for one movie, or for every active movie when none is named: a playing movie
-// moves on to the time its clock says, and stops at the end of its active segment; then the
-// callbacks its rate made due are called. A callback may dispose of movies: each is looked
-// up again before it is served.
+// moves on to the time its clock says, and stops at the end of its active segment; a
+// movie draws its frame into its graphics world when it is not the one drawn there last;
+// then the callbacks its rate made due are called. A callback may dispose of movies: each
+// is looked up again before it is served.
 void MoviesTask(Movie movie, long) {
   const DWORD now = TicksNow();
   const auto serve = [now](Movie each) {
     MovieRecord& record = MovieOf(each);
     TimeAt(record, now);
     ++record.tasks;
+    DrawIfChanged(record);
     CallDueCallBacks(each);
   };
   if (movie != nullptr) {
@@ -87,11 +90,13 @@ void MoviesTask(Movie movie, long) {
     return;
   }
   for (Movie each : AllMovies()) {
+    bool active = false;
     try {
-      if (MovieOf(each).active) serve(each);
+      active = MovieOf(each).active;
     } catch (const Failure&) {
-      // disposed of by an earlier movie's callback
+      continue;  // disposed of by an earlier movie's callback
     }
+    if (active) serve(each);
   }
 }
 

@@ -109,6 +109,7 @@ std::vector<PlayedSound> channelPlayed(SndChannelPtr channel);
 // What the channel has played as a .wav file of 32-bit float samples (written by FFmpeg;
 // false without it, in the Windows build, or when the channel has played nothing).
 bool writeSoundCapture(SndChannelPtr channel, const std::string& path);
+size_t liveGraphicsWorlds();
 
 // Movies built in memory. Each track's samples are equal: `samples` of `sampleSize` bytes
 // and `sampleDuration` units each, `samplesPerChunk` to a chunk; the bytes of sample n are
@@ -160,5 +161,12 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 // The bytes of the movie's samples LoadMovieIntoRam holds in memory.
 uint64_t movieBytesInRam(Movie movie);
+// What the last movie file made (CreateMovieFile, FlattenMovie) was given that files here
+// do not keep: its creator, and the resource name FlattenMovie was given ("" for none).
+OSType lastMovieFileCreator();
+std::string lastMovieFileResourceName();
+// The movie's progress procedure as SetMovieProgressProc set it: 0 for none (or no movie),
+// -1 for QuickTime's own.
+intptr_t movieProgressProcedure(Movie movie);
 
 }  // namespace qttest
