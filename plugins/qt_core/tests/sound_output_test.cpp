@@ -176,7 +176,9 @@ TEST_F(SoundOutputTest, ImmediateCommands) {
     EXPECT_TRUE(commands[i].immediate);
     EXPECT_EQ(commands[i].command.cmd, expected[i].cmd);
     EXPECT_EQ(commands[i].command.param1, expected[i].param1);
-    if (expected[i].cmd != getVolumeCmd) EXPECT_EQ(commands[i].command.param2, expected[i].param2);
+    if (expected[i].cmd != getVolumeCmd) {
+      EXPECT_EQ(commands[i].command.param2, expected[i].param2);
+    }
   }
   EXPECT_NE(commands[1].command.param2, 0) << "the address of the result";
   Call(output, "Close");

@@ -42,8 +42,12 @@ class QTCoreSweepTest : public QTCoreTest {
 void ExpectText(SweepAnswer& parts, const SweepPoint& point, const std::string& what, const rbhost::Value& got,
                 const std::string& correct) {
   const std::optional<std::string> text = TextOrNil(got);
-  if (text) EXPECT_EQ(*text, correct) << what;
-  if (!point.hit()) EXPECT_TRUE(text.has_value()) << what << " without a failure";
+  if (text) {
+    EXPECT_EQ(*text, correct) << what;
+  }
+  if (!point.hit()) {
+    EXPECT_TRUE(text.has_value()) << what << " without a failure";
+  }
   parts.part(what, text, std::optional<std::string>(correct));
 }
 
@@ -63,7 +67,9 @@ TEST_F(QTCoreSweepTest, UserDataItemsAndTheWholeList) {
     const rbhost::Value second(host.newObject("QTUserDataKZV"));
     host.set(second, "BinaryData", whole);
     const std::optional<std::string> copied = TextOrNil(host.call(second, "GetText", {text("name"), 1, 0}));
-    if (copied) EXPECT_EQ(*copied, "Title");
+    if (copied) {
+      EXPECT_EQ(*copied, "Title");
+    }
     parts.part("the copied list's text", copied, std::optional<std::string>("Title"));
     host.call(first, "Close");
     host.call(second, "Close");
@@ -72,7 +78,7 @@ TEST_F(QTCoreSweepTest, UserDataItemsAndTheWholeList) {
 }
 
 TEST_F(QTCoreSweepTest, ArmingAndFiring) {
-  SweepAll("rate changed", [](rbhost::Host& host, const SweepPoint& point) {
+  SweepAll("rate changed", [](rbhost::Host& host, const SweepPoint&) {
     SweepAnswer parts;
     const Movie made = qttest::makeMovie(VideoMovie());
     std::vector<rbhost::Value> args = {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))};
@@ -130,14 +136,17 @@ TEST_F(QTCoreSweepTest, AChannelPlaysAndTakesCommands) {
     host.call(output, "SetVolume", {0x80, 0x40});
     std::vector<rbhost::Value> volume = {0, 0};
     host.call(output, "GetVolume", volume);
-    if (host.get(output, "Lasterror").integer() == noErr) {
-      EXPECT_EQ(volume[0].integer() == 0x80 && volume[1].integer() == 0x40 || point.hit(), true);
+    if (host.get(output, "Lasterror").integer() == noErr && !point.hit()) {
+      EXPECT_EQ(volume[0].integer(), 0x80);
+      EXPECT_EQ(volume[1].integer(), 0x40);
     }
     win32test::advanceClock(100);
     const std::vector<qttest::PlayedSound> played = qttest::channelPlayed(channel);
     if (queued == noErr) {
       // Unless the memoryblock's size could not be read: then nothing of it is played.
-      if (!point.hit()) EXPECT_EQ(played.size(), 1u) << "a queued buffer plays";
+      if (!point.hit()) {
+        EXPECT_EQ(played.size(), 1u) << "a queued buffer plays";
+      }
     } else {
       EXPECT_TRUE(played.empty()) << "a buffer that was not queued does not";
     }
