@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <fixtures.h>
+#include <win32_test_machine.h>
 
 #include "quicktime_test.h"
 
@@ -176,6 +177,43 @@ TEST_F(SoundManagerTest, TheCaptureIsAWaveFileOfTheSamples) {
     ASSERT_EQ(value, (i * 40 - 16000) / 32768.0f) << i;
   }
   EXPECT_FALSE(qttest::writeSoundCapture(reinterpret_cast<SndChannelPtr>(0x10), path)) << "nothing played";
+}
+
+}  // namespace
+
+namespace {
+
+// What the channel played reaches winmm's wave output as 16-bit PCM, a little-endian copy
+// of the big-endian samples, at the buffer's rate; the output closes with the channel.
+TEST_F(SoundManagerTest, BuffersGoToTheWaveOutput) {
+  std::string samples, pcm;
+  for (int i = 0; i < 800; ++i) {
+    const int16_t value = static_cast<int16_t>(i * 40 - 16000);
+    samples.push_back(static_cast<char>(value >> 8));
+    samples.push_back(static_cast<char>(value));
+    pcm.push_back(static_cast<char>(value));
+    pcm.push_back(static_cast<char>(value >> 8));
+  }
+  const CmpSoundHeader header = Header(samples);
+  EXPECT_EQ(Immediate(volumeCmd, 0, 0x00800100), noErr);
+  ASSERT_EQ(Queue(header), noErr);
+  EXPECT_EQ(win32test::openWaveOutputs(), 1u);
+  win32test::advanceClock(200);
+  ASSERT_EQ(SndDisposeChannel(channel, true), noErr);
+  channel = nullptr;
+  EXPECT_EQ(win32test::openWaveOutputs(), 0u);
+  const std::vector<win32test::PlayedWave> played = win32test::playedWaveOutputs();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].format.wFormatTag, WAVE_FORMAT_PCM);
+  EXPECT_EQ(played[0].format.nSamplesPerSec, 8000ul);
+  EXPECT_EQ(played[0].format.nChannels, 1);
+  EXPECT_EQ(played[0].format.wBitsPerSample, 16);
+  ASSERT_EQ(played[0].bytes.size(), pcm.size());
+  for (size_t i = 0; i < pcm.size(); i += 2) {
+    const int got = static_cast<int16_t>(static_cast<unsigned char>(played[0].bytes[i]) | played[0].bytes[i + 1] << 8);
+    const int wanted = static_cast<int16_t>(static_cast<unsigned char>(pcm[i]) | pcm[i + 1] << 8);
+    ASSERT_NEAR(got, wanted, 1) << "sample " << i / 2;
+  }
 }
 
 }  // namespace

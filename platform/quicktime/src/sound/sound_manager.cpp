@@ -13,6 +13,7 @@
 #include "objects.h"
 #include "seam_parts.h"
 #include "sound/channels.h"
+#include "sound/wave_line.h"
 
 namespace qtimpl {
 
@@ -40,6 +41,7 @@ struct Channel {
   std::unique_ptr<Playing> playing;
   std::vector<ChannelCommand> received;
   std::vector<PlayedSound> played;
+  WaveLine wave;
 };
 
 namespace {
@@ -150,6 +152,7 @@ void StartBuffer(Channel& channel, const SndCommand& command) {
   playing->samples = header.samplePtr;
   playing->frames = facts.frames;
   playing->startedAt = channel.time;
+  channel.wave.Play(playing->sound, playing->samples, playing->frames);
   channel.playing = std::move(playing);
 }
 
@@ -164,12 +167,15 @@ void Perform(Channel& channel, const SndCommand& command) {
       break;
     case volumeCmd:
       channel.volume = command.param2;
+      channel.wave.SetVolume(command.param2);
       break;
     case pauseCmd:
       channel.paused = true;
+      channel.wave.Pause();
       break;
     case resumeCmd:
       channel.paused = false;
+      channel.wave.Resume();
       break;
     default:
       break;
@@ -182,6 +188,7 @@ void Advance(Channel& channel) {
   const DWORD now = GetTickCount();
   const double target = channel.time + static_cast<DWORD>(now - channel.seen);
   channel.seen = now;
+  channel.wave.Reclaim();
   if (channel.paused) return;
   for (;;) {
     double free = std::max(channel.waitUntil, channel.time);
@@ -217,6 +224,7 @@ void CaptureIfAsked(Channel& channel) {
 void Quiet(Channel& channel) {
   if (channel.playing) PlayUntil(channel, channel.time);
   EndPlaying(channel);
+  channel.wave.Stop();
 }
 
 }  // namespace
