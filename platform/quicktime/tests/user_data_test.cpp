@@ -198,7 +198,8 @@ TEST_F(UserDataTest, AMovieFileHoldsTheSameAtom) {
   ASSERT_NE(movie, nullptr);
   const std::string atom = Put(GetMovieUserData(movie));
   DisposeMovie(movie);
-  EXPECT_EQ(atom, Atom(FOUR_CHAR_CODE("udta"), Atom(kTitle, RegionText(0, "Title")) + Atom(FOUR_CHAR_CODE("play"), "\x01")));
+  EXPECT_EQ(atom, Atom(FOUR_CHAR_CODE("udta"),
+                       Atom(kTitle, RegionText(0, "Title")) + Atom(FOUR_CHAR_CODE("play"), "\x01")));
   EXPECT_NE(file.find(atom), std::string::npos) << "the movie's 'udta' atom";
 }
 

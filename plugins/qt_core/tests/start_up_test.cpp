@@ -15,7 +15,8 @@ TEST_F(StartUpTest, EntersMoviesThenRegistersInOrder) {
   EXPECT_EQ(host().entryCalls("REALenterMovies"), 1);
   EXPECT_LT(host().firstCallOf("REALenterMovies"), host().firstCallOf("PluginRegisterClass"));
   const auto& plugins = host().registry().plugins();
-  const auto core = std::find_if(plugins.begin(), plugins.end(), [](const auto& p) { return p->name == "KZVQTCorePlugin"; });
+  const auto core =
+      std::find_if(plugins.begin(), plugins.end(), [](const auto& p) { return p->name == "KZVQTCorePlugin"; });
   ASSERT_NE(core, plugins.end());
   const auto& registrations = (*core)->registrations;
   ASSERT_EQ(registrations.size(), 4u);

@@ -28,7 +28,9 @@ bool WriteWaveFile(const std::vector<PlayedSound>& sounds, const std::string& pa
     if (sound.rate != first.rate || sound.channels != first.channels) continue;
     const unsigned width = (sound.sampleBits + 7) / 8;
     const auto* bytes = reinterpret_cast<const unsigned char*>(sound.bytes.data());
-    for (size_t at = 0; at + width <= sound.bytes.size(); at += width) samples.push_back(SampleValue(sound.format, bytes + at));
+    for (size_t at = 0; at + width <= sound.bytes.size(); at += width) {
+      samples.push_back(SampleValue(sound.format, bytes + at));
+    }
   }
 
   AVFormatContext* made = nullptr;

@@ -85,8 +85,9 @@ TEST_F(WaveOutCase, FormatsItTakesAndRefuses) {
   format.wFormatTag = 0x7F7F;
   EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY),
             static_cast<MMRESULT>(WAVERR_BADFORMAT));
-  format = Pcm16(1, 8000);
-  EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, nullptr, 0, 0, CALLBACK_NULL), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+  HWAVEOUT output = nullptr;
+  EXPECT_EQ(waveOutOpen(&output, WAVE_MAPPER, nullptr, 0, 0, CALLBACK_NULL),
+            static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
 }
 
 TEST_F(WaveOutCase, BlocksPlayInTurnAndAreMarkedDone) {
