@@ -209,10 +209,11 @@ TEST_F(SoundManagerTest, BuffersGoToTheWaveOutput) {
   EXPECT_EQ(played[0].format.nChannels, 1);
   EXPECT_EQ(played[0].format.wBitsPerSample, 16);
   ASSERT_EQ(played[0].bytes.size(), pcm.size());
+  const auto sample = [](const std::string& bytes, size_t at) {
+    return static_cast<int16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
   for (size_t i = 0; i < pcm.size(); i += 2) {
-    const int got = static_cast<int16_t>(static_cast<unsigned char>(played[0].bytes[i]) | played[0].bytes[i + 1] << 8);
-    const int wanted = static_cast<int16_t>(static_cast<unsigned char>(pcm[i]) | pcm[i + 1] << 8);
-    ASSERT_NEAR(got, wanted, 1) << "sample " << i / 2;
+    ASSERT_NEAR(sample(played[0].bytes, i), sample(pcm, i), 1) << "sample " << i / 2;
   }
 }
 
