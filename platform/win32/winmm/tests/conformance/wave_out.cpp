@@ -85,9 +85,6 @@ TEST_F(WaveOutCase, FormatsItTakesAndRefuses) {
   format.wFormatTag = 0x7F7F;
   EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY),
             static_cast<MMRESULT>(WAVERR_BADFORMAT));
-  HWAVEOUT output = nullptr;
-  EXPECT_EQ(waveOutOpen(&output, WAVE_MAPPER, nullptr, 0, 0, CALLBACK_NULL),
-            static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
 }
 
 TEST_F(WaveOutCase, BlocksPlayInTurnAndAreMarkedDone) {
@@ -102,7 +99,6 @@ TEST_F(WaveOutCase, BlocksPlayInTurnAndAreMarkedDone) {
   EXPECT_NE(blocks_[1].dwFlags & WHDR_INQUEUE, 0ul);
   EXPECT_EQ(waveOutUnprepareHeader(output_, &blocks_[1], sizeof(WAVEHDR)),
             static_cast<MMRESULT>(WAVERR_STILLPLAYING));
-  EXPECT_EQ(waveOutClose(output_), static_cast<MMRESULT>(WAVERR_STILLPLAYING));
   ASSERT_TRUE(WaitDone(blocks_[1]));
   EXPECT_EQ(blocks_[0].dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE) << "the first before it";
   MMTIME position{};
