@@ -45,6 +45,9 @@ TEST_F(WaveOut, BlocksPlayByTheClockInWholeFrames) {
     ASSERT_EQ(waveOutPrepareHeader(output, &block, sizeof block), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(output, &block, sizeof block), MMSYSERR_NOERROR);
   }
+  EXPECT_EQ(waveOutClose(output), static_cast<MMRESULT>(WAVERR_STILLPLAYING)) << "blocks in its queue";
+  HWAVEOUT none = reinterpret_cast<HWAVEOUT>(1);
+  EXPECT_EQ(waveOutOpen(&none, 0, nullptr, 0, 0, CALLBACK_NULL), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
   win32test::advanceClock(30);
   MMTIME position{};
   position.wType = TIME_MS;
