@@ -1,6 +1,6 @@
-// The test controls on Windows. A message box is a real one: a hook sees each box as it
-// becomes active and presses the chosen button, or the box's default one. The tick clock
-// is the system's.
+// The test controls on Windows. A message box is a real one: a hook sees each box once it
+// has made its buttons and presses the chosen button, or the box's default one. The tick
+// clock is the system's.
 #include <windows.h>
 
 #include <cstring>
@@ -21,17 +21,22 @@ bool IsDialog(HWND window) {
   return GetClassNameA(window, name, sizeof name) > 0 && std::strcmp(name, kDialogClass) == 0;
 }
 
-// The press arrives once the box's own message loop runs, which closes the box with it: a
-// click of the chosen button when the box has it, else of its default button (which the box
-// names, so the press does not depend on where the keyboard focus is yet), else Enter.
-void Press(HWND box) {
-  int button = gAnswer != 0 && GetDlgItem(box, gAnswer) != nullptr ? gAnswer : 0;
-  if (button == 0) {
-    const LRESULT defaultId = SendMessageA(box, DM_GETDEFID, 0, 0);
-    if (HIWORD(defaultId) == DC_HASDEFID) button = LOWORD(defaultId);
+// The box's default button: the one that says so. (DM_GETDEFID is no help here: Wine's
+// boxes answer IDOK to it whatever their buttons until their message loop runs.)
+HWND DefaultButton(HWND box) {
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return child;
   }
-  if (HWND pressed = button != 0 ? GetDlgItem(box, button) : nullptr) {
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
+  return nullptr;
+}
+
+// The press arrives once the box's own message loop runs, which closes the box with it: a
+// click of the chosen button when the box has it, else of its default button, else Enter.
+void Press(HWND box) {
+  HWND pressed = gAnswer != 0 ? GetDlgItem(box, gAnswer) : nullptr;
+  if (pressed == nullptr) pressed = DefaultButton(box);
+  if (pressed != nullptr) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(pressed), BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
   } else {
     PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   }
@@ -39,7 +44,7 @@ void Press(HWND box) {
 
 class MessageBoxWatch {
  public:
-  MessageBoxWatch() : hook_(SetWindowsHookExA(WH_CBT, &Watch, nullptr, GetCurrentThreadId())) {
+  MessageBoxWatch() : hook_(SetWindowsHookExA(WH_CALLWNDPROCRET, &Watch, nullptr, GetCurrentThreadId())) {
     if (hook_ == nullptr) throw HostError("cannot watch for message boxes: SetWindowsHookExA failed");
   }
   ~MessageBoxWatch() { UnhookWindowsHookEx(hook_); }
@@ -47,8 +52,11 @@ class MessageBoxWatch {
   MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
 
  private:
+  // After WM_INITDIALOG the box has its buttons and its default one. Its activation is no
+  // such point: with other processes' windows coming and going it may come first.
   static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && IsDialog(reinterpret_cast<HWND>(wParam))) Press(reinterpret_cast<HWND>(wParam));
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && IsDialog(call->hwnd)) Press(call->hwnd);
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
 

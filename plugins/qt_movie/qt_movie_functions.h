@@ -66,8 +66,12 @@ int32_t AddSelectionOf(REALmovie movie, REALmovie source);
 RBBoolean HasChanged(REALmovie movie);
 void ClearChanged(REALmovie movie);
 
-// Tracks.
+// Tracks and the chapter track.
 int32_t TrackCount(REALmovie movie);
+REALobject TrackAtIndex(REALmovie movie, int32_t index);
+REALobject TrackWithID(REALmovie movie, int32_t id);
+REALobject MovieChapterTrack(REALmovie movie);
+RBBoolean MovieHasChapterTrack(REALmovie movie);
 
 // Drawing and the movie box.
 int32_t Update(REALmovie movie);

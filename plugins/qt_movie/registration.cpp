@@ -5,6 +5,7 @@
 #include <rb/records.h>
 
 #include "qt_movie_functions.h"
+#include "track_registration.h"
 
 namespace {
 
@@ -12,17 +13,16 @@ REALmethodDefinition gMovieMethods[] = {
     Method(LoadState, "LoadStateKZV as integer"),
     Method(Update, "UpdateKZV as integer"),
     Method(Save, "SaveKZV(file as folderitem, Flatten as boolean, FlattenActiveTracksOnly as boolean) as integer"),
-    // Chapter tracks and tracks come with the track classes; until then, none.
-    Method(Fixed<REALobject, REALmovie>, "ChapterTrackKZV as QTChapterTrackKZV"),
-    Method(Fixed<RBBoolean, REALmovie>, "HasQTChapterTrackKZV as Boolean"),
+    Method(MovieChapterTrack, "ChapterTrackKZV as QTChapterTrackKZV"),
+    Method(MovieHasChapterTrack, "HasQTChapterTrackKZV as Boolean"),
     Method(SetActiveSegmentFrames, "SetActiveSegmentFramesKZV(StartFrame as integer, DurationFrame as integer)"),
     Method(GetActiveSegmentFrames,
            "GetActiveSegmentFramesKZV(byref StartFrame as integer, byref DurationFrame as integer)"),
     Method(SetActiveSegmentSeconds, "SetActiveSegmentKZV(StartFrame as double, DurationFrame as double)"),
     Method(GetActiveSegmentSeconds, "GetActiveSegmentKZV(byref StartFrame as double, byref DurationFrame as double)"),
     Method(TrackCount, "TrackCountKZV as integer"),
-    Method(Fixed<REALobject, REALmovie, int32_t>, "GetTrackIndexKZV(index as integer) as QTTrackKZV"),
-    Method(Fixed<REALobject, REALmovie, int32_t>, "GetTrackIDKZV(id as integer) as QTTrackKZV"),
+    Method(TrackAtIndex, "GetTrackIndexKZV(index as integer) as QTTrackKZV"),
+    Method(TrackWithID, "GetTrackIDKZV(id as integer) as QTTrackKZV"),
     Method(Flatten,
            "FlattenMovieKZV(file as folderitem, creatorcode as string, ReplaceFile as boolean, ResourceName as string) "
            "as integer"),
@@ -101,12 +101,10 @@ static_assert(sizeof gMovieMethods / sizeof gMovieMethods[0] == 65, "the movie e
 }  // namespace
 
 // The classes are registered before the extension, a base before its subclasses, each in
-// its place as it is built: QTTimeCodeCreationParametersKZV, QTSampleDescriptionKZV,
-// QTVideoSampleDescriptionKZV, QTSoundSampleDescriptionKZV, QTSpriteSampleDescriptionKZV,
-// QTMusicSampleDescriptionKZV, QTThreeDeeSampleDescriptionKZV, QTFlashSampleDescriptionKZV,
-// QTTextSampleDescriptionKZV, QTTrackKZV, QTChapterTrackKZV, QTTimeCodeKZV, QTMetaDataKZV,
-// QTMetaDataItemKZV.
+// its place as it is built: QTTimeCodeCreationParametersKZV, the sample descriptions,
+// tracks and chapter tracks, QTTimeCodeKZV, QTMetaDataKZV, QTMetaDataItemKZV.
 void PluginEntry() {
   EnterMoviesAtStart();
+  RegisterTrackClasses();
   RegisterClassExtension(&gMovieExtension);
 }

@@ -34,7 +34,7 @@ int32_t Save(REALmovie object, REALfolderItem file, RBBoolean flatten, RBBoolean
     result = AddMovieResource(movie, resourceFile, &resourceID, nullptr);
     CloseMovieFile(resourceFile);
   } else {
-    const long flags = flattenAddMovieToDataFork | (activeTracksOnly ? flattenActiveTracksOnly : 0);
+    const long flags = flattenAddMovieToDataFork | (activeTracksOnly ? long{flattenActiveTracksOnly} : 0L);
     FlattenMovie(movie, flags, &spec, kPlayerCreator, kCurrentScript, kFlattenedFileFlags, nullptr, nullptr);
     result = GetMoviesError();
   }
@@ -48,7 +48,7 @@ int32_t Flatten(REALmovie object, REALfolderItem file, REALstring creatorCode, R
   if (file == nullptr) return -1;
   const OSType creator = creatorCode != nullptr ? OSTypeFromString(creatorCode) : kPlayerCreator;
   const unsigned char* name = resourceName != nullptr ? resourceName->buffer : nullptr;
-  const long fileFlags = replace ? createMovieFileDeleteCurFile : 0;
+  const long fileFlags = replace ? long{createMovieFileDeleteCurFile} : 0L;
   const Movie movie = QuickTimeMovieOf(object);
   FSSpec spec{};
   if (!FileSpecForWriting(file, &spec) || movie == nullptr) return -1;

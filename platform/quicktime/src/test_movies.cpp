@@ -34,10 +34,16 @@ std::unique_ptr<TrackRecord> MakeTrack(const qtseam::TrackSpec& spec, uint32_t i
   fields.channels = spec.channels;
   fields.sampleBits = spec.sampleBits;
   fields.sampleRate = static_cast<uint32_t>(spec.sampleRate);
-  media->descriptions.push_back(DefaultDescription(spec.mediaType, fields));
+  media->descriptions.push_back(spec.description.empty() ? DefaultDescription(spec.mediaType, fields)
+                                                          : spec.description);
   media->dataReferences.push_back({FOUR_CHAR_CODE("hndl"), std::string(), nullptr});
+  for (const std::string& bytes : spec.sampleBytes) {
+    media->samples.appendChunk(data.size(), 1, static_cast<uint32_t>(bytes.size()),
+                               static_cast<int32_t>(spec.sampleDuration), 1);
+    data += bytes;
+  }
   const long perChunk = spec.samplesPerChunk > 0 ? spec.samplesPerChunk : 1;
-  for (long first = 1; first <= spec.samples; first += perChunk) {
+  for (long first = 1; spec.sampleBytes.empty() && first <= spec.samples; first += perChunk) {
     const long count = std::min(perChunk, spec.samples - first + 1);
     media->samples.appendChunk(data.size(), static_cast<uint32_t>(count), static_cast<uint32_t>(spec.sampleSize),
                                static_cast<int32_t>(spec.sampleDuration), 1);

@@ -50,7 +50,7 @@ qtseam::MovieSpec ofSpec(const MovieSpec& spec) {
   for (const TrackSpec& t : spec.tracks) {
     seamSpec.tracks.push_back({t.mediaType, t.enabled, t.timeScale, t.samples, t.sampleDuration, t.sampleSize,
                                t.samplesPerChunk, t.format, t.width, t.height, t.channels, t.sampleBits,
-                               t.sampleRate, items(t.userData), t.references});
+                               t.sampleRate, items(t.userData), t.references, t.description, t.sampleBytes});
   }
   return seamSpec;
 }

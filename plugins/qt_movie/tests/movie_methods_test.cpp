@@ -305,9 +305,7 @@ TEST_F(MovieMethodsTest, WhatOtherPartsBringAnswersNothingYet) {
   EXPECT_EQ(Call(movie, "DrawMovieIntoRectKZV", {graphics, 0, 0, 4, 4}).integer(), -1);
   EXPECT_EQ(Call(movie, "ShowMovieKZV", {graphics}).integer(), -1);
   EXPECT_EQ(Call(movie, "ShowMovieIntoRectKZV", {graphics, 0, 0, 4, 4}).integer(), -1);
-  EXPECT_TRUE(Call(movie, "GetTrackIndexKZV", {1}).isNil());
-  EXPECT_TRUE(Call(movie, "GetTrackIDKZV", {1}).isNil());
-  EXPECT_TRUE(Call(movie, "ChapterTrackKZV").isNil());
+  EXPECT_TRUE(Call(movie, "ChapterTrackKZV").isNil()) << "it has no chapters";
   EXPECT_THROW(Set(movie, "ChapterTrackKZV", Value()), rbhost::HostError) << "it has no setter";
   EXPECT_FALSE(Call(movie, "HasQTChapterTrackKZV").boolean());
   Call(movie, "DeleteTimeCodeTracksKZV");

@@ -193,5 +193,60 @@ TEST_F(QTMovieSweepTest, PicturesSavingAndFlattening) {
   });
 }
 
+// Tracks of a movie file: their settings read and set, the clip mask, the media, its files,
+// the sound handler, descriptions, chapters and a clone into another movie.
+TEST_F(QTMovieSweepTest, TracksMediaAndDescriptions) {
+  const std::string path = qtfixtures::ManyTracks();
+  SweepAll("tracks", [&](rbhost::Host& host, const SweepPoint& point) {
+    SweepAnswer parts;
+    Calls calls(host, point, parts);
+    const Value movie = calls.openMovie(path);
+    if (movie.isNil()) return parts;
+    const Value video = calls.call(movie, "GetTrackIndexKZV", {1});
+    const Value sound = calls.call(movie, "GetTrackIDKZV", {5});
+    if (!parts.part("the tracks", !video.isNil() && !sound.isNil())) return parts;
+    calls.expect("the media type", calls.call(video, "MediaType").text(), std::string("vide"));
+    calls.expect("the width", calls.call(video, "Width").integer(), 32);
+    calls.set(video, "Layer", 3);
+    calls.expect("the layer", calls.call(video, "Layer").integer(), 3);
+    calls.call(video, "SetTrackMatrix", {0, 0, 64, 48});
+    calls.expect("the matrix", host.get(video, "Lasterror").integer(), int32_t{noErr});
+    const Value mask(host.newPicture(32, 24));
+    if (!mask.isNil()) host.setPicturePixel(mask.object(), 3, 4, 0);
+    calls.set(video, "TrackClipMask", mask);
+    const Value read = calls.call(video, "TrackClipMask");
+    calls.expect("the clip mask", read.isNil() ? 1u : host.picturePixel(read.object(), 3, 4), 0u);
+    const Value file = calls.call(video, "File", {1});
+    calls.expect("the file", file.isNil() ? std::string() : host.folderItemPath(file.object()), path);
+    const Value description = calls.call(video, "MediaSampleDescription", {1});
+    calls.expect("the video codec",
+                 description.isNil() ? std::string() : host.get(description, "CodecType").text(), std::string("raw "));
+    const Value soundDescription = calls.call(sound, "MediaSoundSampleDescription", {1});
+    calls.expect("the sound rate",
+                 soundDescription.isNil() ? 0.0 : host.get(soundDescription, "SampleRate").number(), 8000.0);
+    calls.set(sound, "SoundBalance", 0x40);
+    calls.expect("the balance", calls.call(sound, "SoundBalance").integer(), 0x40);
+    calls.expect("the default bands", calls.call(sound, "SoundSetDefaultEqualizerBands").integer(), int32_t{noErr});
+    const Value levels = calls.call(sound, "SoundGetEqualizerBandLevels", {8});
+    calls.expect("the band levels", levels.isNil() ? 0 : host.memoryBlockSize(levels.object()), 8);
+    const Value chapters = calls.call(movie, "ChapterTrackKZV");
+    calls.expect("the first chapter",
+                 chapters.isNil() ? std::string() : calls.call(chapters, "ChapterText", {0}).text(),
+                 std::string("First"));
+    const Movie made = qttest::makeMovie(VideoMovie());
+    const Value other =
+        host.callGlobal("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+    if (!parts.part("the other movie", !other.isNil())) {
+      DisposeMovie(made);  // no object took it
+      return parts;
+    }
+    const Value clone = calls.call(sound, "AddClonedTrackToMovie", {other, 0});
+    calls.expect("the clone's media", clone.isNil() ? std::string() : calls.call(clone, "MediaType").text(),
+                 std::string("soun"));
+    calls.expect("the other movie's tracks", calls.call(other, "TrackCountKZV").integer(), clone.isNil() ? 1 : 2);
+    return parts;
+  });
+}
+
 }  // namespace
 }  // namespace kzvqtmovie

@@ -458,3 +458,110 @@ enum : CFStringEncoding {
   kCFStringEncodingUnicode = 0x0100,
   kCFStringEncodingUTF8 = 0x08000100,
 };
+
+// Tracks and their media: matrices, colours, the sample descriptions of text, and what a
+// sound media handler is told and tells.
+typedef unsigned long UnsignedFixed;
+
+#pragma pack(push, 2)
+
+// Maps a point (x, y, 1) to (x', y', w') as a row times the matrix: [0][0], [0][1], [1][0],
+// [1][1], [2][0] and [2][1] are 16.16 values, [0][2], [1][2] and [2][2] are 2.30 values.
+struct MatrixRecord {
+  Fixed matrix[3][3];
+};
+
+struct RGBColor {
+  unsigned short red;
+  unsigned short green;
+  unsigned short blue;
+};
+
+// A text's style as the scrap and text descriptions keep it.
+struct ScrpSTElement {
+  long scrpStartChar;
+  short scrpHeight;
+  short scrpAscent;
+  short scrpFont;
+  unsigned char scrpFace;
+  unsigned char filler;
+  short scrpSize;
+  RGBColor scrpColor;
+};
+
+struct TextDescription {
+  long descSize;
+  long dataFormat;
+  long resvd1;
+  short resvd2;
+  short dataRefIndex;
+  long displayFlags;
+  long textJustification;
+  RGBColor bgColor;
+  Rect defaultTextBox;
+  ScrpSTElement defaultStyle;
+  unsigned char defaultFontName[1];  // length-prefixed, to the end of the record
+};
+
+// A QuickDraw region: its size in bytes and bounding box; what follows is QuickDraw's own.
+struct MacRegion {
+  unsigned short rgnSize;
+  Rect rgnBBox;
+};
+typedef MacRegion* RgnPtr;
+typedef RgnPtr* RgnHandle;
+
+// One bit a pixel, 1 for black; a 1-bit pixel map starts with the same fields.
+struct BitMap {
+  Ptr baseAddr;
+  short rowBytes;
+  Rect bounds;
+};
+
+// Eight rows of eight pixels, one bit each: 1 draws in the foreground colour.
+struct Pattern {
+  UInt8 pat[8];
+};
+
+// The bands of a sound media handler's equalizer: their count and centre frequencies.
+struct MediaEQSpectrumBandsRecord {
+  short count;
+  UnsignedFixed* frequency;
+};
+typedef MediaEQSpectrumBandsRecord* MediaEQSpectrumBandsRecordPtr;
+
+struct LevelMeterInfo {
+  short numChannels;
+  UInt8 leftMeter;
+  UInt8 rightMeter;
+};
+typedef LevelMeterInfo* LevelMeterInfoPtr;
+
+#pragma pack(pop)
+
+static_assert(sizeof(MatrixRecord) == 36, "matrix");
+static_assert(sizeof(RGBColor) == 6, "colour");
+static_assert(sizeof(ScrpSTElement) == 20, "text style");
+static_assert(offsetof(TextDescription, defaultTextBox) == 30, "text description's box");
+static_assert(offsetof(TextDescription, defaultFontName) == 58, "text description's font name");
+static_assert(sizeof(MacRegion) == 10, "region header");
+static_assert(sizeof(BitMap) == 14, "bit map");
+static_assert(sizeof(MediaEQSpectrumBandsRecord) == 6, "equalizer bands");
+static_assert(sizeof(LevelMeterInfo) == 4, "level meter information");
+
+// Flags of AddClonedTrackToMovie.
+enum : long {
+  kQTCloneShareSamples = 1 << 0,
+  kQTCloneDontCopyEdits = 1 << 1,
+};
+
+// The graphics modes of visual media.
+enum : long {
+  srcCopy = 0,
+  ditherCopy = 64,
+  graphicsModeStraightAlpha = 256,
+};
+
+enum : OSErr {
+  pixmapTooDeepErr = -148,
+};

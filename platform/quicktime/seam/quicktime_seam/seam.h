@@ -41,6 +41,8 @@ struct TrackSpec {
   long sampleRate;
   std::vector<UserDataItem> userData;
   std::vector<std::pair<OSType, long>> references;
+  std::string description;
+  std::vector<std::string> sampleBytes;
 };
 
 struct MovieSpec {

@@ -2,6 +2,7 @@
 
 #include "codecs/importers.h"
 #include "components/data_handlers.h"
+#include "components/media_handlers.h"
 #include "toolbox/media_types.h"
 
 namespace qtimpl {
@@ -20,7 +21,7 @@ ComponentEntry Entry(OSType type, OSType subtype, const char* name, const char* 
 std::vector<ComponentEntry> AllComponents() {
   std::vector<ComponentEntry> all;
   for (const MediaType& media : MediaTypes()) {
-    all.push_back(Entry(FOUR_CHAR_CODE("mhlr"), media.type, media.handlerName, "Plays one kind of media"));
+    all.push_back(Entry(kMediaHandlerType, media.type, media.handlerName, "Plays one kind of media", OpenMediaHandler));
   }
   const struct {
     OSType subtype;

@@ -73,6 +73,8 @@ ComponentObject& InstanceOf(ComponentInstance instance) {
   return *object;
 }
 
+void ReleaseInstance(ComponentInstance instance) noexcept { registry().instances.remove(instance); }
+
 OSType InstanceType(ComponentInstance instance) {
   ComponentObject* object = registry().instances.find(instance);
   return object != nullptr ? object->type() : 0;

@@ -36,6 +36,8 @@ const ComponentEntry& EntryOf(Component component);  // fails with invalidCompon
 // A new instance, registered; fails with cantOpenHandler for a component without instances.
 ComponentInstance OpenInstance(Component component);
 ComponentObject& InstanceOf(ComponentInstance instance);  // fails with badComponentInstance
+// An instance the library opened for itself goes; nothing happens for one already closed.
+void ReleaseInstance(ComponentInstance instance) noexcept;
 
 template <typename Object>
 Object& InstanceAs(ComponentInstance instance, OSType type) {

@@ -10,6 +10,7 @@
 
 #include "images/movie_drawing.h"
 #include "images/ports.h"
+#include "images/regions.h"
 #include "library.h"
 #include "memory.h"
 #include "objects.h"
@@ -135,6 +136,7 @@ void DisposeGWorld(GWorldPtr offscreen) {
   all.byPixMap.erase(world->pixMap.get());
   ForgetMoviePort(offscreen);
   ForgetCurrentPort(offscreen);
+  ForgetPortColors(offscreen);
 }
 
 PixMapHandle GetGWorldPixMap(GWorldPtr offscreen) {

@@ -1,7 +1,8 @@
-// The next interesting time of a movie: where, from a time on, forward or backward, one of
-// its enabled tracks of the media types asked for starts showing another sample (a sync
-// sample, for nextTimeSyncSample) or starts an edit, within the active segment unless told
-// to ignore it. Samples are found in display order, as they are shown.
+// The next interesting time of a movie or of one track: where, from a time on, forward or
+// backward, the track (or one of the movie's enabled tracks of the media types asked for)
+// starts showing another sample (a sync sample, for nextTimeSyncSample) or starts an edit,
+// within the active segment unless told to ignore it. Samples are found in display order,
+// as they are shown.
 #include <algorithm>
 #include <optional>
 
@@ -121,44 +122,74 @@ bool OfTypes(const TrackRecord& track, short count, const OSType* types) {
   return std::find(types, types + count, track.media->type) != types + count;
 }
 
+// Where the search from `time` meets something interesting within the bounds of the
+// track's movie: -1 and 0 when nothing is interesting any more.
+class NextInteresting {
+ public:
+  NextInteresting(const MovieRecord& movie, short flags, TimeValue time, Fixed rate)
+      : flags_(flags),
+        bounds_((flags & nextTimeIgnoreActiveSegment) != 0 ? PlayBounds{0, movie.duration()} : BoundsOf(movie)),
+        search_{time, rate >= 0, (flags & nextTimeEdgeOK) != 0, (flags & kSampleFlags) == nextTimeSyncSample} {
+    // From outside the bounds, the search starts at the bound it comes to, which counts.
+    if (search_.forward ? time < bounds_.start : time >= bounds_.end) {
+      search_.time = search_.forward ? bounds_.start : bounds_.end - 1;
+      search_.edgeOK = true;
+    }
+  }
+
+  void consider(const TrackRecord& track) {
+    int64_t start = 0;
+    for (const Edit& edit : EditsOf(track)) {
+      const EditView view(track, edit, start);
+      start = view.end();
+      if (view.end() <= view.start()) continue;
+      if ((flags_ & kEditFlags) != 0) consider({view.start(), edit.trackDuration});
+      if ((flags_ & kSampleFlags) != 0 && view.showsMedia()) {
+        if (const auto sample = SampleInEdit(view, search_)) consider(*sample);
+      }
+    }
+  }
+
+  void give(TimeValue* interestingTime, TimeValue* interestingDuration) const {
+    if (interestingTime != nullptr) *interestingTime = best_ ? static_cast<TimeValue>(best_->time) : -1;
+    if (interestingDuration != nullptr) *interestingDuration = best_ ? static_cast<TimeValue>(best_->duration) : 0;
+  }
+
+ private:
+  void consider(const Interesting& candidate) {
+    if (candidate.time >= bounds_.start && candidate.time < bounds_.end && search_.accepts(candidate.time) &&
+        search_.better(candidate, best_)) {
+      best_ = candidate;
+    }
+  }
+
+  short flags_;
+  PlayBounds bounds_;
+  Search search_;
+  std::optional<Interesting> best_;
+};
+
 }  // namespace
 
-// -1 and 0 when nothing is interesting any more.
 void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, const OSType* whichMediaTypes,
                                  TimeValue time, Fixed rate, TimeValue* interestingTime,
                                  TimeValue* interestingDuration) {
   MovieRecord& record = MovieOf(movie);
   Check(numMediaTypes >= 0 && (numMediaTypes == 0 || whichMediaTypes != nullptr), paramErr);
-  const PlayBounds bounds =
-      (flags & nextTimeIgnoreActiveSegment) != 0 ? PlayBounds{0, record.duration()} : BoundsOf(record);
-  Search search{time, rate >= 0, (flags & nextTimeEdgeOK) != 0, (flags & kSampleFlags) == nextTimeSyncSample};
-  // From outside the bounds, the search starts at the bound it comes to, which counts.
-  if (search.forward ? time < bounds.start : time >= bounds.end) {
-    search.time = search.forward ? bounds.start : bounds.end - 1;
-    search.edgeOK = true;
-  }
-  std::optional<Interesting> best;
-  const auto consider = [&](const Interesting& candidate) {
-    if (candidate.time >= bounds.start && candidate.time < bounds.end && search.accepts(candidate.time) &&
-        search.better(candidate, best)) {
-      best = candidate;
-    }
-  };
+  NextInteresting next(record, flags, time, rate);
   for (const auto& track : record.tracks) {
-    if (!track->enabled || !track->media || !OfTypes(*track, numMediaTypes, whichMediaTypes)) continue;
-    int64_t start = 0;
-    for (const Edit& edit : EditsOf(*track)) {
-      const EditView view(*track, edit, start);
-      start = view.end();
-      if (view.end() <= view.start()) continue;
-      if ((flags & kEditFlags) != 0) consider({view.start(), edit.trackDuration});
-      if ((flags & kSampleFlags) != 0 && view.showsMedia()) {
-        if (const auto sample = SampleInEdit(view, search)) consider(*sample);
-      }
-    }
+    if (track->enabled && track->media && OfTypes(*track, numMediaTypes, whichMediaTypes)) next.consider(*track);
   }
-  if (interestingTime != nullptr) *interestingTime = best ? static_cast<TimeValue>(best->time) : -1;
-  if (interestingDuration != nullptr) *interestingDuration = best ? static_cast<TimeValue>(best->duration) : 0;
+  next.give(interestingTime, interestingDuration);
+}
+
+// The track's own, enabled or not, in its movie's time.
+void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed rate, TimeValue* interestingTime,
+                                 TimeValue* interestingDuration) {
+  const TrackRecord& record = TrackOf(track);
+  NextInteresting next(*record.movie, flags, time, rate);
+  if (record.media) next.consider(record);
+  next.give(interestingTime, interestingDuration);
 }
 
 }  // namespace qtimpl

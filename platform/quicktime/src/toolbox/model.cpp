@@ -6,6 +6,7 @@
 
 #include "seam_parts.h"
 
+#include "components/components.h"
 #include "images/movie_drawing.h"
 #include "library.h"
 #include "objects.h"
@@ -60,6 +61,7 @@ void ForgetTrack(TrackRecord& track) {
   if (track.media) {
     all.media.erase(Key(track.media->reference));
     all.userData.erase(Key(track.media->userData.reference));
+    track.media->handlerInstance.close();
   }
 }
 
@@ -89,6 +91,11 @@ bool UserDataList::remove(OSType type, long index) {
   if (item == nullptr) return false;
   items.erase(items.begin() + (item - items.data()));
   return true;
+}
+
+void HandlerInstance::close() {
+  if (instance_ != nullptr) ReleaseInstance(instance_);
+  instance_ = nullptr;
 }
 
 int64_t Rescale(int64_t value, int32_t from, int32_t to) {

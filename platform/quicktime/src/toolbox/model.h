@@ -49,6 +49,11 @@ struct Edit {
   int32_t trackDuration;  // in the movie's time scale
   int32_t mediaTime;      // -1: an empty edit
   int32_t rate;           // 16.16
+
+  bool operator==(const Edit& other) const {
+    return trackDuration == other.trackDuration && mediaTime == other.mediaTime && rate == other.rate;
+  }
+  bool operator!=(const Edit& other) const { return !(*this == other); }
 };
 
 struct TrackReference {
@@ -60,6 +65,36 @@ struct TrackRecord;
 struct MovieRecord;
 struct MovieDrawing;  // images/movie_drawing.h
 class TrackFrames;    // images/track_frames.h
+
+// What a media's handler is set to: the graphics mode of visual media, and the balance,
+// output, level metering, equalizer bands, bass and treble of sound.
+struct HandlerSettings {
+  long graphicsMode = ditherCopy;
+  RGBColor opColor = {0x8000, 0x8000, 0x8000};
+  int16_t balance = 0;  // 8.8, -1.0 (left) to 1.0 (right)
+  int16_t bass = 0;
+  int16_t treble = 0;
+  bool levelMetering = false;
+  Component soundOutput = nullptr;  // none: the system's own
+  std::vector<UnsignedFixed> equalizerBands;
+};
+
+// The instance of the media's handler while one is open: a copy of the media has none of
+// its own yet, and the instance closes with the media.
+class HandlerInstance {
+ public:
+  HandlerInstance() = default;
+  HandlerInstance(const HandlerInstance&) {}
+  HandlerInstance& operator=(const HandlerInstance&) = delete;
+  ~HandlerInstance() { close(); }
+
+  ComponentInstance get() const { return instance_; }
+  void set(ComponentInstance instance) { instance_ = instance; }
+  void close();
+
+ private:
+  ComponentInstance instance_ = nullptr;
+};
 
 struct MediaRecord {
   TrackRecord* track = nullptr;
@@ -77,6 +112,8 @@ struct MediaRecord {
   std::vector<std::string> descriptions;  // in native byte order, as a handle gives them
   SampleTable samples;
   UserDataList userData;
+  HandlerSettings handler;
+  HandlerInstance handlerInstance;
 };
 
 struct TrackRecord {
@@ -95,6 +132,7 @@ struct TrackRecord {
   std::vector<Edit> edits;  // none: the whole media, once
   std::vector<TrackReference> references;
   UserDataList userData;
+  std::string clip;  // the bytes of its clip region; none: it is not clipped
   std::unique_ptr<MediaRecord> media;
   std::shared_ptr<TrackFrames> frames;  // its decoded video frames, once a picture needed one
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <map>
 
-#include "files/files.h"
 #include "library.h"
 #include "toolbox/model.h"
 #include "toolbox/edits.h"
 #include "toolbox/playback.h"
+#include "toolbox/track_copies.h"
 
 namespace qtimpl {
 
@@ -61,43 +61,6 @@ std::vector<Edit> PlacedEdits(const std::vector<Edit>& edits, const Placement& p
   return placed;
 }
 
-// A copy of the media for another movie: its samples are read where they are, so a
-// reference to the movie's own file becomes an alias of that file.
-std::unique_ptr<MediaRecord> CopyOfMedia(MediaRecord& media) {
-  auto copy = std::make_unique<MediaRecord>(media);
-  copy->track = nullptr;
-  copy->reference = nullptr;
-  copy->userData.reference = nullptr;
-  for (size_t i = 0; i < copy->dataReferences.size(); ++i) {
-    DataReference& reference = copy->dataReferences[i];
-    if (!reference.data.empty()) continue;
-    if (!reference.source) reference.source = ResolveDataReference(media, media.dataReferences[i]);
-    if (reference.source && !reference.source->path().empty()) {
-      reference.type = FOUR_CHAR_CODE("alis");
-      reference.data = AliasOf(reference.source->path());
-    }
-  }
-  return copy;
-}
-
-std::unique_ptr<TrackRecord> CopyOfTrack(TrackRecord& track, std::vector<Edit> edits, uint32_t id) {
-  auto copy = std::make_unique<TrackRecord>();
-  copy->id = id;
-  copy->enabled = track.enabled;
-  copy->layer = track.layer;
-  copy->alternateGroup = track.alternateGroup;
-  copy->volume = track.volume;
-  copy->matrix = track.matrix;
-  copy->width = track.width;
-  copy->height = track.height;
-  copy->creationTime = track.creationTime;
-  copy->modificationTime = track.modificationTime;
-  copy->edits = std::move(edits);
-  copy->userData.items = track.userData.items;
-  copy->media = CopyOfMedia(*track.media);
-  return copy;
-}
-
 // References between the copied tracks follow them to their new IDs; others are dropped.
 void KeepReferencesAmong(std::vector<std::unique_ptr<TrackRecord>>& copies, const std::map<uint32_t, uint32_t>& ids,
                          const std::vector<const TrackRecord*>& originals) {
@@ -112,11 +75,6 @@ void KeepReferencesAmong(std::vector<std::unique_ptr<TrackRecord>>& copies, cons
   }
 }
 
-uint32_t NextTrackID(const MovieRecord& movie) {
-  uint32_t next = std::max<uint32_t>(movie.nextTrackID, 1);
-  for (const auto& track : movie.tracks) next = std::max(next, track->id + 1);
-  return next;
-}
 
 }  // namespace
 

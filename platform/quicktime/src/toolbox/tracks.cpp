@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/files.h"
 #include "library.h"
 #include "memory.h"
 #include "toolbox/media_types.h"
@@ -145,13 +146,25 @@ OSErr GetMediaDataRefCount(Media media, short* count) {
   return noErr;
 }
 
+// A reference to the movie's own file is an alias of that file, as the movie was opened
+// from it; one to the movie's own memory stays as the movie holds it.
 OSErr GetMediaDataRef(Media media, short index, Handle* dataRef, OSType* dataRefType, long* dataRefAttributes) {
   const MediaRecord& record = MediaOf(media);
   Check(index >= 1 && index <= static_cast<short>(record.dataReferences.size()), badDataRefIndex);
   const DataReference& reference = record.dataReferences[static_cast<size_t>(index - 1)];
-  if (dataRefType != nullptr) *dataRefType = reference.type;
+  OSType type = reference.type;
+  std::string data = reference.data;
+  if (data.empty()) {
+    const MovieRecord* movie = record.track != nullptr ? record.track->movie : nullptr;
+    const std::string ownFile = movie != nullptr && movie->defaultSource ? movie->defaultSource->path() : "";
+    if (!ownFile.empty()) {
+      type = FOUR_CHAR_CODE("alis");
+      data = AliasOf(ownFile);
+    }
+  }
+  if (dataRefType != nullptr) *dataRefType = type;
   if (dataRefAttributes != nullptr) *dataRefAttributes = 0;
-  if (dataRef != nullptr) *dataRef = NewHandleWith(reference.data);
+  if (dataRef != nullptr) *dataRef = NewHandleWith(data);
   return noErr;
 }
 

@@ -136,6 +136,11 @@ struct TrackSpec {
   long sampleRate = 44100;
   std::vector<UserDataItem> userData;
   std::vector<std::pair<OSType, long>> references;  // to other tracks, by their index from 1
+  // The sample description in native byte order, in place of the one the fields above make
+  // ("" for that one).
+  std::string description;
+  // The samples' bytes, one string each, in place of `samples` samples of `sampleSize`.
+  std::vector<std::string> sampleBytes;
 };
 
 struct MovieSpec {
