@@ -1,7 +1,6 @@
 // QTSoundOutputKZV: a mono-initialised sampled-sound channel of the Sound Manager that
 // plays blocks of samples from memoryblocks, with its volume, pausing and queue.
 #include <cmath>
-#include <cstring>
 
 #include <rb/four_char_codes.h>
 
