@@ -275,6 +275,8 @@ struct FontInfo {
 
 #pragma pack(pop)
 
+#include "qt/callbacks_and_sound.h"
+
 static_assert(sizeof(FSSpec) == 262, "file specification record");
 static_assert(sizeof(FInfo) == 16, "finder information");
 static_assert(sizeof(Picture) == 10, "picture header");

@@ -11,6 +11,7 @@
 #include "codecs/video_decoding.h"
 #include "file_format/atoms.h"
 #include "library.h"
+#include "sound/channels.h"
 
 namespace qtimpl {
 
@@ -35,6 +36,8 @@ Image FitWithin(const Image& image, int largest) {
   return image;
 }
 
+// No muxer to write a capture with.
+bool WriteWaveFile(const std::vector<PlayedSound>&, const std::string&) { return false; }
 std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
 
 }  // namespace qtimpl
