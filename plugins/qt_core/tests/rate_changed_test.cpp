@@ -33,7 +33,7 @@ TEST_F(RateChangedTest, ANilMovieMakesNoCallback) {
   const Value watcher = Watcher(actions);
   Watch(watcher, Value::nil(), triggerRateChange, 1.0);
   EXPECT_EQ(Get(watcher, "Lasterror").integer(), -1);
-  EXPECT_EQ(qttest::liveCallBacks(), atStart_[3]);
+  EXPECT_EQ(qttest::liveCallBacks(), atStart_.callBacks);
   Set(watcher, "Lasterror", 0);
   Call(watcher, "Reset");
   EXPECT_EQ(Get(watcher, "Lasterror").integer(), -1);
@@ -63,13 +63,13 @@ TEST_F(RateChangedTest, TheRateIsArmedAsFixedPoint) {
     Watch(watcher, movie, c.flags, c.rate);
     EXPECT_EQ(Get(watcher, "Lasterror").integer(), 0);
     const std::vector<qttest::CallBackState> states = qttest::callBacks();
-    ASSERT_EQ(states.size(), atStart_[3] + 1);
+    ASSERT_EQ(states.size(), atStart_.callBacks + 1);
     EXPECT_EQ(states.back().base, GetMovieTimeBase(QuickTimeMovieOf(movie)));
     EXPECT_TRUE(states.back().armed);
     EXPECT_EQ(states.back().rate, c.armed);
     EXPECT_EQ(states.back().flags, c.flags);
     Call(watcher, "Close");
-    EXPECT_EQ(qttest::liveCallBacks(), atStart_[3]);
+    EXPECT_EQ(qttest::liveCallBacks(), atStart_.callBacks);
   }
 }
 
@@ -123,12 +123,12 @@ TEST_F(RateChangedTest, WatchingAgainWatchesOnlyTheSecondMovie) {
     const Value first = MovieOf(VideoMovie());
     Watch(watcher, first, triggerRateChange, 0.0);
     Watch(watcher, second, triggerRateChange, 0.0);
-    EXPECT_EQ(qttest::liveCallBacks(), atStart_[3] + 1) << "the first callback is gone";
+    EXPECT_EQ(qttest::liveCallBacks(), atStart_.callBacks + 1) << "the first callback is gone";
     Call(first, "PlayKZV");
     Poll(first);
     EXPECT_EQ(actions, 0);
   }
-  EXPECT_EQ(qttest::liveMovies(), atStart_[0] + 1) << "the first movie was let go";
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies + 1) << "the first movie was let go";
   Call(second, "PlayKZV");
   Poll(second);
   EXPECT_EQ(actions, 1);
@@ -139,10 +139,10 @@ TEST_F(RateChangedTest, TheWatchedMovieLivesUntilClose) {
   int actions = 0;
   const Value watcher = Watcher(actions);
   Watch(watcher, MovieOf(VideoMovie()), triggerRateChange, 0.0);
-  EXPECT_EQ(qttest::liveMovies(), atStart_[0] + 1) << "held by the watcher alone";
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies + 1) << "held by the watcher alone";
   Call(watcher, "Close");
-  EXPECT_EQ(qttest::liveMovies(), atStart_[0]);
-  EXPECT_EQ(qttest::liveCallBacks(), atStart_[3]);
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies);
+  EXPECT_EQ(qttest::liveCallBacks(), atStart_.callBacks);
   Call(watcher, "Close");
   Call(watcher, "Reset");
   EXPECT_EQ(Get(watcher, "Lasterror").integer(), -1) << "no callback after Close";

@@ -34,7 +34,7 @@ TEST_F(SoundOutputTest, ANewObjectHasAMonoChannel) {
   EXPECT_EQ(Get(output, "Format").text(), "fl32");
   EXPECT_EQ(LastError(output), 0);
   EXPECT_NE(Get(output, "Handle").integer(), 0);
-  EXPECT_EQ(qttest::liveSoundChannels(), atStart_[4] + 1);
+  EXPECT_EQ(qttest::liveSoundChannels(), atStart_.soundChannels + 1);
   EXPECT_EQ(qttest::callsOf("SndManagerStatus"), 1u);
   EXPECT_TRUE(Commands(output).empty());
   const std::pair<const char*, const char*> constants[] = {
@@ -44,7 +44,7 @@ TEST_F(SoundOutputTest, ANewObjectHasAMonoChannel) {
   };
   for (const auto& [name, code] : constants) EXPECT_EQ(Get(output, name).text(), code) << name;
   Call(output, "Close");
-  EXPECT_EQ(qttest::liveSoundChannels(), atStart_[4]);
+  EXPECT_EQ(qttest::liveSoundChannels(), atStart_.soundChannels);
 }
 
 TEST_F(SoundOutputTest, AFailedChannelLeavesNone) {

@@ -15,27 +15,10 @@ using rbhost::testing::SweepAnswer;
 using rbhost::testing::SweepPoint;
 using rbhost::testing::TextOrNil;
 
+// The movie methods' plug-in beside this one, as a program that copies movies' user data has it.
 class QTCoreSweepTest : public QTCoreTest {
  protected:
-  using Operation = std::function<SweepAnswer(rbhost::Host&, const SweepPoint&)>;
-
-  void SweepAll(const std::string& name, const Operation& operation) {
-    unsigned runs = 0;
-    const auto prepare = [&] {
-      {
-        SCOPED_TRACE("left by the run before this one");
-        ExpectQuickTimeAsAtStart();
-      }
-      qttest::reset();
-      qttest::setPreferencesFolder(qtfixtures::Scratch(name + " preferences " + std::to_string(++runs)));
-      win32test::useVirtualClock(1000);
-      LoadMovieOpener();
-      rbhost::Host::current().load(rbhost::testing::PluginPath("KZVQTMoviePlugin"));
-    };
-    const rbhost::testing::SweepCounts counts = Sweep(name, operation, prepare);
-    EXPECT_GT(counts.of("QuickTime call"), 0u) << name << ": the sweep reached no QuickTime operation";
-    ExpectQuickTimeAsAtStart();
-  }
+  QTCoreSweepTest() : QTCoreTest({"KZVQTMoviePlugin"}) {}
 };
 
 // A string answer: nil or the correct one once a failure was met, the correct one before.

@@ -32,7 +32,7 @@ TEST_F(UserDataTest, ANewObjectMakesItsListOnDemand) {
   EXPECT_TRUE(Call(data, "BinaryData").isNil());
   EXPECT_EQ(LastError(data), -1);
   EXPECT_EQ(Call(data, "CountType", {Text("name")}).integer(), 0);
-  EXPECT_EQ(qttest::liveUserDataLists(), atStart_[2]) << "reading makes no list";
+  EXPECT_EQ(qttest::liveUserDataLists(), atStart_.userDataLists) << "reading makes no list";
 
   Call(data, "AddText", {Text("name"), 1, 0, Text("x")});
   EXPECT_NE(Get(data, "Handle").integer(), 0);
@@ -43,7 +43,7 @@ TEST_F(UserDataTest, ANewObjectMakesItsListOnDemand) {
   Call(data, "Close");
   EXPECT_EQ(Get(data, "Handle").integer(), 0);
   EXPECT_TRUE(Get(data, "Release").boolean()) << "Close keeps Release";
-  EXPECT_EQ(qttest::liveUserDataLists(), atStart_[2]) << "the object's own list went";
+  EXPECT_EQ(qttest::liveUserDataLists(), atStart_.userDataLists) << "the object's own list went";
 }
 
 TEST_F(UserDataTest, TextsByIndexAndRegion) {
@@ -138,7 +138,7 @@ TEST_F(UserDataTest, BinaryDataRoundTripBetweenTwoLists) {
   EXPECT_EQ(Call(second, "BinaryData").text(), whole.text()) << "an equal list";
   EXPECT_EQ(Call(second, "GetText", {Text(kTitle), 1, 0}).text(), "Title");
   EXPECT_EQ(Call(second, "CountType", {Text("gone")}).integer(), 0) << "the old list was dropped";
-  EXPECT_EQ(qttest::liveUserDataLists(), atStart_[2] + 2) << "the old list was disposed of";
+  EXPECT_EQ(qttest::liveUserDataLists(), atStart_.userDataLists + 2) << "the old list was disposed of";
 
   Set(second, "BinaryData", Value::nil());
   EXPECT_EQ(Get(second, "Handle").integer(), 0);
