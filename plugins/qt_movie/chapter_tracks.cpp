@@ -11,21 +11,6 @@ namespace {
 
 constexpr uint32_t kASCII = 0x0600;
 
-// A new empty handle, disposed of when the scope ends.
-class ScopedHandle {
- public:
-  ScopedHandle() : handle_(NewHandle(0)) {}
-  ~ScopedHandle() {
-    if (handle_ != nullptr) DisposeHandle(handle_);
-  }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  Handle get() const { return handle_; }
-
- private:
-  Handle handle_;
-};
-
 // A text sample: a 16-bit big-endian length, then the text (what follows it, such as the
 // encoding atom, is not text); nil for an empty text.
 REALstring TextOfSample(Handle sample) {

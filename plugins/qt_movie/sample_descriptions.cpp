@@ -146,21 +146,6 @@ void Fill(DescriptionFields& fields, Kind kind, const Record& record) {
   }
 }
 
-// A new empty handle, disposed of when the scope ends.
-class ScopedHandle {
- public:
-  ScopedHandle() : handle_(NewHandle(0)) {}
-  ~ScopedHandle() {
-    if (handle_ != nullptr) DisposeHandle(handle_);
-  }
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  Handle get() const { return handle_; }
-
- private:
-  Handle handle_;
-};
-
 // Description number `index` of the media as an object of the kind's class.
 REALobject ReadDescription(TrackFields* track, Media media, int32_t index, const KindOfMedia& kind) {
   ScopedHandle description;

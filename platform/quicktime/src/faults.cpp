@@ -17,8 +17,9 @@ constexpr bool Same(const char* a, const char* b) {
 // Operations whose failure no program could see: those that give something back, answer
 // nothing, or report the last error. "The n-th call of any operation" passes them over.
 constexpr bool Unseen(const char* name) {
-  for (const char* unseen : {"CloseComponent", "CloseMovieFile", "FSClose", "DisposeUserData", "SoundConverterClose",
-                             "QTDisposeAtomContainer", "QTMetaDataRelease", "MemError", "GetMoviesError"}) {
+  for (const char* unseen : {"CloseComponent", "CloseMovieFile", "FSClose", "DisposeUserData",
+                             "QTDisposeAtomContainer", "QTMetaDataRelease", "SndDisposeChannel",
+                             "SoundConverterClose", "MemError", "GetMoviesError"}) {
     if (Same(name, unseen)) return true;
   }
   return false;

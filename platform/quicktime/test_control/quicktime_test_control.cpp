@@ -101,6 +101,38 @@ size_t liveMovies() { return seam().liveMovies(); }
 size_t liveComponentInstances() { return seam().liveComponentInstances(); }
 size_t liveDataHandlers() { return seam().liveDataHandlers(); }
 size_t liveTextObjects() { return seam().liveTextObjects(); }
+size_t liveUserDataLists() { return seam().liveUserDataLists(); }
+size_t liveCallBacks() { return seam().liveCallBacks(); }
+size_t liveSoundChannels() { return seam().liveSoundChannels(); }
+
+std::vector<CallBackState> callBacks() {
+  std::vector<CallBackState> states;
+  for (const qtseam::CallBackState& s : seam().callBackStates()) {
+    states.push_back({s.callBack, s.base, s.armed, s.flags, s.rate});
+  }
+  return states;
+}
+
+std::vector<ChannelCommand> channelCommands(SndChannelPtr channel) {
+  std::vector<ChannelCommand> commands;
+  for (const qtseam::ChannelCommand& c : seam().channelCommands(channel)) {
+    commands.push_back({c.command, c.immediate, c.encode, c.format, c.channels, c.rate, c.frames, c.sampleSize,
+                        c.compressionID, c.baseFrequency, c.extendedRate});
+  }
+  return commands;
+}
+
+std::vector<PlayedSound> channelPlayed(SndChannelPtr channel) {
+  std::vector<PlayedSound> played;
+  for (const qtseam::PlayedSound& p : seam().channelPlayed(channel)) {
+    played.push_back({p.format, p.channels, p.sampleBits, p.rate, p.bytes});
+  }
+  return played;
+}
+
+bool writeSoundCapture(SndChannelPtr channel, const std::string& path) {
+  return seam().writeSoundCapture(seam().channelPlayed(channel), path);
+}
 size_t liveGraphicsWorlds() { return seam().liveGraphicsWorlds(); }
 OSType lastMovieFileCreator() { return seam().lastMovieFileCreator(); }
 std::string lastMovieFileResourceName() { return seam().lastMovieFileResourceName(); }

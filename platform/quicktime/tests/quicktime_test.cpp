@@ -19,6 +19,7 @@ void QuickTimeTest::SetUp() {
   files_ = qttest::openFiles();
   components_ = qttest::liveComponentInstances();
   texts_ = qttest::liveTextObjects();
+  userDataLists_ = qttest::liveUserDataLists();
   worlds_ = qttest::liveGraphicsWorlds();
   metadata_ = qttest::liveMetaDataReferences();
 }
@@ -30,6 +31,7 @@ void QuickTimeTest::TearDown() {
   EXPECT_EQ(qttest::openFiles(), files_) << "files left open";
   EXPECT_EQ(qttest::liveComponentInstances(), components_) << "component instances left open";
   EXPECT_EQ(qttest::liveTextObjects(), texts_) << "text objects left";
+  EXPECT_EQ(qttest::liveUserDataLists(), userDataLists_) << "user data lists left";
   EXPECT_EQ(qttest::liveGraphicsWorlds(), worlds_) << "graphics worlds left";
   EXPECT_EQ(qttest::liveMetaDataReferences(), metadata_) << "metadata references left";
   ExitMovies();

@@ -43,6 +43,7 @@ class QuickTimeTest : public ::testing::Test {
   size_t files_ = 0;
   size_t components_ = 0;
   size_t texts_ = 0;
+  size_t userDataLists_ = 0;
   size_t worlds_ = 0;
   size_t metadata_ = 0;
 };

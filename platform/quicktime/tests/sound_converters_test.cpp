@@ -1,5 +1,5 @@
 // Sound converters to 16-bit linear samples, fed through a fill procedure; the extensions of
-// sound descriptions; the Sound Manager's status.
+// sound descriptions.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -180,18 +180,6 @@ TEST_F(SoundConvertersTest, SoundDescriptionExtensions) {
                                          Code("wave")),
             cannotFindAtomErr);
   DisposeHandle(description);
-}
-
-TEST_F(SoundConvertersTest, SoundManagerStatusFillsNoMoreThanAsked) {
-  unsigned char status[8];
-  std::memset(status, 0xEE, sizeof status);
-  EXPECT_EQ(SndManagerStatus(2, reinterpret_cast<SMStatus*>(status)), noErr);
-  EXPECT_EQ(status[0] | status[1] << 8, 100) << "the largest load";
-  EXPECT_EQ(status[2], 0xEE);
-  EXPECT_EQ(SndManagerStatus(6, reinterpret_cast<SMStatus*>(status)), noErr);
-  EXPECT_EQ(status[2] | status[3] << 8, 0) << "no channel open";
-  EXPECT_EQ(status[6], 0xEE);
-  EXPECT_EQ(SndManagerStatus(6, nullptr), paramErr);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ namespace win32 {
   X(winmm, mixerGetLineControlsA, MMSYSERR_ERROR, nullptr)               \
   X(winmm, mixerGetControlDetailsA, MMSYSERR_ERROR, nullptr)             \
   X(winmm, mixerSetControlDetails, MMSYSERR_ERROR, nullptr)              \
+  X(winmm, waveOutOpen, MMSYSERR_NOMEM, nullptr)                         \
+  X(winmm, waveOutPrepareHeader, MMSYSERR_NOMEM, nullptr)                \
+  X(winmm, waveOutWrite, MMSYSERR_NOMEM, nullptr)                        \
   X(display, EnumDisplaySettingsA, 0, nullptr)                           \
   X(display, ChangeDisplaySettingsA, DISP_CHANGE_FAILED, nullptr)        \
   X(display, GetDC, 0, nullptr)                                          \

@@ -1,5 +1,5 @@
 // The multimedia subset (WINMM): the audio mixer's devices, lines, controls and control
-// values.
+// values; the wave output device and the blocks of samples it plays.
 #pragma once
 
 #include <stddef.h>
@@ -15,6 +15,8 @@ WIN32_DECLARE_HANDLE(HWND);
 WIN32_DECLARE_HANDLE(HMIXEROBJ);
 WIN32_DECLARE_HANDLE(HMIXER);
 typedef HMIXER* LPHMIXER;
+WIN32_DECLARE_HANDLE(HWAVEOUT);
+typedef HWAVEOUT* LPHWAVEOUT;
 
 // Results
 #define MMSYSERR_NOERROR 0
@@ -28,6 +30,10 @@ typedef HMIXER* LPHMIXER;
 #define MMSYSERR_NOTSUPPORTED 8
 #define MMSYSERR_INVALFLAG 10
 #define MMSYSERR_INVALPARAM 11
+#define WAVERR_BADFORMAT 32
+#define WAVERR_STILLPLAYING 33
+#define WAVERR_UNPREPARED 34
+#define WAVERR_SYNC 35
 #define MIXERR_INVALLINE 1024
 #define MIXERR_INVALCONTROL 1025
 #define MIXERR_INVALVALUE 1026
@@ -185,6 +191,71 @@ static_assert(sizeof(MIXERCONTROLDETAILS) == 24, "MIXERCONTROLDETAILS is 24 byte
 #define MIXER_SETCONTROLDETAILSF_CUSTOM 0x00000001ul
 #define MIXER_SETCONTROLDETAILSF_QUERYMASK 0x0000000Ful
 
+// Wave output: the device (WAVE_MAPPER or number 0) opened for a format, blocks of samples
+// prepared, written to its queue and played in turn, each marked done once played.
+#define WAVE_MAPPER ((UINT)-1)
+#define WAVE_FORMAT_QUERY 0x0001
+#define WAVE_FORMAT_PCM 1
+#define WAVE_FORMAT_IEEE_FLOAT 3
+#define CALLBACK_TYPEMASK 0x00070000ul
+#define CALLBACK_NULL 0x00000000ul
+
+#pragma pack(push, 1)
+typedef struct tWAVEFORMATEX {
+  WORD wFormatTag;
+  WORD nChannels;
+  DWORD nSamplesPerSec;
+  DWORD nAvgBytesPerSec;
+  WORD nBlockAlign;
+  WORD wBitsPerSample;
+  WORD cbSize;
+} WAVEFORMATEX, *LPWAVEFORMATEX;
+#pragma pack(pop)
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+
+typedef struct wavehdr_tag {
+  LPSTR lpData;
+  DWORD dwBufferLength;
+  DWORD dwBytesRecorded;
+  DWORD_PTR dwUser;
+  DWORD dwFlags;
+  DWORD dwLoops;
+  struct wavehdr_tag* lpNext;
+  DWORD_PTR reserved;
+} WAVEHDR, *LPWAVEHDR;
+
+#define WHDR_DONE 0x00000001ul
+#define WHDR_PREPARED 0x00000002ul
+#define WHDR_BEGINLOOP 0x00000004ul
+#define WHDR_ENDLOOP 0x00000008ul
+#define WHDR_INQUEUE 0x00000010ul
+
+// A position: in milliseconds, samples or bytes (the kinds the device answers in).
+#define TIME_MS 0x0001
+#define TIME_SAMPLES 0x0002
+#define TIME_BYTES 0x0004
+typedef struct mmtime_tag {
+  UINT wType;
+  union {
+    DWORD ms;
+    DWORD sample;
+    DWORD cb;
+    DWORD ticks;
+    struct {
+      BYTE hour;
+      BYTE min;
+      BYTE sec;
+      BYTE frame;
+      BYTE fps;
+      BYTE dummy;
+      BYTE pad[2];
+    } smpte;
+    struct {
+      DWORD songptrpos;
+    } midi;
+  } u;
+} MMTIME, *LPMMTIME;
+
 extern "C" {
 
 WINMMAPI UINT WINAPI mixerGetNumDevs(void);
@@ -195,5 +266,19 @@ WINMMAPI MMRESULT WINAPI mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA pmxl, 
 WINMMAPI MMRESULT WINAPI mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA pmxlc, DWORD fdwControls);
 WINMMAPI MMRESULT WINAPI mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails);
 WINMMAPI MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS pmxcd, DWORD fdwDetails);
+
+WINMMAPI UINT WINAPI waveOutGetNumDevs(void);
+WINMMAPI MMRESULT WINAPI waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWORD_PTR dwCallback,
+                                     DWORD_PTR dwInstance, DWORD fdwOpen);
+WINMMAPI MMRESULT WINAPI waveOutClose(HWAVEOUT hwo);
+WINMMAPI MMRESULT WINAPI waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+WINMMAPI MMRESULT WINAPI waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+WINMMAPI MMRESULT WINAPI waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+WINMMAPI MMRESULT WINAPI waveOutPause(HWAVEOUT hwo);
+WINMMAPI MMRESULT WINAPI waveOutRestart(HWAVEOUT hwo);
+WINMMAPI MMRESULT WINAPI waveOutReset(HWAVEOUT hwo);
+WINMMAPI MMRESULT WINAPI waveOutGetPosition(HWAVEOUT hwo, LPMMTIME pmmt, UINT cbmmt);
+WINMMAPI MMRESULT WINAPI waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume);
+WINMMAPI MMRESULT WINAPI waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume);
 
 }  // extern "C"

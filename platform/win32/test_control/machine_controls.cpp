@@ -16,6 +16,13 @@ bool speakerMuted() { return win32::seam::speakerMuted(); }
 void setSpeakerMuted(bool muted) { win32::seam::setSpeakerMuted(muted); }
 DWORD recordingVolume() { return win32::seam::recordingVolume(); }
 std::size_t openMixers() { return win32::seam::openMixers(); }
+std::size_t openWaveOutputs() { return win32::seam::openWaveOutputs(); }
+
+std::vector<PlayedWave> playedWaveOutputs() {
+  std::vector<PlayedWave> played;
+  for (auto& [format, bytes] : win32::seam::playedWaveOutputs()) played.push_back({format, std::move(bytes)});
+  return played;
+}
 
 void holdKey(int virtualKey) { win32::seam::holdKey(virtualKey); }
 void releaseKey(int virtualKey) { win32::seam::releaseKey(virtualKey); }

@@ -3,8 +3,6 @@
 // QuickTime's own operations. A call answers its full, correct result unless
 // the run's point was met during it; an edit that failed leaves the movie as it was, one
 // that answered success made it whole; nothing of the host's or QuickTime's is left alive.
-#include <functional>
-
 #include "qt_movie_test.h"
 
 namespace kzvqtmovie {
@@ -13,30 +11,7 @@ namespace {
 using rbhost::testing::SweepAnswer;
 using rbhost::testing::SweepPoint;
 
-class QTMovieSweepTest : public QTMovieTest {
- protected:
-  using Operation = std::function<SweepAnswer(rbhost::Host&, const SweepPoint&)>;
-
-  // The harness's sweep, QuickTime's operations among its kinds. Every run starts from
-  // QuickTime's defaults, on the virtual clock, with the plug-in that opens movies beside
-  // this one.
-  void SweepAll(const std::string& name, const Operation& operation) {
-    unsigned runs = 0;
-    const auto prepare = [&] {
-      {
-        SCOPED_TRACE("left by the run before this one");
-        ExpectQuickTimeAsAtStart();
-      }
-      qttest::reset();
-      qttest::setPreferencesFolder(qtfixtures::Scratch(name + " preferences " + std::to_string(++runs)));
-      win32test::useVirtualClock(1000);
-      LoadMovieOpener();
-    };
-    const rbhost::testing::SweepCounts counts = Sweep(name, operation, prepare);
-    EXPECT_GT(counts.of("QuickTime call"), 0u) << name << ": the sweep reached no QuickTime operation";
-    ExpectQuickTimeAsAtStart();
-  }
-};
+using QTMovieSweepTest = QTMovieTest;
 
 // Calls by name, each answer noted as a part: whole when it is the correct one. Once the
 // run's point has been met, what QuickTime answered then may have gone into the movie (a

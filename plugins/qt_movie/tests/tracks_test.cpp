@@ -138,14 +138,14 @@ TEST_F(TracksTest, ATrackObjectKeepsItsMovieAlive) {
   EXPECT_EQ(Get(track, "Movie").object(), movie.object());
   Value again = track;
   movie = Value();
-  EXPECT_EQ(qttest::liveMovies(), atStart_[0] + 1) << "the track object holds the movie";
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies + 1) << "the track object holds the movie";
   EXPECT_EQ(Call(track, "TrackID").integer(), 1);
   const int unlocks = host().entryCalls("REALUnlockObject");
   track = Value();
   EXPECT_EQ(host().entryCalls("REALUnlockObject"), unlocks) << "another reference holds the track object";
   again = Value();
   EXPECT_EQ(host().entryCalls("REALUnlockObject"), unlocks + 1);
-  EXPECT_EQ(qttest::liveMovies(), atStart_[0]);
+  EXPECT_EQ(qttest::liveMovies(), atStart_.movies);
 }
 
 TEST_F(TracksTest, TracksByIndexAndID) {

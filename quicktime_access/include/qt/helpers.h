@@ -1,6 +1,6 @@
 // The helpers the QuickTime plug-ins share: the QuickTime-ready flag, movies handed
 // to new host objects, file specification records of folder items, and QuickTime
-// pictures made into host pictures.
+// pictures made into host pictures, handles that go with their scope.
 #pragma once
 
 #include <rb/picture_description.h>
@@ -40,3 +40,18 @@ bool FileSpecForWriting(REALfolderItem item, FSSpec* spec);
 // there is no picture or no bitmap could be made; the QuickTime picture is disposed of
 // when `dispose` says so. The current graphics port and device are kept.
 REALpicture PictureFromQuickTimePicture(PicHandle picture, bool dispose);
+
+// A new empty handle, disposed of when the scope ends.
+class ScopedHandle {
+ public:
+  ScopedHandle() : handle_(NewHandle(0)) {}
+  ~ScopedHandle() {
+    if (handle_ != nullptr) DisposeHandle(handle_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  Handle get() const { return handle_; }
+
+ private:
+  Handle handle_;
+};

@@ -278,6 +278,8 @@ struct FontInfo {
 
 #pragma pack(pop)
 
+#include "qt/callbacks_and_sound.h"
+
 static_assert(sizeof(FSSpec) == 262, "file specification record");
 static_assert(sizeof(FInfo) == 16, "finder information");
 static_assert(sizeof(Picture) == 10, "picture header");
@@ -370,7 +372,6 @@ enum : OSErr {
   invalidComponentID = -3000,
   codecErr = -8960,
   noCodecErr = -8961,
-  badFormat = -206,
   siUnknownInfoType = -231,
 };
 
@@ -553,7 +554,6 @@ enum : OSStatus {
   kQTMetaDataInvalidKeyFormatErr = -2183,
 };
 
-
 // Movie controllers: the standard controller's component, its actions and their records.
 typedef ComponentInstance MovieController;
 typedef Boolean (*MCActionFilterWithRefConProcPtr)(MovieController mc, short action, void* params, long refCon);
@@ -590,23 +590,11 @@ enum : short {
   mcActionShowStatusString = 69,     // QTStatusStringRecord*
 };
 
-// The Sound Manager's status (SndManagerStatus): its largest and current processor load in
-// percent and the channels open.
-#pragma pack(push, 2)
-struct SMStatus {
-  short smMaxCPULoad;
-  short smNumChannels;
-  short smCurCPULoad;
-};
-#pragma pack(pop)
-static_assert(sizeof(SMStatus) == 6, "sound manager status");
-
 // Sound converters: a format of sound (flags, format code, channels, bits per sample,
 // rate in 16.16, frames and where they are); the extended form that a converter's fill
 // procedure hands back, which adds the bytes and frame sizes of compressed sound; and what
 // a converter tells of its input's compression.
 typedef struct OpaqueSoundConverter* SoundConverter;
-typedef unsigned long UnsignedFixed;
 #pragma pack(push, 2)
 struct SoundComponentData {
   long flags;
@@ -700,7 +688,7 @@ enum : OSErr {
 };
 
 // Tracks and their media: matrices, colours, the sample descriptions of text, and what a
-// sound media handler is told and tells (UnsignedFixed is the sound converters').
+// sound media handler is told and tells.
 #pragma pack(push, 2)
 
 // Maps a point (x, y, 1) to (x', y', w') as a row times the matrix: [0][0], [0][1], [1][0],

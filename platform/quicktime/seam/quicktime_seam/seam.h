@@ -51,6 +51,39 @@ struct MovieSpec {
   std::vector<UserDataItem> userData;
 };
 
+// A time base callback as the toolbox holds it.
+struct CallBackState {
+  QTCallBack callBack;
+  TimeBase base;
+  bool armed;
+  long flags;
+  Fixed rate;
+};
+
+// A command a sound channel received; a buffer command with its header's fields then.
+struct ChannelCommand {
+  SndCommand command;
+  bool immediate;
+  UInt8 encode;
+  OSType format;
+  unsigned long channels;
+  UnsignedFixed rate;
+  unsigned long frames;
+  unsigned short sampleSize;
+  short compressionID;
+  UInt8 baseFrequency;
+  double extendedRate;
+};
+
+// A buffer's samples as a channel played them.
+struct PlayedSound {
+  OSType format;
+  unsigned channels;
+  unsigned sampleBits;
+  double rate;
+  std::string bytes;
+};
+
 struct Seam {
   substitute::FaultPoints& (*faultPoints)();
   void (*reset)();
@@ -74,6 +107,13 @@ struct Seam {
   long (*moviePlayHints)(Movie movie);
   uint64_t (*movieBytesInRam)(Movie movie);
   std::string (*controllerStatus)(MovieController mc);
+  std::size_t (*liveUserDataLists)();
+  std::size_t (*liveCallBacks)();
+  std::vector<CallBackState> (*callBackStates)();
+  std::size_t (*liveSoundChannels)();
+  std::vector<ChannelCommand> (*channelCommands)(SndChannelPtr channel);
+  std::vector<PlayedSound> (*channelPlayed)(SndChannelPtr channel);
+  bool (*writeSoundCapture)(const std::vector<PlayedSound>& sounds, const std::string& path);
   std::size_t (*liveGraphicsWorlds)();
   OSType (*lastMovieFileCreator)();
   std::string (*lastMovieFileResourceName)();

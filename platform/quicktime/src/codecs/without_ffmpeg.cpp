@@ -15,6 +15,7 @@
 #include "codecs/video_decoding.h"
 #include "file_format/atoms.h"
 #include "library.h"
+#include "sound/channels.h"
 
 namespace qtimpl {
 
@@ -39,6 +40,8 @@ Image FitWithin(const Image& image, int largest) {
   return image;
 }
 
+// No muxer to write a capture with.
+bool WriteWaveFile(const std::vector<PlayedSound>&, const std::string&) { return false; }
 std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
 
 size_t LargestCompressedFrame(OSType, PixelLayout, int, int) { return 0; }

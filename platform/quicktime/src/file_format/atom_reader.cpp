@@ -298,15 +298,7 @@ void ReadUserData(Context& context, const Atom& atom) {
   UserDataList& list = atom.parent == FOUR_CHAR_CODE("moov")   ? context.movie.userData
                        : atom.parent == FOUR_CHAR_CODE("trak") ? context.track->userData
                                                                : context.media->userData;
-  const std::string bytes = Load(context, atom);
-  PayloadReader in(bytes);
-  while (in.remaining() >= 8) {
-    const uint32_t size = in.u32();
-    const OSType type = in.u32();
-    if (size == 0 && type == 0) break;
-    Check(size >= 8 && size - 8 <= in.remaining(), invalidMovie);
-    list.items.push_back({type, in.bytes(size - 8)});
-  }
+  ReadUserDataItems(Load(context, atom), list, invalidMovie);
 }
 
 // Kept whole, header included, for the movie's or the track's metadata.

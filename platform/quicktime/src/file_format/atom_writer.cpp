@@ -22,15 +22,9 @@ void Matrix(AtomBuilder& out, const qtimpl::Matrix& matrix) {
   for (int32_t value : matrix) out.u32(static_cast<uint32_t>(value));
 }
 
+// None for an empty list.
 void UserDataAtom(AtomBuilder& out, const UserDataList& list) {
-  if (list.items.empty()) return;
-  const size_t udta = out.begin(FOUR_CHAR_CODE("udta"));
-  for (const UserDataList::Item& item : list.items) {
-    const size_t atom = out.begin(item.type);
-    out.bytes(item.data);
-    out.end(atom);
-  }
-  out.end(udta);
+  if (!list.items.empty()) out.bytes(UserDataAtomBytes(list));
 }
 
 void MovieHeader(AtomBuilder& out, const MovieRecord& movie, int64_t duration) {

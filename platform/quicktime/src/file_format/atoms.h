@@ -26,6 +26,12 @@ struct ChunkLayout {
   std::vector<uint64_t> offsets;
 };
 
+// A user data list as a movie file stores it: a 'udta' atom of its items.
+std::string UserDataAtomBytes(const UserDataList& list);
+// The items of a 'udta' atom's payload, appended to the list; fails with `malformed` when
+// an item does not fit in it.
+void ReadUserDataItems(const std::string& payload, UserDataList& list, OSErr malformed);
+
 // The movie atom of a reference movie: samples stay where the movie's data references say;
 // the movie's own file, when it has one, is named by an alias, so that the atom can stand
 // alone.

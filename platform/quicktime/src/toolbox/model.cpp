@@ -21,15 +21,16 @@ struct Objects {
   std::map<uintptr_t, TrackRecord*> tracks;
   std::map<uintptr_t, MediaRecord*> media;
   std::map<uintptr_t, UserDataList*> userData;  // every list, the movies' own included
+  std::map<uintptr_t, MovieRecord*> timeBases;  // each movie's own
 };
 
 Objects& objects() { return processWide<Objects>(); }
 
-// A reference that no live movie, track, media or user data list holds, so that one of
-// another kind is still recognised as such once the counter has come round.
+// A reference that no live movie, track, media, user data list or time base holds, so that
+// one of another kind is still recognised as such once the counter has come round.
 uintptr_t UnusedModelReference() {
   const Objects& all = objects();
-  return UnusedReference(all.movies, all.tracks, all.media, all.userData);
+  return UnusedReference(all.movies, all.tracks, all.media, all.userData, all.timeBases);
 }
 
 template <typename Reference>
@@ -151,6 +152,7 @@ MovieRecord& MovieOf(Movie movie) {
 TrackRecord& TrackOf(Track track) { return Found(objects().tracks, track, invalidTrack); }
 MediaRecord& MediaOf(Media media) { return Found(objects().media, media, invalidMedia); }
 UserDataList& UserDataOf(UserData userData) { return Found(objects().userData, userData, paramErr); }
+MovieRecord& MovieOfTimeBase(TimeBase timeBase) { return Found(objects().timeBases, timeBase, paramErr); }
 
 void RegisterTrack(TrackRecord& track) {
   Objects& all = objects();
@@ -189,9 +191,12 @@ Movie Register(std::unique_ptr<MovieRecord> movie) {
   MovieRecord& record = *movie;
   record.playback.volume = record.preferredVolume;  // a movie plays at its preferred volume until told otherwise
   Objects& all = objects();
-  record.reference = all.movies.add<Movie>(std::move(movie), all.tracks, all.media, all.userData);
+  record.reference = all.movies.add<Movie>(std::move(movie), all.tracks, all.media, all.userData, all.timeBases);
   try {
     RegisterUserData(record.userData);
+    const uintptr_t timeBase = UnusedModelReference();
+    all.timeBases[timeBase] = &record;
+    record.timeBase = reinterpret_cast<TimeBase>(timeBase);
     for (auto& track : record.tracks) {
       track->movie = &record;
       RegisterTrack(*track);
@@ -208,6 +213,7 @@ std::unique_ptr<MovieRecord> Unregister(Movie movie) {
   if (!record) Fail(invalidMovie);
   objects().userData.erase(Key(record->userData.reference));
   DetachMetadata(record->metadataStore.get());
+  objects().timeBases.erase(Key(record->timeBase));
   for (auto& track : record->tracks) ForgetTrack(*track);
   return record;
 }
@@ -219,7 +225,8 @@ std::vector<Movie> AllMovies() { return objects().movies.references<Movie>(); }
 UserData AddUserDataList(std::unique_ptr<UserDataList> list) {
   UserDataList& added = *list;
   Objects& all = objects();
-  added.reference = all.userDataLists.add<UserData>(std::move(list), all.movies, all.tracks, all.media, all.userData);
+  added.reference =
+      all.userDataLists.add<UserData>(std::move(list), all.movies, all.tracks, all.media, all.userData, all.timeBases);
   try {
     objects().userData[Key(added.reference)] = &added;
   } catch (...) {
@@ -241,5 +248,6 @@ bool DisposeUserDataList(UserData userData) {
 namespace qtseam {
 
 size_t liveMovies() { return qtimpl::LiveMovies(); }
+size_t liveUserDataLists() { return qtimpl::objects().userDataLists.size(); }
 
 }  // namespace qtseam

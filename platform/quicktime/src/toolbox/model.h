@@ -174,6 +174,7 @@ struct MovieRecord {
   bool changed = false;  // since the movie was made or its changed mark cleared
   bool ratePreservesPitch = false;
   Playback playback;
+  TimeBase timeBase = nullptr;  // the movie's time base, known while the movie is
   unsigned tasks = 0;  // MoviesTask calls that served it
   std::shared_ptr<ByteSource> defaultSource;  // the file or memory the movie was read from
   std::shared_ptr<MovieDrawing> drawing;      // the graphics world it draws into, what it drew
@@ -188,8 +189,9 @@ MovieRecord& MovieOf(Movie movie);  // fails with invalidMovie
 TrackRecord& TrackOf(Track track);  // fails with invalidTrack
 MediaRecord& MediaOf(Media media);  // fails with invalidMedia
 UserDataList& UserDataOf(UserData userData);  // fails with paramErr
+MovieRecord& MovieOfTimeBase(TimeBase timeBase);  // fails with paramErr
 
-// A movie becomes known (and its tracks, media and user data with it) once it is
+// A movie becomes known (and its tracks, media, user data and time base with it) once it is
 // complete; giving it up forgets them all.
 Movie Register(std::unique_ptr<MovieRecord> movie);
 std::unique_ptr<MovieRecord> Unregister(Movie movie);

@@ -73,21 +73,30 @@ void SetMovieActive(Movie movie, Boolean active) { MovieOf(movie).active = activ
 
 // Idle time for one movie, or for every active movie when none is named: a playing movie
 // moves on to the time its clock says, and stops at the end of its active segment; a
-// movie draws its frame into its graphics world when it is not the one drawn there last.
+// movie draws its frame into its graphics world when it is not the one drawn there last;
+// then the callbacks its rate made due are called. A callback may dispose of movies: each
+// is looked up again before it is served.
 void MoviesTask(Movie movie, long) {
   const DWORD now = TicksNow();
-  const auto serve = [now](MovieRecord& record) {
+  const auto serve = [now](Movie each) {
+    MovieRecord& record = MovieOf(each);
     TimeAt(record, now);
     ++record.tasks;
     DrawIfChanged(record);
+    CallDueCallBacks(each);
   };
   if (movie != nullptr) {
-    serve(MovieOf(movie));
+    serve(movie);
     return;
   }
   for (Movie each : AllMovies()) {
-    MovieRecord& record = MovieOf(each);
-    if (record.active) serve(record);
+    bool active = false;
+    try {
+      active = MovieOf(each).active;
+    } catch (const Failure&) {
+      continue;  // disposed of by an earlier movie's callback
+    }
+    if (active) serve(each);
   }
 }
 

@@ -20,6 +20,7 @@ void SetTime(MovieRecord& movie, int64_t time, DWORD now) {
 void SetRate(MovieRecord& movie, Fixed rate) {
   const DWORD now = TicksNow();
   Anchor(movie, now);
+  NoteRateChange(movie, movie.playback.rate, rate);
   movie.playback.rate = rate;
   if (rate != 0) movie.playback.backward = rate < 0;
 }

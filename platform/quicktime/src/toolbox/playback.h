@@ -41,4 +41,9 @@ TimeValue TimeAt(MovieRecord& movie, DWORD now);
 void Anchor(MovieRecord& movie, DWORD now);
 void AnchorAt(MovieRecord& movie, int32_t time, DWORD now);
 
+// The movie's rate has changed: its armed at-rate callbacks whose condition the new rate
+// meets become due (callbacks.cpp); MoviesTask calls them.
+void NoteRateChange(const MovieRecord& movie, Fixed from, Fixed to);
+void CallDueCallBacks(Movie movie);
+
 }  // namespace qtimpl

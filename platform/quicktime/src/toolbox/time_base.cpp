@@ -1,6 +1,6 @@
 // The time base of a movie on the tick clock: the movie's time moves on at its rate from
 // where it was anchored, by the milliseconds GetTickCount counts, and is held at the
-// bounds of the active segment, where the movie stops.
+// bounds of the active segment, where the movie stops. Each movie has its own.
 #include <algorithm>
 
 #include "toolbox/model.h"
@@ -42,6 +42,7 @@ TimeValue TimeAt(MovieRecord& movie, DWORD now) {
   if (forward ? time < bounds.end : time > bounds.start) {
     movie.currentTime = Clamp32(time);
   } else {
+    NoteRateChange(movie, playback.rate, 0);
     playback.rate = 0;
     AnchorAt(movie, Clamp32(forward ? bounds.end : bounds.start), now);
   }
@@ -55,5 +56,7 @@ void AnchorAt(MovieRecord& movie, int32_t time, DWORD now) {
   movie.playback.anchorTime = time;
   movie.playback.since = now;
 }
+
+TimeBase GetMovieTimeBase(Movie movie) { return MovieOf(movie).timeBase; }
 
 }  // namespace qtimpl

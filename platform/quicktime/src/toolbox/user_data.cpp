@@ -1,12 +1,65 @@
 // User data lists: typed items counted from 1 within their type, the movies', tracks' and
-// media's own and free-standing ones.
+// media's own and free-standing ones; text items holding one text per region; whole lists
+// put into handles as movie files store them, and made again from such handles.
 #include <cstring>
 
+#include "file_format/atom_bytes.h"
+#include "file_format/atoms.h"
 #include "library.h"
 #include "memory.h"
 #include "toolbox/model.h"
 
 namespace qtimpl {
+
+namespace {
+
+// A text item's bytes are its texts one after the other, each a 16-bit length, a 16-bit
+// region code and the text's bytes, big-endian as files store them.
+struct RegionText {
+  uint16_t region;
+  std::string text;
+};
+
+uint16_t Big16(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+}
+
+// The texts of an item; fails with paramErr when its bytes are not texts.
+std::vector<RegionText> TextsOf(const UserDataList::Item& item) {
+  const std::string& bytes = item.data;
+  std::vector<RegionText> texts;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    Check(bytes.size() - at >= 4, paramErr);
+    const size_t length = Big16(bytes, at);
+    Check(bytes.size() - at - 4 >= length, paramErr);
+    texts.push_back({Big16(bytes, at + 2), bytes.substr(at + 4, length)});
+    at += 4 + length;
+  }
+  return texts;
+}
+
+std::string BytesOfTexts(const std::vector<RegionText>& texts) {
+  std::string bytes;
+  for (const RegionText& entry : texts) {
+    const size_t length = entry.text.size();
+    for (const size_t field : {length, static_cast<size_t>(entry.region)}) {
+      bytes.push_back(static_cast<char>(field >> 8));
+      bytes.push_back(static_cast<char>(field));
+    }
+    bytes += entry.text;
+  }
+  return bytes;
+}
+
+std::vector<RegionText>::iterator TextOfRegion(std::vector<RegionText>& texts, short region) {
+  for (auto entry = texts.begin(); entry != texts.end(); ++entry) {
+    if (entry->region == static_cast<uint16_t>(region)) return entry;
+  }
+  return texts.end();
+}
+
+}  // namespace
 
 OSErr NewUserData(UserData* userData) {
   Check(userData != nullptr, paramErr);
@@ -84,67 +137,80 @@ long GetNextUserDataType(UserData userData, OSType after) {
   return 0;
 }
 
-namespace {
-
-// A text item holds texts one after the other, each its big-endian length and language,
-// then its bytes. The language is kept as the region code the program gave.
-struct TextPlace {
-  size_t at;    // where its length begins
-  size_t size;  // of its bytes
-};
-
-bool FindText(const std::string& item, uint16_t language, TextPlace& found) {
-  for (size_t at = 0; at + 4 <= item.size();) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(item.data() + at);
-    const size_t size = size_t(bytes[0]) << 8 | bytes[1];
-    const uint16_t itsLanguage = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-    if (size > item.size() - at - 4) return false;
-    if (itsLanguage == language) {
-      found = {at, size};
-      return true;
-    }
-    at += 4 + size;
-  }
-  return false;
+OSErr GetUserDataText(UserData userData, Handle data, OSType type, long index, short region) {
+  const UserDataList::Item* item = UserDataOf(userData).find(type, index);
+  Check(item != nullptr, userDataItemNotFound);
+  std::vector<RegionText> texts = TextsOf(*item);
+  const auto entry = TextOfRegion(texts, region);
+  Check(entry != texts.end(), userDataItemNotFound);
+  Check(data != nullptr, nilHandleErr);
+  SetHandleBytes(data, entry->text);
+  return noErr;
 }
 
-}  // namespace
-
-// The text of the index-th item of that type in that region: replaced where it has one,
-// added where it has not; one past the type's items adds an item.
-OSErr AddUserDataText(UserData userData, Handle data, OSType type, long index, short regionTag) {
+// The region's text of the item is replaced, or added to it; an index one past the items of
+// that type adds an item.
+OSErr AddUserDataText(UserData userData, Handle data, OSType type, long index, short region) {
   UserDataList& list = UserDataOf(userData);
-  const HandleBytes text = BytesOf(data);
-  Check(text.size <= 0xFFFF, paramErr);
-  const auto language = static_cast<uint16_t>(regionTag);
-  std::string entry;
-  entry.push_back(static_cast<char>(text.size >> 8));
-  entry.push_back(static_cast<char>(text.size));
-  entry.push_back(static_cast<char>(language >> 8));
-  entry.push_back(static_cast<char>(language));
-  entry.append(text.data, static_cast<size_t>(text.size));
+  std::string text = BytesOf(data).copy();
+  Check(text.size() <= 0xFFFF, paramErr);
   UserDataList::Item* item = list.find(type, index);
   if (item == nullptr) {
     Check(index <= list.count(type) + 1, userDataItemNotFound);
-    list.items.push_back({type, std::move(entry)});
+    list.items.push_back({type, BytesOfTexts({{static_cast<uint16_t>(region), std::move(text)}})});
     return noErr;
   }
-  TextPlace place{};
-  if (FindText(item->data, language, place)) {
-    item->data.replace(place.at, 4 + place.size, entry);
+  std::vector<RegionText> texts = TextsOf(*item);
+  const auto entry = TextOfRegion(texts, region);
+  if (entry != texts.end()) {
+    entry->text = std::move(text);
   } else {
-    item->data += entry;
+    texts.push_back({static_cast<uint16_t>(region), std::move(text)});
+  }
+  item->data = BytesOfTexts(texts);
+  return noErr;
+}
+
+// An item left without texts goes.
+OSErr RemoveUserDataText(UserData userData, OSType type, long index, short region) {
+  UserDataList& list = UserDataOf(userData);
+  UserDataList::Item* item = list.find(type, index);
+  Check(item != nullptr, userDataItemNotFound);
+  std::vector<RegionText> texts = TextsOf(*item);
+  const auto entry = TextOfRegion(texts, region);
+  Check(entry != texts.end(), userDataItemNotFound);
+  texts.erase(entry);
+  if (texts.empty()) {
+    list.remove(type, index);
+  } else {
+    item->data = BytesOfTexts(texts);
   }
   return noErr;
 }
 
-OSErr GetUserDataText(UserData userData, Handle data, OSType type, long index, short regionTag) {
-  const UserDataList::Item* item = UserDataOf(userData).find(type, index);
-  Check(item != nullptr, userDataItemNotFound);
+// The list as a movie file stores it: one 'udta' atom, an empty one for an empty list.
+OSErr PutUserDataIntoHandle(UserData userData, Handle data) {
+  const UserDataList& list = UserDataOf(userData);
   Check(data != nullptr, nilHandleErr);
-  TextPlace place{};
-  Check(FindText(item->data, static_cast<uint16_t>(regionTag), place), userDataItemNotFound);
-  SetHandleBytes(data, item->data.substr(place.at + 4, place.size));
+  SetHandleBytes(data, UserDataAtomBytes(list));
+  return noErr;
+}
+
+// From a 'udta' atom as PutUserDataIntoHandle makes it, the whole handle; an empty handle
+// gives an empty list.
+OSErr NewUserDataFromHandle(Handle data, UserData* userData) {
+  Check(userData != nullptr, paramErr);
+  *userData = nullptr;
+  const std::string bytes = BytesOf(data).copy();
+  auto list = std::make_unique<UserDataList>();
+  if (!bytes.empty()) {
+    PayloadReader in(bytes);
+    Check(bytes.size() >= 8, paramErr);
+    const uint32_t size = in.u32();
+    Check(in.u32() == FOUR_CHAR_CODE("udta") && size == bytes.size(), paramErr);
+    ReadUserDataItems(bytes.substr(8, size - 8), *list, paramErr);
+  }
+  *userData = AddUserDataList(std::move(list));
   return noErr;
 }
 

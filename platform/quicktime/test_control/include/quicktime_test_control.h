@@ -67,6 +67,48 @@ size_t liveMovies();
 size_t liveComponentInstances();  // data handlers, importers, ...
 size_t liveDataHandlers();
 size_t liveTextObjects();
+size_t liveUserDataLists();  // free-standing ones (NewUserData, NewUserDataFromHandle)
+
+// Time base callbacks (NewCallBack) alive, and how each is armed.
+size_t liveCallBacks();
+struct CallBackState {
+  QTCallBack callBack;
+  TimeBase base;
+  bool armed;  // by CallMeWhen, until it is called
+  long flags;  // CallMeWhen's first parameter: the trigger flags
+  Fixed rate;  // its second: the rate they compare with
+};
+std::vector<CallBackState> callBacks();
+
+// Sound channels (SndNewChannel) alive; the commands a channel received, in order (a
+// buffer command with its header's fields as they were when it was received); and what it
+// has played by the tick clock now, each buffer's frames as they were when they played.
+size_t liveSoundChannels();
+struct ChannelCommand {
+  SndCommand command;
+  bool immediate;  // SndDoImmediate, else SndDoCommand
+  UInt8 encode;
+  OSType format;
+  unsigned long channels;
+  UnsignedFixed rate;
+  unsigned long frames;
+  unsigned short sampleSize;
+  short compressionID;
+  UInt8 baseFrequency;
+  double extendedRate;  // the header's 80-bit rate
+};
+std::vector<ChannelCommand> channelCommands(SndChannelPtr channel);
+struct PlayedSound {
+  OSType format;
+  unsigned channels;
+  unsigned sampleBits;
+  double rate;
+  std::string bytes;  // interleaved frames in the format
+};
+std::vector<PlayedSound> channelPlayed(SndChannelPtr channel);
+// What the channel has played as a .wav file of 32-bit float samples (written by FFmpeg;
+// false without it, in the Windows build, or when the channel has played nothing).
+bool writeSoundCapture(SndChannelPtr channel, const std::string& path);
 size_t liveGraphicsWorlds();
 // Metadata references not released yet.
 size_t liveMetaDataReferences();

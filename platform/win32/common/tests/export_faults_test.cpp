@@ -45,6 +45,10 @@ struct World {
   HICON icon = nullptr;
   HFONT font = nullptr;
   HMIXER mixer = nullptr;
+  HWAVEOUT waveOutput = nullptr;
+  WAVEFORMATEX waveFormat{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
+  char samples[64] = {};
+  WAVEHDR waveBlock{samples, sizeof samples, 0, 0, 0, 0, nullptr, 0};
   HKEY key = nullptr;
   std::vector<char> version;
   std::vector<char> versionCopy;
@@ -72,6 +76,8 @@ struct World {
     LOGFONTA description{};
     font = CreateFontIndirectA(&description);
     mixerOpen(&mixer, 0, 0, 0, MIXER_OBJECTF_MIXER);
+    waveOutOpen(&waveOutput, 0, &waveFormat, 0, 0, CALLBACK_NULL);
+    waveOutPause(waveOutput);
     RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key);
     char path[MAX_PATH];
     GetModuleFileNameOfSubstitute(path);
@@ -85,6 +91,9 @@ struct World {
     WSACleanup();
     RegCloseKey(key);
     mixerClose(mixer);
+    waveOutReset(waveOutput);
+    waveOutUnprepareHeader(waveOutput, &waveBlock, sizeof waveBlock);
+    waveOutClose(waveOutput);
     DeleteObject(font);
     DestroyIcon(icon);
     DeleteDC(dc);
@@ -484,6 +493,40 @@ std::vector<Case> Cases() {
          details.cbDetails = sizeof value;
          details.paDetails = &value;
          mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(w.mixer), &details, MIXER_OBJECTF_HMIXER);
+       }},
+      {"waveOutClose", [](World&) { waveOutClose(nullptr); }},
+      {"waveOutGetNumDevs", [](World&) { waveOutGetNumDevs(); }},
+      {"waveOutGetPosition",
+       [](World& w) {
+         MMTIME position{};
+         position.wType = TIME_MS;
+         waveOutGetPosition(w.waveOutput, &position, sizeof position);
+       }},
+      {"waveOutGetVolume",
+       [](World& w) {
+         DWORD volume = 0;
+         waveOutGetVolume(w.waveOutput, &volume);
+       }},
+      {"waveOutOpen",
+       [](World& w) {
+         HWAVEOUT output = nullptr;
+         if (waveOutOpen(&output, WAVE_MAPPER, &w.waveFormat, 0, 0, CALLBACK_NULL) == MMSYSERR_NOERROR) {
+           waveOutClose(output);
+         }
+       }},
+      {"waveOutPause", [](World& w) { waveOutPause(w.waveOutput); }},
+      {"waveOutPrepareHeader",
+       [](World& w) { waveOutPrepareHeader(w.waveOutput, &w.waveBlock, sizeof w.waveBlock); }},
+      {"waveOutReset", [](World& w) { waveOutReset(w.waveOutput); }},
+      {"waveOutRestart", [](World&) { waveOutRestart(nullptr); }},
+      {"waveOutSetVolume", [](World& w) { waveOutSetVolume(w.waveOutput, 0xFFFFFFFF); }},
+      {"waveOutUnprepareHeader",
+       [](World& w) { waveOutUnprepareHeader(w.waveOutput, &w.waveBlock, sizeof w.waveBlock); }},
+      {"waveOutWrite",
+       [](World& w) {
+         if (waveOutWrite(w.waveOutput, &w.waveBlock, sizeof w.waveBlock) == MMSYSERR_NOERROR) {
+           waveOutReset(w.waveOutput);
+         }
        }},
   };
 }

@@ -1,10 +1,15 @@
 // Control of the substitute's machine-wide parts for tests: the moment the time zone
-// answers for, the simulated mixer and the keyboard. win32test::reset() brings back the
+// answers for, the simulated mixer and wave output, and the keyboard. win32test::reset() brings back the
 // defaults below. Plug-in code never includes this header.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <mmsystem.h>
 
 #include "win32/types.h"
 #include "win32_test_control.h"
@@ -30,6 +35,16 @@ DWORD recordingVolume();
 // Mixers opened by mixerOpen and not yet closed. A mixer call that fails (the points of the
 // "winmm" library, win32_test_control.h) changes nothing.
 std::size_t openMixers();
+
+// Wave outputs opened by waveOutOpen and not yet closed; and what each output opened since
+// the last reset played by the tick clock now (closed ones first, in the order they were
+// closed, then the open ones), its format and the bytes of its blocks as they played.
+std::size_t openWaveOutputs();
+struct PlayedWave {
+  WAVEFORMATEX format;
+  std::string bytes;
+};
+std::vector<PlayedWave> playedWaveOutputs();
 
 // The keyboard: the US layout ("00000409"). A key a test holds down reads as down to
 // GetAsyncKeyState until it is released; reset() releases every key.
