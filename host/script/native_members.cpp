@@ -7,9 +7,9 @@ namespace rbscript {
 
 namespace {
 
-const NativeClass* const kNativeClasses[] = {&kFolderItemClass, &kMemoryBlockClass, &kWindowClass, &kPictureClass,
-                                               &kGraphicsClass,    &kMovieClass,       &kDateClass,
-                                               &kControlClass};
+const NativeClass* const kNativeClasses[] = {&kFolderItemClass,  &kMemoryBlockClass, &kWindowClass,
+                                             &kPictureClass,     &kGraphicsClass,    &kMovieClass,
+                                             &kMoviePlayerClass, &kDateClass,        &kControlClass};
 
 const NativeClass* ClassFor(rbhost::BuiltIn kind) {
   for (const NativeClass* cls : kNativeClasses) {

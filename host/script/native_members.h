@@ -35,6 +35,7 @@ extern const NativeClass kWindowClass;
 extern const NativeClass kPictureClass;
 extern const NativeClass kGraphicsClass;
 extern const NativeClass kMovieClass;
+extern const NativeClass kMoviePlayerClass;
 extern const NativeClass kDateClass;
 extern const NativeClass kControlClass;
 

@@ -1,5 +1,6 @@
 #include "builtin_classes.h"
 
+#include "movie_players.h"
 #include "movies.h"
 #include "pictures.h"
 #include "controls.h"
@@ -32,6 +33,7 @@ const BuiltInClass kBuiltIns[] = {
     {BuiltIn::Picture, nullptr, ReleasePicture},
     {BuiltIn::Graphics, nullptr, ReleaseGraphics},
     {BuiltIn::Movie, nullptr, ReleaseMovie},
+    {BuiltIn::MoviePlayer, nullptr, ReleaseMoviePlayer},
     {BuiltIn::Window, InitializeWindow, ReleaseWindow},
     {BuiltIn::Date, InitializeDate, nullptr},
     {BuiltIn::Control, InitializeControl, nullptr},

@@ -77,6 +77,7 @@ EntryTable ControlEntries();
 EntryTable DateEntries();
 EntryTable PictureEntries();
 EntryTable MovieEntries();
+EntryTable MoviePlayerEntries();
 EntryTable HostGlobalMethods();
 
 }  // namespace rbhost

@@ -10,8 +10,8 @@ namespace rbhost {
 
 namespace {
 const EntryTable* AreaTables(size_t& count) {
-  static const EntryTable kTables[] = {CoreEntries(),  EventEntries(),   WindowEntries(), PictureEntries(),
-                                       MovieEntries(), ControlEntries(), DateEntries()};
+  static const EntryTable kTables[] = {CoreEntries(),  EventEntries(),       WindowEntries(),  PictureEntries(),
+                                       MovieEntries(), MoviePlayerEntries(), ControlEntries(), DateEntries()};
   count = sizeof kTables / sizeof kTables[0];
   return kTables;
 }

@@ -43,3 +43,27 @@ RBBoolean IsMediaTypeInMovie(REALmovie movie, REALstring mediaType);
 RBBoolean MovieHasTimeCodeTrack(REALmovie movie);
 RBBoolean MovieHasSoundTrack(REALmovie movie);
 void MoviePoll(REALmovie movie);
+REALmemoryBlock SoundRawData(REALmovie movie);
+REALmemoryBlock SoundRawDataStretch(REALmovie movie, double startTime, double length);
+
+// Movieplayer methods.
+void PlayerStep(REALobject player, int32_t steps);
+void PlayerSelectAll(REALobject player);
+void PlayerSelectNone(REALobject player);
+int32_t PlayerControlbarHeight(REALobject player);
+int32_t PlayerPaste(REALobject player, REALmovie source);
+int32_t PlayerMovieChanged(REALobject player, REALmovie changed);
+int32_t PlayerOwnMovieChanged(REALobject player);
+int32_t PlayerClear(REALobject player);
+int32_t PlayerUndo(REALobject player);
+RBBoolean PlayerEditable(REALobject player);
+void PlayerSetEditable(REALobject player, RBBoolean editable);
+int32_t PlayerVolume(REALobject player);
+void PlayerSetVolume(REALobject player, int32_t volume);
+int32_t PlayerShowStatusMessage(REALobject player, REALstring message);
+RBBoolean PlayerPlaySelection(REALobject player);
+void PlayerSetPlaySelection(REALobject player, RBBoolean value);
+RBBoolean PlayerPlayEveryFrame(REALobject player);
+void PlayerSetPlayEveryFrame(REALobject player, RBBoolean value);
+RBBoolean PlayerKeysEnabled(REALobject player);
+void PlayerSetKeysEnabled(REALobject player, RBBoolean value);

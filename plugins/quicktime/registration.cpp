@@ -1,8 +1,13 @@
-// What KZVQuickTimePlugin registers, in its interface's order: the folderitem, picture
-// and movie extensions, then the twelve global methods. "REALenterMovies" comes first.
+// What KZVQuickTimePlugin registers, in its interface's order: its classes, the folderitem,
+// picture, movie and Movieplayer extensions, then the twelve global methods.
+// "REALenterMovies" comes first.
 #include <qt/start.h>
 #include <rb/records.h>
 
+#include <cstddef>
+
+#include "action_filters.h"
+#include "component_information.h"
 #include "quicktime_functions.h"
 
 namespace {
@@ -40,12 +45,77 @@ REALmethodDefinition gMovieMethods[] = {
     GetSetMethod(NoVisualSetting, IgnoreVisualSetting, "MovieVisualBrightnessKZV as single"),
     GetSetMethod(NoVisualSetting, IgnoreVisualSetting, "MovieVisualContrastKZV as single"),
     Method(MoviePoll, "MoviePollKZV"),
-    // The sound track's raw samples come with the sound extraction; until then, nil.
-    Method(Fixed<REALmemoryBlock, REALmovie>, "SoundRawDataKZV as memoryblock"),
-    Method(Fixed<REALmemoryBlock, REALmovie, double, double>,
-           "SoundRawDataKZV(starttime as double, length as double) as memoryblock"),
+    Method(SoundRawData, "SoundRawDataKZV as memoryblock"),
+    Method(SoundRawDataStretch, "SoundRawDataKZV(starttime as double, length as double) as memoryblock"),
 };
 
+REALmethodDefinition gMoviePlayerMethods[] = {
+    Method(PlayerStep, "StepKZV(value as integer)"),
+    Method(PlayerSelectAll, "SelectAllKZV"),
+    Method(PlayerSelectNone, "SelectNoneKZV"),
+    Method(Fixed<void, REALobject>, "RedrawKZV"),
+    Method(PlayerControlbarHeight, "ControlbarHeightKZV as integer"),
+    Method(PlayerPaste, "PasteKZV(source as movie) as integer"),
+    Method(PlayerMovieChanged, "MovieChangedKZV(themovie as movie) as integer"),
+    // Cutting and copying would hand the program a movie the scrap owns: they give none.
+    Method(Fixed<REALmovie, REALobject>, "CutKZV as movie"),
+    Method(Fixed<REALmovie, REALobject>, "CopyKZV as movie"),
+    Method(PlayerClear, "ClearKZV as integer"),
+    Method(PlayerUndo, "UndoKZV as integer"),
+    Method(PlayerOwnMovieChanged, "MovieChangedKZV as integer"),
+    GetSetMethod(PlayerEditable, PlayerSetEditable, "EditableKZV as boolean"),
+    GetSetMethod(PlayerVolume, PlayerSetVolume, "VolumeKZV as integer"),
+    Method(PlayerShowStatusMessage, "ShowStatusMessage(message as string) as integer"),
+    GetSetMethod(PlayerPlaySelection, PlayerSetPlaySelection, "PlaySelectionKZV as boolean"),
+    GetSetMethod(PlayerPlayEveryFrame, PlayerSetPlayEveryFrame, "PlayEveryFrameKZV as boolean"),
+    GetSetMethod(PlayerKeysEnabled, PlayerSetKeysEnabled, "KeysEnabledKZV as boolean"),
+};
+
+REALproperty gStatusFilterProperties[] = {
+    StoredProperty("Player", "MoviePlayer", 0),
+};
+REALmethodDefinition gStatusFilterMethods[] = {
+    Method(StatusFilterAttach, "Attach(mplayer as movieplayer) as integer"),
+    Method(StatusFilterClose, "Close"),
+};
+REALevent gStatusFilterEvents[] = {
+    {"Action(message as string, flags as integer) as boolean", 0},
+};
+
+REALproperty gActionFilterProperties[] = {
+    StoredProperty("Player", "MoviePlayer", 0),
+};
+REALmethodDefinition gActionFilterMethods[] = {
+    Method(ActionFilterAttach, "Attach(mplayer as movieplayer) as integer"),
+    Method(ActionFilterClose, "Close"),
+};
+REALevent gActionFilterEvents[] = {
+    {"Action(action as integer, parameter as memoryblock) as boolean", 0},
+};
+
+REALproperty gComponentInformationProperties[] = {
+    DirectProperty("Name", "String", offsetof(ComponentInformationFields, name), Write::ReadOnly),
+    DirectProperty("Info", "String", offsetof(ComponentInformationFields, info), Write::ReadOnly),
+    DirectProperty("Type", "String", offsetof(ComponentInformationFields, type), Write::ReadOnly),
+    DirectProperty("SubType", "String", offsetof(ComponentInformationFields, subType), Write::ReadOnly),
+    DirectProperty("Manufacturer", "String", offsetof(ComponentInformationFields, manufacturer), Write::ReadOnly),
+    DirectProperty("ID", "Integer", offsetof(ComponentInformationFields, id), Write::ReadOnly),
+};
+REALmethodDefinition gComponentInformationMethods[] = {
+    Method(NextComponent, "NextComponent as boolean"),
+    Method(NextComponentOfType, "NextComponentOfType(type as string) as boolean"),
+    Method(CountAllComponents, "CountComponents as integer"),
+    Method(CountComponentsOfType, "CountComponentsOfType(type as string) as integer"),
+    Method(ComponentInformationClose, "Close"),
+};
+
+template <uint32_t P, uint32_t M, uint32_t E>
+ClassTables TablesWithEvents(REALproperty (&properties)[P], REALmethodDefinition (&methods)[M],
+                             REALevent (&events)[E]) {
+  return {properties, P, methods, M, events, E};
+}
+
+REALclassDefinition gMoviePlayerExtension = ExtensionRecord("Movieplayer", gMoviePlayerMethods);
 REALclassDefinition gFolderItemExtension = ExtensionRecord("folderitem", gFolderItemMethods);
 REALclassDefinition gPictureExtension = ExtensionRecord("picture", gPictureMethods);
 REALclassDefinition gMovieExtension = ExtensionRecord("movie", gMovieMethods);
@@ -71,10 +141,26 @@ REALmethodDefinition gGlobalMethods[] = {
 
 }  // namespace
 
+REALclassDefinition gStatusFilterClass =
+    ClassRecord("QTStatusFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(StatusFilterClose),
+                TablesWithEvents(gStatusFilterProperties, gStatusFilterMethods, gStatusFilterEvents));
+REALclassDefinition gActionFilterClass =
+    ClassRecord("MoviePlayerActionFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(ActionFilterClose),
+                TablesWithEvents(gActionFilterProperties, gActionFilterMethods, gActionFilterEvents));
+
+REALclassDefinition gComponentInformationClass =
+    ClassRecord("QTComponentInformationKZV", nullptr, sizeof(ComponentInformationFields),
+                FunctionWord(ComponentInformationConstruct), FunctionWord(ComponentInformationClose),
+                Tables(gComponentInformationProperties, gComponentInformationMethods));
+
 void PluginEntry() {
   EnterMoviesAtStart();
+  RegisterClassDefinition(&gStatusFilterClass);
+  RegisterClassDefinition(&gActionFilterClass);
+  RegisterClassDefinition(&gComponentInformationClass);
   RegisterClassExtension(&gFolderItemExtension);
   RegisterClassExtension(&gPictureExtension);
   RegisterClassExtension(&gMovieExtension);
+  RegisterClassExtension(&gMoviePlayerExtension);
   RegisterMethods(gGlobalMethods);
 }

@@ -74,6 +74,7 @@ inline rb::HostEntry<void*(REALgraphics)> REALGraphicsDC{"REALGraphicsDC"};
 inline rb::HostEntry<int32_t()> REALenterMovies{"REALenterMovies"};
 inline rb::HostEntry<void*(REALmovie)> getMovieMovie{"getMovieMovie"};
 inline rb::HostEntry<void(REALmovie, void*)> REALSetMovieMovie{"REALSetMovieMovie"};
+inline rb::HostEntry<void*(REALobject)> getMoviePlayerController{"getMoviePlayerController"};
 inline rb::HostEntry<void(REALpicture, REALpictureDescription*)> lockPictureDescription{"lockPictureDescription"};
 inline rb::HostEntry<void(REALpicture)> unlockPictureDescription{"unlockPictureDescription"};
 inline rb::HostEntry<REALpicture(void*, RBBoolean)> REALBuildPictureFromDIB{"REALBuildPictureFromDIB"};

@@ -149,6 +149,13 @@ class Host {
 
   // The QuickTime movie a Movie owns (a QuickTime Movie), null for none.
   void* quickTimeMovie(const ObjectRef& movie) const;
+  // Movie players (New MoviePlayer): a player shows a Movie it holds a reference to, with
+  // QuickTime's standard movie controller (a MovieController) made for it; nil takes the
+  // movie away. A player without a movie, or whose movie has no QuickTime movie, has no
+  // controller (null).
+  void setMoviePlayerMovie(const ObjectRef& player, const ObjectRef& movie);
+  ObjectRef moviePlayerMovie(const ObjectRef& player) const;
+  void* moviePlayerController(const ObjectRef& player) const;
   const ClassInfo& classOf(const ObjectRef& object) const;
   bool isA(const ObjectRef& object, std::string_view className) const;
 

@@ -18,8 +18,8 @@ constexpr bool Same(const char* a, const char* b) {
 // nothing, or report the last error. "The n-th call of any operation" passes them over.
 constexpr bool Unseen(const char* name) {
   for (const char* unseen : {"CloseComponent", "CloseMovieFile", "FSClose", "DisposeUserData",
-                             "QTDisposeAtomContainer", "QTMetaDataRelease", "SndDisposeChannel", "MemError",
-                             "GetMoviesError"}) {
+                             "QTDisposeAtomContainer", "QTMetaDataRelease", "SndDisposeChannel",
+                             "SoundConverterClose", "MemError", "GetMoviesError"}) {
     if (Same(name, unseen)) return true;
   }
   return false;

@@ -29,6 +29,7 @@ const Seam& TheSeam() {
       movieTasks,
       moviePlayHints,
       movieBytesInRam,
+      controllerStatus,
       liveUserDataLists,
       liveCallBacks,
       callBackStates,

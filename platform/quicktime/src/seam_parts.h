@@ -32,6 +32,7 @@ long movieTrackCount(Movie movie);
 unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 uint64_t movieBytesInRam(Movie movie);
+std::string controllerStatus(MovieController mc);
 std::size_t liveUserDataLists();
 std::size_t liveCallBacks();
 std::vector<CallBackState> callBackStates();

@@ -149,5 +149,6 @@ long movieTrackCount(Movie movie) { return seam().movieTrackCount(movie); }
 unsigned movieTasks(Movie movie) { return seam().movieTasks(movie); }
 long moviePlayHints(Movie movie) { return seam().moviePlayHints(movie); }
 uint64_t movieBytesInRam(Movie movie) { return seam().movieBytesInRam(movie); }
+std::string controllerStatus(MovieController mc) { return seam().controllerStatus(mc); }
 
 }  // namespace qttest

@@ -1,5 +1,5 @@
-// The selection and the edits made with it: clearing it out of a movie, adding another
-// movie's selection as new tracks, and the changed mark they set.
+// The selection and the edits made with it: clearing it out of a movie, pasting a movie in
+// its place, adding another movie's selection as new tracks, and the changed mark they set.
 #include <fixtures.h>
 
 #include <string>
@@ -152,6 +152,46 @@ TEST_F(EditingTest, AddingAnotherMoviesSelection) {
   SetMovieSelection(movie, 0, 100);
   AddMovieSelection(movie, movie);
   EXPECT_EQ(GetMovieTrackCount(movie), 8) << "of its own selection, the tracks that show media there";
+}
+
+TEST_F(EditingTest, PastingAMovieInPlaceOfTheSelection) {
+  const Movie movie = VideoAndSound();  // 600 units: video 600, sound 300
+  qttest::MovieSpec spec{1000, {qttest::TrackSpec()}, {}};
+  spec.tracks[0].timeScale = 1000;
+  spec.tracks[0].samples = 2;
+  spec.tracks[0].sampleDuration = 250;  // half a second in its own time scale
+  const Movie source = Made(spec);
+  const Track video = GetMovieIndTrack(movie, 1);
+  SetMovieTimeValue(movie, 400);
+  SetMovieSelection(movie, 120, 60);
+  PasteMovieSelection(movie, source);
+  EXPECT_EQ(GetMoviesError(), noErr);
+  EXPECT_EQ(GetMovieDuration(movie), 840) << "the selection out, 300 units of the source in";
+  EXPECT_EQ(GetTrackDuration(video), 840);
+  EXPECT_EQ(TrackTimeToMediaTime(119, video), 119);
+  EXPECT_EQ(TrackTimeToMediaTime(300, video), -1) << "the video waits while the source shows";
+  EXPECT_EQ(TrackTimeToMediaTime(420, video), 180) << "what followed the selection, 300 units on";
+  EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(movie, 2)), 540) << "the sound moved on as well";
+  ASSERT_EQ(GetMovieTrackCount(movie), 3);
+  const Track pasted = GetMovieIndTrack(movie, 3);
+  EXPECT_EQ(GetTrackDuration(pasted), 420);
+  EXPECT_EQ(TrackTimeToMediaTime(119, pasted), -1);
+  EXPECT_EQ(TrackTimeToMediaTime(270, pasted), 250);
+  EXPECT_EQ(SampleShown(pasted, 270), std::string(64, ''));
+  TimeValue start = 0;
+  TimeValue duration = 0;
+  GetMovieSelection(movie, &start, &duration);
+  EXPECT_EQ(start, 120);
+  EXPECT_EQ(duration, 300) << "what was pasted";
+  EXPECT_EQ(GetMovieTime(movie, nullptr), 640) << "the time moved on with what it showed";
+  EXPECT_TRUE(HasMovieChanged(movie));
+
+  ClearMovieChanged(movie);
+  PasteMovieSelection(movie, movie);
+  EXPECT_FALSE(HasMovieChanged(movie)) << "a movie is not pasted into itself";
+  PasteMovieSelection(movie, nullptr);
+  EXPECT_EQ(GetMoviesError(), invalidMovie);
+  EXPECT_EQ(GetMovieTrackCount(movie), 3);
 }
 
 TEST_F(EditingTest, AddedTracksKeepTheirReferencesAndTheirFile) {

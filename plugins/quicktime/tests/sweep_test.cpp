@@ -243,5 +243,134 @@ TEST_F(QuickTimeSweepTest, PreferencesAndAccessKeys) {
   });
 }
 
+// A player's controller driven through the Movieplayer methods, and both filters attached,
+// taking status messages and every action, and closed.
+TEST_F(QuickTimeSweepTest, PlayersAndFilters) {
+  SweepAll("players and filters", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    qttest::MovieSpec spec;
+    spec.tracks.resize(1);
+    Movie made = qttest::makeMovie(spec);
+    const Value movie = host.callGlobal("OpenMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+    if (!parts.part("OpenMovieHandleKZV", !movie.isNil())) {
+      EXPECT_TRUE(hit()) << "OpenMovieHandleKZV gave nil without a failure";
+      DisposeMovie(made);
+      return parts;
+    }
+    const Value player(host.newObject("MoviePlayer"));
+    host.setMoviePlayerMovie(player.object(), movie.object());
+    if (!parts.part("the player's controller", host.moviePlayerController(player.object()) != nullptr)) {
+      EXPECT_TRUE(hit()) << "no controller without a failure";
+      return parts;
+    }
+    const auto integer = [&](const char* method, std::vector<Value> args = {}) {
+      return Called(hit, [&] { return host.call(player, method, args); });
+    };
+    const auto expectInteger = [&](const Answer& answer, int32_t expected, const char* what) {
+      if (answer.mustBeFull) EXPECT_EQ(answer.value.integer(), expected) << what;
+      parts.part(what, answer.value.integer(), expected);
+    };
+    host.call(player, "SelectAllKZV", {});
+    expectInteger(integer("ControlbarHeightKZV"), 16, "ControlbarHeightKZV");
+    // A setter answers nothing: a failure it meets shows in what is read back.
+    const auto setThenRead = [&](const char* property, const Value& value) {
+      return Called(hit, [&] {
+        host.set(player, property, value);
+        return host.call(player, property, {});
+      });
+    };
+    expectInteger(setThenRead("VolumeKZV", Value(0x80)), 0x80, "VolumeKZV");
+    const Answer editable = setThenRead("EditableKZV", Value(true));
+    ExpectTruth(parts, editable, true, "EditableKZV");
+    if (editable.value.boolean()) {
+      expectInteger(integer("ClearKZV"), noErr, "ClearKZV");
+      expectInteger(integer("UndoKZV"), noErr, "UndoKZV");
+    }
+
+    for (const char* cls : {"QTStatusFilterKZV", "MoviePlayerActionFilterKZV"}) {
+      const Value filter(host.newObject(cls));
+      if (!parts.part(cls, !filter.isNil())) continue;
+      int actions = 0;
+      host.setEventHandler(filter.object(), "Action", [&actions](std::vector<Value>&) {
+        ++actions;
+        return Value(true);
+      });
+      const Answer attached = Called(hit, [&] { return host.call(filter, "Attach", {player}); });
+      if (attached.mustBeFull) EXPECT_EQ(attached.value.integer(), noErr) << cls;
+      if (parts.part(std::string(cls) + " attached", attached.value.integer(), noErr)) {
+        const Answer shown = integer("ShowStatusMessage", {Value(host.string("Connecting"))});
+        if (shown.mustBeFull) EXPECT_EQ(actions, 1) << cls << ": the status message reached the event";
+        parts.part(std::string(cls) + "'s event", actions, 1);
+      }
+      host.call(filter, "Close", {});
+      host.call(filter, "Close", {});
+      EXPECT_TRUE(host.get(filter, "Player").isNil());
+    }
+    return parts;
+  });
+}
+
+// A walk through the data handlers against their count.
+TEST_F(QuickTimeSweepTest, ComponentWalk) {
+  SweepAll("component walk", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    const Value walk(host.newObject("QTComponentInformationKZV"));
+    if (!parts.part("QTComponentInformationKZV", !walk.isNil())) return parts;
+    const Value type(host.string("dhlr"));
+    const Answer count = Called(hit, [&] { return host.call(walk, "CountComponentsOfType", {type}); });
+    if (count.mustBeFull) EXPECT_EQ(count.value.integer(), 3);
+    parts.part("CountComponentsOfType", count.value.integer(), 3);
+    std::vector<std::string> names;
+    bool whole = true;
+    for (int i = 0; i < 3; ++i) {
+      const Answer moved = Called(hit, [&] { return host.call(walk, "NextComponentOfType", {type}); });
+      if (!moved.value.boolean()) {
+        EXPECT_FALSE(moved.mustBeFull) << "the walk ended early without a failure";
+        whole = false;
+        break;
+      }
+      // A string the host could not make stays nil.
+      names.push_back(host.get(walk, "Name").text());
+      const std::string walked = host.get(walk, "Type").text();
+      if (moved.mustBeFull) EXPECT_EQ(walked, "dhlr");
+      whole = whole && walked == "dhlr" && !names.back().empty();
+    }
+    parts.part("the walk", whole);
+    if (whole) parts.part("the names", names.size(), size_t{3});
+    host.call(walk, "Close", {});
+    return parts;
+  });
+}
+
+// The sound of a short movie as raw samples: all of them or nil.
+TEST_F(QuickTimeSweepTest, SoundExtraction) {
+  const std::string path = qtfixtures::MadeByFfmpeg(
+      "sweep sound.mov", "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.25 -c:a pcm_s16le");
+  std::string expected;
+  {
+    rbhost::Host& host = this->host();
+    const Value movie = host.call(Value(host.folderItem(path)), "OpenAsMovieKZV", {});
+    const Value raw = host.call(movie, "SoundRawDataKZV", {});
+    ASSERT_FALSE(raw.isNil());
+    expected.assign(reinterpret_cast<const char*>(host.memoryBlockBytes(raw.object())),
+                    static_cast<size_t>(host.memoryBlockSize(raw.object())));
+  }
+  SweepAll("sound extraction", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    const Value movie = host.call(Value(host.folderItem(path)), "OpenAsMovieKZV", {});
+    if (!parts.part("OpenAsMovieKZV", !movie.isNil())) return parts;
+    const Answer raw = Called(hit, [&] { return host.call(movie, "SoundRawDataKZV", {}); });
+    if (!parts.part("SoundRawDataKZV", !raw.value.isNil())) {
+      EXPECT_FALSE(raw.mustBeFull) << "nil without a failure";
+      return parts;
+    }
+    const std::string bytes(reinterpret_cast<const char*>(host.memoryBlockBytes(raw.value.object())),
+                            static_cast<size_t>(host.memoryBlockSize(raw.value.object())));
+    EXPECT_TRUE(bytes == expected) << "a partial extraction";
+    parts.part("the samples", bytes == expected);
+    return parts;
+  });
+}
+
 }  // namespace
 }  // namespace kzvqt

@@ -214,6 +214,9 @@ struct SoundDescription {
   unsigned long sampleRate;  // 16.16
 };
 
+typedef SoundDescription* SoundDescriptionPtr;
+typedef SoundDescriptionPtr* SoundDescriptionHandle;
+
 // A 64-bit value as QuickTime keeps it on a little-endian machine.
 struct wide {
   UInt32 lo;
@@ -369,6 +372,7 @@ enum : OSErr {
   invalidComponentID = -3000,
   codecErr = -8960,
   noCodecErr = -8961,
+  siUnknownInfoType = -231,
 };
 
 enum : ComponentResult {
@@ -550,10 +554,141 @@ enum : OSStatus {
   kQTMetaDataInvalidKeyFormatErr = -2183,
 };
 
+// Movie controllers: the standard controller's component, its actions and their records.
+typedef ComponentInstance MovieController;
+typedef Boolean (*MCActionFilterWithRefConProcPtr)(MovieController mc, short action, void* params, long refCon);
+typedef MCActionFilterWithRefConProcPtr MCActionFilterWithRefConUPP;
+inline MCActionFilterWithRefConUPP NewMCActionFilterWithRefConUPP(MCActionFilterWithRefConProcPtr proc) {
+  return proc;
+}
+
+#pragma pack(push, 2)
+// The parameter of mcActionShowStatusString.
+struct QTStatusStringRecord {
+  long stringTypeFlags;
+  char* statusString;
+};
+#pragma pack(pop)
+static_assert(sizeof(QTStatusStringRecord) == 8, "status string record");
+
+// Flags of NewMovieController: the movie at the rectangle's top left, at its own size.
+enum : long { mcTopLeftMovie = 1 << 0 };
+
+// Controller actions (MCDoAction) and what each one's parameter is.
+enum : short {
+  mcActionPlay = 8,                  // the rate, Fixed
+  mcActionStep = 18,                 // the number of steps, long
+  mcActionSetSelectionBegin = 29,    // TimeRecord*
+  mcActionSetSelectionDuration = 30, // TimeRecord*
+  mcActionSetKeysEnabled = 32,       // Boolean
+  mcActionGetKeysEnabled = 33,       // Boolean*
+  mcActionSetPlaySelection = 34,     // Boolean
+  mcActionGetPlaySelection = 35,     // Boolean*
+  mcActionSetPlayEveryFrame = 40,    // Boolean
+  mcActionGetPlayEveryFrame = 41,    // Boolean*
+  mcActionGetPlayRate = 42,          // Fixed*
+  mcActionShowStatusString = 69,     // QTStatusStringRecord*
+};
+
+// Sound converters: a format of sound (flags, format code, channels, bits per sample,
+// rate in 16.16, frames and where they are); the extended form that a converter's fill
+// procedure hands back, which adds the bytes and frame sizes of compressed sound; and what
+// a converter tells of its input's compression.
+typedef struct OpaqueSoundConverter* SoundConverter;
+#pragma pack(push, 2)
+struct SoundComponentData {
+  long flags;
+  OSType format;
+  short numChannels;
+  short sampleSize;
+  UnsignedFixed sampleRate;
+  long sampleCount;
+  uint8_t* buffer;
+  long reserved;
+};
+struct ExtendedSoundComponentData {
+  SoundComponentData desc;
+  long recordSize;
+  long extendedFlags;
+  long bufferSize;
+  long frameCount;
+  long* frameSizesArray;
+  long commonFrameSize;
+  void* extensionsPtr;
+  long extensionsSize;
+  unsigned long bufferFlags;
+  unsigned long bufferFlagsMask;
+};
+struct CompressionInfo {
+  long recordSize;
+  OSType format;
+  short compressionID;
+  unsigned short samplesPerPacket;
+  unsigned long bytesPerPacket;
+  unsigned long bytesPerFrame;
+  unsigned long bytesPerSample;
+  unsigned long futureUse1;
+};
+#pragma pack(pop)
+static_assert(sizeof(SoundComponentData) == 28, "sound component data");
+static_assert(sizeof(ExtendedSoundComponentData) == 68, "extended sound component data");
+static_assert(sizeof(CompressionInfo) == 28, "compression information");
+
+// What a converter calls for more source: it points `data` at the next data and answers
+// false once there is none.
+typedef Boolean (*SoundConverterFillBufferDataProcPtr)(SoundComponentData** data, void* refCon);
+typedef SoundConverterFillBufferDataProcPtr SoundConverterFillBufferDataUPP;
+
+enum : long {
+  kScheduledSource = 1 << 7,
+  kExtendedSoundData = 1 << 14,  // the data is ExtendedSoundComponentData
+};
+// Which fields of ExtendedSoundComponentData hold something.
+enum : long {
+  kExtendedSoundSampleCountNotValid = 1 << 0,
+  kExtendedSoundBufferSizeValid = 1 << 1,
+  kExtendedSoundFrameSizesValid = 1 << 2,
+  kExtendedSoundCommonFrameSizeValid = 1 << 3,
+};
+// What a converter's information selectors name: whether the client takes packets of
+// varying size, the output rate and channels, the decompression parameters (the sound
+// description's 'wave' extension), the input's compression and its largest packet.
+enum : OSType {
+  siClientAcceptsVBR = FOUR_CHAR_CODE("cvbr"),
+  siOutputSampleRate = FOUR_CHAR_CODE("cprt"),
+  siOutputChannelCount = FOUR_CHAR_CODE("cpct"),
+  siDecompressionParams = FOUR_CHAR_CODE("wave"),
+  siOutputRateNow = FOUR_CHAR_CODE("cort"),
+  siCompressionFactor = FOUR_CHAR_CODE("cmfa"),
+  siCompressionMaxPacketSize = FOUR_CHAR_CODE("cmxp"),
+};
+// Output flags of SoundConverterFillBuffer.
+enum : unsigned long {
+  kSoundConverterDidntFillBuffer = 1 << 0,
+  kSoundConverterHasLeftOverData = 1 << 2,
+};
+// The compression ID of sound whose packets vary in size.
+enum : short { variableCompression = -2 };
+
+// Image compression: a codec's type and quality, and the codec chosen (0: any of the type).
+typedef OSType CodecType;
+typedef unsigned long CodecQ;
+typedef Component CompressorComponent;
+typedef ImageDescription* ImageDescriptionPtr;
+typedef ImageDescriptionPtr* ImageDescriptionHandle;
+enum : CodecQ { codecNormalQuality = 0x200 };
+
+// The kind of status string a QTStatusStringRecord holds: streaming status.
+enum : long { kStatusStringIsStreamingStatus = 1 << 2 };
+
+// Movie controller result codes, and the Scrap Manager's for a paste with nothing to paste.
+enum : OSErr {
+  noScrapErr = -100,
+  editingNotAllowed = -9998,
+};
+
 // Tracks and their media: matrices, colours, the sample descriptions of text, and what a
 // sound media handler is told and tells.
-typedef unsigned long UnsignedFixed;
-
 #pragma pack(push, 2)
 
 // Maps a point (x, y, 1) to (x', y', w') as a row times the matrix: [0][0], [0][1], [1][0],

@@ -55,12 +55,14 @@ int64_t LibavInput::Seek(void* opaque, int64_t offset, int whence) {
   return target;
 }
 
-std::unique_ptr<LibavInput> LibavInput::Open(std::shared_ptr<ByteSource> source, const std::string& name,
-                                             const char* format) {
-  // QuickTime reports through its result codes; FFmpeg's messages about damaged files
-  // have no place in a program's output.
+void SilenceFfmpeg() {
   static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
   (void)quiet;
+}
+
+std::unique_ptr<LibavInput> LibavInput::Open(std::shared_ptr<ByteSource> source, const std::string& name,
+                                             const char* format) {
+  SilenceFfmpeg();
   std::unique_ptr<LibavInput> input(new LibavInput);
   input->source_ = std::move(source);
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));

@@ -21,6 +21,10 @@ namespace qtimpl {
 // budget may be refused too.
 constexpr int64_t kLargestFramePixels = int64_t(1) << 26;
 
+// QuickTime reports through its result codes; FFmpeg's messages about damaged files and
+// odd packets have no place in a program's output. Called before FFmpeg is first used.
+void SilenceFfmpeg();
+
 class LibavInput {
  public:
   // Opens the bytes; `name` (a file name) and `mime` help FFmpeg tell the format, and

@@ -5,9 +5,13 @@
 // (cantFindHandler, through ImportedFormatOf), the data holds no movie (noMovieFound), no
 // graphics importer is found for a picture (cantFindHandler, through PictureFormatOf), a
 // picture cannot be decoded or scaled (noCodecErr), and no decoder decodes video samples
-// (noCodecErr, through NewVideoDecoder).
+// (noCodecErr, through NewVideoDecoder), no image is compressed (noCodecErr, through
+// CompressFrame), and no sound converter opens (noCodecErr, through
+// NewSoundDecoder).
+#include "codecs/image_compression.h"
 #include "codecs/importers.h"
 #include "codecs/picture_codecs.h"
+#include "codecs/sound_decoding.h"
 #include "codecs/video_decoding.h"
 #include "file_format/atoms.h"
 #include "library.h"
@@ -39,5 +43,13 @@ Image FitWithin(const Image& image, int largest) {
 // No muxer to write a capture with.
 bool WriteWaveFile(const std::vector<PlayedSound>&, const std::string&) { return false; }
 std::unique_ptr<VideoDecoder> NewVideoDecoder(const std::string&, int32_t) { return nullptr; }
+
+size_t LargestCompressedFrame(OSType, PixelLayout, int, int) { return 0; }
+
+bool CompressFrame(OSType, const PixelTarget&, std::string&) { return false; }
+
+std::vector<SoundCodecComponent> SoundDecompressorComponents() { return {}; }
+
+std::unique_ptr<SoundDecoder> NewSoundDecoder(const SoundInput&, int, int) { return nullptr; }
 
 }  // namespace qtimpl

@@ -1,9 +1,12 @@
 #include "components/component_table.h"
 
 #include "codecs/importers.h"
+#include "codecs/sound_decoding.h"
 #include "components/data_handlers.h"
 #include "components/media_handlers.h"
 #include "toolbox/media_types.h"
+#include "toolbox/movie_controllers.h"
+#include "toolbox/sound_converters.h"
 
 namespace qtimpl {
 
@@ -35,6 +38,8 @@ std::vector<ComponentEntry> AllComponents() {
   for (const auto& handler : kDataHandlers) {
     all.push_back(Entry(FOUR_CHAR_CODE("dhlr"), handler.subtype, handler.name, handler.info, OpenDataHandler));
   }
+  all.push_back(Entry(FOUR_CHAR_CODE("play"), FOUR_CHAR_CODE("std "), "Standard Movie Controller",
+                      "Plays, steps, selects and edits a movie", OpenMovieController));
   // The movie file's own importer, then those of the codecs.
   const char* const kImports = "Imports files as movies";
   all.push_back(Entry(FOUR_CHAR_CODE("eat "), FOUR_CHAR_CODE("MooV"), "QuickTime Movie", kImports));
@@ -44,6 +49,10 @@ std::vector<ComponentEntry> AllComponents() {
   for (const ImporterComponent& importer : GraphicsImporterComponents()) {
     all.push_back(
         Entry(FOUR_CHAR_CODE("grip"), importer.subtype, importer.name, "Reads pictures", OpenGraphicsImporter));
+  }
+  for (const SoundCodecComponent& codec : SoundDecompressorComponents()) {
+    all.push_back(Entry(FOUR_CHAR_CODE("sdec"), codec.subtype, codec.name, "Converts sound to linear samples",
+                        OpenSoundConverter));
   }
   return all;
 }

@@ -92,6 +92,13 @@ bool GraphicsWorldOfPort(CGrafPtr port, GraphicsWorldView& view) {
   return true;
 }
 
+bool GraphicsWorldOfPixMap(PixMapHandle pixMap, GraphicsWorldView& view) {
+  const auto found = worlds().byPixMap.find(reinterpret_cast<Handle>(pixMap));
+  if (found == worlds().byPixMap.end()) return false;
+  view = found->second->view();
+  return true;
+}
+
 // Depth 0 is the deepest there is. The colour table, device and flags do not change what
 // a direct-colour world is here.
 QDErr NewGWorld(GWorldPtr* offscreen, short depth, const Rect* bounds, CTabHandle, GDHandle, GWorldFlags) {

@@ -24,6 +24,8 @@ struct GraphicsWorldView {
 bool IsKnownPort(CGrafPtr port);
 // The graphics world of the port; false for any other port (the screen's).
 bool GraphicsWorldOfPort(CGrafPtr port, GraphicsWorldView& world);
+// The graphics world whose pixel map that is; false for any other handle.
+bool GraphicsWorldOfPixMap(PixMapHandle pixMap, GraphicsWorldView& world);
 // The device that goes with the port: a graphics world's own, or the one given (the main
 // device when none is).
 GDHandle DeviceForPort(CGrafPtr port, GDHandle given);

@@ -81,6 +81,22 @@ std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to
   return taken;
 }
 
+std::vector<Edit> EditsWithGap(const TrackRecord& track, const std::vector<Edit>& edits, int64_t at, int64_t length) {
+  int64_t end = 0;
+  for (const Edit& edit : edits) end += edit.trackDuration;
+  if (length <= 0 || at >= end) return edits;
+  Check(length <= 0x7FFFFFFF, invalidDuration);
+  std::vector<Edit> spaced;
+  EachPieceWithin(edits, 0, at, [&](const Edit& edit, int64_t offset, int64_t piece) {
+    Append(spaced, PartOf(edit, offset, piece, track));
+  });
+  Append(spaced, {static_cast<int32_t>(length), -1, kNormalRate});
+  EachPieceWithin(edits, at, INT64_MAX, [&](const Edit& edit, int64_t offset, int64_t piece) {
+    Append(spaced, PartOf(edit, offset, piece, track));
+  });
+  return spaced;
+}
+
 std::vector<Edit> EditsWithInserted(const TrackRecord& track, int64_t at, const Edit& edit) {
   const std::vector<Edit> edits = EditsOf(track);
   int64_t end = 0;

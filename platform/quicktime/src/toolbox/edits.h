@@ -16,6 +16,10 @@ std::vector<Edit> EditsWithout(const TrackRecord& track, int64_t from, int64_t t
 // The edits that show the stretch [from, to) of the track's time, from its start; none
 // when the stretch shows nothing of the media.
 std::vector<Edit> EditsWithin(const TrackRecord& track, int64_t from, int64_t to);
+// The edits with an empty stretch of `length` put in at `at` of the track's time, so that
+// what was shown from there on is shown that much later. Edits that end before `at` are
+// left as they are.
+std::vector<Edit> EditsWithGap(const TrackRecord& track, const std::vector<Edit>& edits, int64_t at, int64_t length);
 // The edits with `edit` put in at `at` of the track's time: what followed moves back. Past
 // the track's end (or at -1), after an empty edit up to `at` (at its end for -1).
 std::vector<Edit> EditsWithInserted(const TrackRecord& track, int64_t at, const Edit& edit);

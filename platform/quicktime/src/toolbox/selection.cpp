@@ -1,6 +1,7 @@
-// The selection and the edits made with it: clearing it out of every track, and adding the
-// selection of another movie as new tracks. An edit changes the movie whole or not at all:
-// everything that can fail is made before anything of the movie is replaced.
+// The selection and the edits made with it: clearing it out of every track, pasting a whole
+// movie in its place, and adding the selection of another movie as new tracks. An edit
+// changes the movie whole or not at all: everything that can fail is made before anything
+// of the movie is replaced.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -76,6 +77,47 @@ void KeepReferencesAmong(std::vector<std::unique_ptr<TrackRecord>>& copies, cons
 }
 
 
+// Copies of the tracks of `from` that show media within [start, start + length) of it, placed
+// in `record` as `placement` says, with the references among them kept.
+std::vector<std::unique_ptr<TrackRecord>> PlacedCopies(MovieRecord& record, MovieRecord& from, int64_t start,
+                                                       int64_t length, const Placement& placement) {
+  std::vector<std::unique_ptr<TrackRecord>> copies;
+  std::vector<const TrackRecord*> originals;
+  std::map<uint32_t, uint32_t> ids;
+  uint32_t id = NextTrackID(record);
+  for (const auto& track : from.tracks) {
+    const std::vector<Edit> edits = EditsWithin(*track, start, start + length);
+    if (edits.empty()) continue;
+    copies.push_back(CopyOfTrack(*track, PlacedEdits(edits, placement), id));
+    originals.push_back(track.get());
+    ids[track->id] = id++;
+  }
+  KeepReferencesAmong(copies, ids, originals);
+  return copies;
+}
+
+// The copies join the movie as its last tracks, all of them or none.
+void AddTracks(MovieRecord& record, std::vector<std::unique_ptr<TrackRecord>>& copies) {
+  record.tracks.reserve(record.tracks.size() + copies.size());
+  const size_t before = record.tracks.size();
+  try {
+    for (auto& copy : copies) {
+      copy->movie = &record;
+      record.tracks.push_back(std::move(copy));
+      RegisterTrack(*record.tracks.back());
+    }
+  } catch (...) {
+    // The track that failed forgot itself; the ones before it are forgotten here.
+    if (record.tracks.size() > before) record.tracks.pop_back();
+    while (record.tracks.size() > before) {
+      UnregisterTrack(*record.tracks.back());
+      record.tracks.pop_back();
+    }
+    throw;
+  }
+  for (const auto& track : record.tracks) record.nextTrackID = std::max(record.nextTrackID, track->id + 1);
+}
+
 }  // namespace
 
 void GetMovieSelection(Movie movie, TimeValue* start, TimeValue* duration) {
@@ -121,40 +163,47 @@ void AddMovieSelection(Movie movie, Movie source) {
   const int64_t length = from.selectionDuration;
   if (length <= 0) return;
   const Placement placement{record.selectionTime, record.selectionDuration, record.timeScale, length, from.timeScale};
-
-  std::vector<std::unique_ptr<TrackRecord>> copies;
-  std::vector<const TrackRecord*> originals;
-  std::map<uint32_t, uint32_t> ids;
-  uint32_t id = NextTrackID(record);
-  for (const auto& track : from.tracks) {
-    const std::vector<Edit> edits = EditsWithin(*track, start, start + length);
-    if (edits.empty()) continue;
-    copies.push_back(CopyOfTrack(*track, PlacedEdits(edits, placement), id));
-    originals.push_back(track.get());
-    ids[track->id] = id++;
-  }
+  std::vector<std::unique_ptr<TrackRecord>> copies = PlacedCopies(record, from, start, length, placement);
   if (copies.empty()) return;
-  KeepReferencesAmong(copies, ids, originals);
+  AddTracks(record, copies);
+  record.selectionDuration = static_cast<int32_t>(std::min<int64_t>(placement.place(length), kLongest));
+  record.changed = true;
+}
 
-  record.tracks.reserve(record.tracks.size() + copies.size());
+// The whole source takes the place of the selection: the selection leaves every track, what
+// followed it moves on by the source's duration, and the source's tracks that show media
+// join the movie as new tracks there. The selection becomes what was pasted.
+void PasteMovieSelection(Movie movie, Movie source) {
+  MovieRecord& record = MovieOf(movie);
+  MovieRecord& from = MovieOf(source);
+  const int64_t length = from.duration();
+  if (length <= 0 || &record == &from) return;
+  const int64_t at = std::min<int64_t>(record.selectionTime, record.duration());
+  const int64_t to = std::min<int64_t>(at + record.selectionDuration, record.duration());
+  const Placement placement{at, 0, record.timeScale, length, from.timeScale};
+  const int64_t pasted = placement.place(length);
+  Check(at + pasted <= kLongest, invalidDuration);
+  std::vector<std::vector<Edit>> spaced;
+  spaced.reserve(record.tracks.size());
+  for (const auto& track : record.tracks) {
+    spaced.push_back(EditsWithGap(*track, EditsWithout(*track, at, to), at, pasted));
+  }
+  std::vector<std::unique_ptr<TrackRecord>> copies = PlacedCopies(record, from, 0, length, placement);
+
+  const DWORD now = TicksNow();
+  Anchor(record, now);
   const size_t before = record.tracks.size();
+  for (size_t i = 0; i < before; ++i) record.tracks[i]->edits.swap(spaced[i]);
   try {
-    for (auto& copy : copies) {
-      copy->movie = &record;
-      record.tracks.push_back(std::move(copy));
-      RegisterTrack(*record.tracks.back());
-    }
+    AddTracks(record, copies);
   } catch (...) {
-    // The track that failed forgot itself; the ones before it are forgotten here.
-    if (record.tracks.size() > before) record.tracks.pop_back();
-    while (record.tracks.size() > before) {
-      UnregisterTrack(*record.tracks.back());
-      record.tracks.pop_back();
-    }
+    for (size_t i = 0; i < before; ++i) record.tracks[i]->edits.swap(spaced[i]);
     throw;
   }
-  record.nextTrackID = id;
-  record.selectionDuration = static_cast<int32_t>(std::min<int64_t>(placement.place(length), kLongest));
+  const int64_t time = record.currentTime;
+  AnchorAt(record, static_cast<int32_t>(time < at ? time : time < to ? at + pasted : time - (to - at) + pasted), now);
+  record.selectionTime = static_cast<int32_t>(at);
+  record.selectionDuration = static_cast<int32_t>(pasted);
   record.changed = true;
 }
 

@@ -168,6 +168,8 @@ unsigned movieTasks(Movie movie);
 long moviePlayHints(Movie movie);
 // The bytes of the movie's samples LoadMovieIntoRam holds in memory.
 uint64_t movieBytesInRam(Movie movie);
+// The last status string the movie controller showed ("" for none, or no controller).
+std::string controllerStatus(MovieController mc);
 // What the last movie file made (CreateMovieFile, FlattenMovie) was given that files here
 // do not keep: its creator, and the resource name FlattenMovie was given ("" for none).
 OSType lastMovieFileCreator();
