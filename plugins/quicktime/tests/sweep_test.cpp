@@ -267,7 +267,9 @@ TEST_F(QuickTimeSweepTest, PlayersAndFilters) {
       return Called(hit, [&] { return host.call(player, method, args); });
     };
     const auto expectInteger = [&](const Answer& answer, int32_t expected, const char* what) {
-      if (answer.mustBeFull) EXPECT_EQ(answer.value.integer(), expected) << what;
+      if (answer.mustBeFull) {
+        EXPECT_EQ(answer.value.integer(), expected) << what;
+      }
       parts.part(what, answer.value.integer(), expected);
     };
     host.call(player, "SelectAllKZV", {});
@@ -296,10 +298,14 @@ TEST_F(QuickTimeSweepTest, PlayersAndFilters) {
         return Value(true);
       });
       const Answer attached = Called(hit, [&] { return host.call(filter, "Attach", {player}); });
-      if (attached.mustBeFull) EXPECT_EQ(attached.value.integer(), noErr) << cls;
+      if (attached.mustBeFull) {
+        EXPECT_EQ(attached.value.integer(), noErr) << cls;
+      }
       if (parts.part(std::string(cls) + " attached", attached.value.integer(), noErr)) {
         const Answer shown = integer("ShowStatusMessage", {Value(host.string("Connecting"))});
-        if (shown.mustBeFull) EXPECT_EQ(actions, 1) << cls << ": the status message reached the event";
+        if (shown.mustBeFull) {
+          EXPECT_EQ(actions, 1) << cls << ": the status message reached the event";
+        }
         parts.part(std::string(cls) + "'s event", actions, 1);
       }
       host.call(filter, "Close", {});
@@ -318,7 +324,9 @@ TEST_F(QuickTimeSweepTest, ComponentWalk) {
     if (!parts.part("QTComponentInformationKZV", !walk.isNil())) return parts;
     const Value type(host.string("dhlr"));
     const Answer count = Called(hit, [&] { return host.call(walk, "CountComponentsOfType", {type}); });
-    if (count.mustBeFull) EXPECT_EQ(count.value.integer(), 3);
+    if (count.mustBeFull) {
+      EXPECT_EQ(count.value.integer(), 3);
+    }
     parts.part("CountComponentsOfType", count.value.integer(), 3);
     std::vector<std::string> names;
     bool whole = true;
@@ -332,7 +340,9 @@ TEST_F(QuickTimeSweepTest, ComponentWalk) {
       // A string the host could not make stays nil.
       names.push_back(host.get(walk, "Name").text());
       const std::string walked = host.get(walk, "Type").text();
-      if (moved.mustBeFull) EXPECT_EQ(walked, "dhlr");
+      if (moved.mustBeFull) {
+        EXPECT_EQ(walked, "dhlr");
+      }
       whole = whole && walked == "dhlr" && !names.back().empty();
     }
     parts.part("the walk", whole);

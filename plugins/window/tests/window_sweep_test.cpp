@@ -74,7 +74,9 @@ void Check(Host& host, const rbhost::testing::SweepPoint& point, Observed& seen,
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE),
               WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE)
         << "no failure clears the other bits";
-    if (!point.hit()) EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+    if (!point.hit()) {
+      EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+    }
     answer.part("the system window's maximize box", (style & WS_MAXIMIZEBOX) != 0, false);
     if (GetMenu(handle) != seen.menu) DestroyMenu(seen.menu);
   }

@@ -374,8 +374,8 @@ OSErr SoundConverterFillBuffer(SoundConverter sc, SoundConverterFillBufferDataUP
   if (bytesWritten != nullptr) *bytesWritten = static_cast<unsigned long>(written);
   if (framesWritten != nullptr) *framesWritten = static_cast<unsigned long>(written / frameBytes);
   if (outputFlags != nullptr) {
-    *outputFlags = (leftOver ? kSoundConverterHasLeftOverData : 0) |
-                   (written < outputBufferByteSize ? kSoundConverterDidntFillBuffer : 0);
+    *outputFlags = (leftOver ? static_cast<unsigned long>(kSoundConverterHasLeftOverData) : 0UL) |
+                   (written < outputBufferByteSize ? static_cast<unsigned long>(kSoundConverterDidntFillBuffer) : 0UL);
   }
   return result;
 }
