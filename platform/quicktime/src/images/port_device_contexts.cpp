@@ -47,9 +47,12 @@ void PutWord(const PixelTarget& world, int x, int y, uint32_t word) {
 
 }  // namespace
 
+// The memory for the copy is taken first, so that no Windows object is lost when there is
+// none; a step Windows refuses leaves the destructor to undo the ones before it.
 std::unique_ptr<PortDeviceContext> PortDeviceContext::Make(const Rect& bounds) {
   const int width = bounds.right - bounds.left;
   const int height = bounds.bottom - bounds.top;
+  std::unique_ptr<PortDeviceContext> made(new PortDeviceContext(static_cast<size_t>(width) * height));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -58,27 +61,22 @@ std::unique_ptr<PortDeviceContext> PortDeviceContext::Make(const Rect& bounds) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = dc != nullptr ? SelectObject(dc, bitmap) : nullptr;
-  if (previous == nullptr || SetViewportOrgEx(dc, -bounds.left, -bounds.top, nullptr) == FALSE) {
-    if (previous != nullptr) SelectObject(dc, previous);
-    if (dc != nullptr) DeleteDC(dc);
-    DeleteObject(bitmap);
+  made->bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  made->bits_ = static_cast<uint32_t*>(bits);
+  if (made->bitmap_ == nullptr || (made->dc_ = CreateCompatibleDC(nullptr)) == nullptr) return nullptr;
+  made->previous_ = SelectObject(made->dc_, made->bitmap_);
+  if (made->previous_ == nullptr || SetViewportOrgEx(made->dc_, -bounds.left, -bounds.top, nullptr) == FALSE) {
     return nullptr;
   }
-  return std::unique_ptr<PortDeviceContext>(new PortDeviceContext(
-      dc, bitmap, previous, static_cast<uint32_t*>(bits), static_cast<size_t>(width) * height));
+  return made;
 }
 
-PortDeviceContext::PortDeviceContext(HDC dc, HBITMAP bitmap, HGDIOBJ previous, uint32_t* bits, size_t pixels)
-    : dc_(dc), bitmap_(bitmap), previous_(previous), bits_(bits), shown_(pixels) {}
+PortDeviceContext::PortDeviceContext(size_t pixels) : shown_(pixels) {}
 
 PortDeviceContext::~PortDeviceContext() {
-  SelectObject(dc_, previous_);
-  DeleteDC(dc_);
-  DeleteObject(bitmap_);
+  if (previous_ != nullptr) SelectObject(dc_, previous_);
+  if (dc_ != nullptr) DeleteDC(dc_);
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
 }
 
 HDC PortDeviceContext::show(const PixelTarget& world) {

@@ -31,12 +31,12 @@ class PortDeviceContext {
   void takeDrawing(const PixelTarget& world);
 
  private:
-  PortDeviceContext(HDC dc, HBITMAP bitmap, HGDIOBJ previous, uint32_t* bits, size_t pixels);
+  explicit PortDeviceContext(size_t pixels);
 
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
-  uint32_t* bits_;               // 0x00RRGGBB words, top row first
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;   // what the device context had selected before the DIB
+  uint32_t* bits_ = nullptr;     // the DIB's 0x00RRGGBB words, top row first
   std::vector<uint32_t> shown_;  // the DIB as it was last made to match the world
 };
 
