@@ -407,13 +407,13 @@ TEST_F(QuickTimeSweepTest, PictureTrack) {
       });
     };
     const auto expectDone = [&](const Answer& answer, const std::string& what) {
-      if (answer.mustBeFull) EXPECT_EQ(answer.value.integer(), noErr) << what;
+      EXPECT_TRUE(!answer.mustBeFull || answer.value.integer() == noErr) << what << ": " << answer.value.integer();
       return parts.part(what, answer.value.integer(), noErr);
     };
     const Answer created = Called(hit, [&] {
       return host.call(track, "CreateTrack", {movie, Value(int32_t{8}), Value(int32_t{6})});
     });
-    if (created.mustBeFull) EXPECT_TRUE(created.value.boolean()) << "CreateTrack";
+    EXPECT_TRUE(!created.mustBeFull || created.value.boolean()) << "CreateTrack gave false without a failure";
     if (parts.part("CreateTrack", created.value.boolean())) {
       int32_t frames = 0;
       for (int i = 0; i < 3; ++i) {
