@@ -3,8 +3,9 @@
 # no XDG settings, and checks what can be known of its output: it exits 0 with nothing on
 # standard error; it prints the registrations, then a section for every example of the
 # list in the list's order, none of them empty, and names the pictures folder at the end;
-# every example given {pictures} printed .bmp files, and each one an example printed is
-# there in the example's folder, and nothing else; the home folder stays empty.
+# every example given {pictures} as an argument printed .bmp files, and each one an example
+# printed is there in the example's folder, beside nothing but the .wav files of sound it
+# played (RIFF files); the home folder stays empty.
 #   demo.sh DEMO BUILD PICTURES FOLDER
 set -euo pipefail
 demo=$1 build=$2 pictures=$3 folder=$4
@@ -42,17 +43,20 @@ fi
 [ "$(head -1 "$work/out")" = "== what the plug-ins register" ] || fail "the registrations do not come first"
 grep -qxF "== the pictures are kept in $pictures" "$work/out" || fail "the pictures folder is not named"
 
-given_pictures=$(grep '{pictures}' "$list" | listed_examples /dev/stdin)
+given_pictures=$(awk -F'|' '$3 ~ /[{]pictures[}]/' "$list" | listed_examples /dev/stdin)
 for name in $listed; do
   grep -q "^$name"$'\t' "$work/sections" || fail "$name printed nothing"
   printed=$(sed -nE "s/^$name\t([a-z0-9_-]+\.bmp): [0-9]+ x [0-9]+\$/\1/p" "$work/sections" | sort)
-  kept=$(cd "$pictures/$name" 2>/dev/null && ls | sort || true)
+  kept=$(cd "$pictures/$name" 2>/dev/null && ls | grep -v '\.wav$' | sort || true)
   [ "$printed" = "$kept" ] || fail "$name printed .bmp files [$(echo $printed)]; $pictures/$name holds [$(echo $kept)]"
   if grep -qx "$name" <<<"$given_pictures" && [ -z "$printed" ]; then
     fail "$name printed no .bmp file"
   fi
   for file in $printed; do
     [ "$(head -c 2 "$pictures/$name/$file")" = BM ] || fail "$name: $file is no .bmp file"
+  done
+  for file in "$pictures/$name"/*.wav; do
+    [ ! -e "$file" ] || [ "$(head -c 4 "$file")" = RIFF ] || fail "$name: $(basename "$file") is no .wav file"
   done
 done
 
