@@ -216,6 +216,16 @@ void UnlockPictureDescription(HostState& host, REALpicture picture) {
   GlobalFree(dib);
 }
 
+void DrawPicturePrimitive(HostState& host, void* target, REALpicture picture, const REALrect* bounds, int32_t) {
+  const PictureFields* fields = FieldsOfPicture(host, picture);
+  if (fields == nullptr || bounds == nullptr) return;
+  BITMAPINFO info{};
+  info.bmiHeader = DibHeader(fields->width, fields->height);
+  StretchDIBits(static_cast<HDC>(target), bounds->left, bounds->top, bounds->right - bounds->left,
+                bounds->bottom - bounds->top, 0, 0, fields->width, fields->height, fields->pixels, &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
 REALpicture REALBuildPictureFromDIB(HostState& host, void* dib, RBBoolean takeOver) {
   if (dib == nullptr) return nullptr;
   REALobject picture = PictureFromDib(host, dib);
@@ -321,6 +331,7 @@ EntryTable PictureEntries() {
       Entry<&LockPictureDescription>("lockPictureDescription"),
       Entry<&UnlockPictureDescription>("unlockPictureDescription"),
       Entry<&REALBuildPictureFromDIB>("REALBuildPictureFromDIB", Sweep::NotAPoint),
+      Entry<&DrawPicturePrimitive>("drawPicturePrimitive"),
   };
   return Entries(kEntries);
 }

@@ -20,6 +20,10 @@
 // handle; locks nest. When the picture cannot be locked the description is all zero
 // (kind 0) and needs no unlock.
 //
+// "drawPicturePrimitive"(device context, picture, rectangle, flags) copies the picture's
+// pixels into a Windows device context, stretched or shrunk to fill the rectangle
+// (StretchDIBits). The flags change nothing: every pixel is copied.
+//
 // "REALBuildPictureFromDIB"(handle, take over) makes a picture from a global memory handle
 // holding a packed DIB (BI_RGB, 1, 4, 8, 16, 24 or 32 bits, either row order). With the
 // take-over flag the host owns the handle from the call on and frees it, also when no

@@ -6,20 +6,9 @@
 
 #include <qt/helpers.h>
 
+#include "saved_port.h"
+
 namespace {
-
-// The current graphics port and device, restored when the handler has run.
-class SavedPort {
- public:
-  SavedPort() { GetGWorld(&port_, &device_); }
-  ~SavedPort() { SetGWorld(port_, device_); }
-  SavedPort(const SavedPort&) = delete;
-  SavedPort& operator=(const SavedPort&) = delete;
-
- private:
-  CGrafPtr port_ = nullptr;
-  GDHandle device_ = nullptr;
-};
 
 constexpr uint32_t kUnknownEncoding = 0xFFFF;
 

@@ -8,6 +8,7 @@
 
 #include "action_filters.h"
 #include "component_information.h"
+#include "picture_movie_track.h"
 #include "quicktime_functions.h"
 
 namespace {
@@ -69,6 +70,29 @@ REALmethodDefinition gMoviePlayerMethods[] = {
     GetSetMethod(PlayerPlaySelection, PlayerSetPlaySelection, "PlaySelectionKZV as boolean"),
     GetSetMethod(PlayerPlayEveryFrame, PlayerSetPlayEveryFrame, "PlayEveryFrameKZV as boolean"),
     GetSetMethod(PlayerKeysEnabled, PlayerSetKeysEnabled, "KeysEnabledKZV as boolean"),
+};
+
+REALproperty gPictureMovieTrackProperties[] = {
+    StoredProperty("Quality", "Integer", offsetof(PictureMovieTrackFields, quality)),
+    StoredProperty("Depth", "Integer", offsetof(PictureMovieTrackFields, depth)),
+    StoredProperty("TimeScale", "Integer", offsetof(PictureMovieTrackFields, timeScale)),
+    StoredProperty("CompressionCodec", "String", offsetof(PictureMovieTrackFields, codec)),
+    StoredProperty("Movie", "Movie", offsetof(PictureMovieTrackFields, movie)),
+    StoredProperty("TrackHandle", "Integer", offsetof(PictureMovieTrackFields, track)),
+    StoredProperty("MediaHandle", "Integer", offsetof(PictureMovieTrackFields, media)),
+    StoredProperty("Lasterror", "Integer", offsetof(PictureMovieTrackFields, lastError)),
+    StoredProperty("ReleaseGWorld", "Boolean", offsetof(PictureMovieTrackFields, releaseGWorld)),
+    StoredProperty("Width", "Integer", offsetof(PictureMovieTrackFields, width)),
+    StoredProperty("Height", "Integer", offsetof(PictureMovieTrackFields, height)),
+    AccessorProperty("FrameDuration", "Double", GetFrameDuration, SetFrameDuration),
+    StoredProperty("GWorld", "Integer", offsetof(PictureMovieTrackFields, gWorld)),
+};
+REALmethodDefinition gPictureMovieTrackMethods[] = {
+    Method(CreatePictureTrack,
+           "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean"),
+    Method(ClosePictureTrack, "CloseTrack"),
+    Method(AddPictureFrame, "AddPicture(p as picture)"),
+    Method(PictureMovieTrackClose, "Close"),
 };
 
 REALproperty gStatusFilterProperties[] = {
@@ -141,6 +165,10 @@ REALmethodDefinition gGlobalMethods[] = {
 
 }  // namespace
 
+REALclassDefinition gPictureMovieTrackClass =
+    ClassRecord("QTPictureMovieTrackKZV", nullptr, sizeof(PictureMovieTrackFields),
+                FunctionWord(PictureMovieTrackConstruct), FunctionWord(PictureMovieTrackClose),
+                Tables(gPictureMovieTrackProperties, gPictureMovieTrackMethods));
 REALclassDefinition gStatusFilterClass =
     ClassRecord("QTStatusFilterKZV", nullptr, sizeof(FilterFields), nullptr, FunctionWord(StatusFilterClose),
                 TablesWithEvents(gStatusFilterProperties, gStatusFilterMethods, gStatusFilterEvents));
@@ -155,6 +183,7 @@ REALclassDefinition gComponentInformationClass =
 
 void PluginEntry() {
   EnterMoviesAtStart();
+  RegisterClassDefinition(&gPictureMovieTrackClass);
   RegisterClassDefinition(&gStatusFilterClass);
   RegisterClassDefinition(&gActionFilterClass);
   RegisterClassDefinition(&gComponentInformationClass);

@@ -33,15 +33,16 @@ static_assert(sizeof(void*) == 4, "the plug-in interface is 32-bit");
 static_assert(offsetof(REALstringStruct, buffer) == 4, "string buffer word");
 static_assert(offsetof(REALstringStruct, length) == 12, "string length word");
 
-// A control's bounds as "GetControlBounds" fills them: a Mac rectangle of signed 16-bit
-// coordinates in its window.
-struct REALcontrolRect {
+// A Mac rectangle of signed 16-bit coordinates: where "drawPicturePrimitive" draws, and a
+// control's bounds in its window as "GetControlBounds" fills them.
+struct REALrect {
   int16_t top;
   int16_t left;
   int16_t bottom;
   int16_t right;
 };
-static_assert(sizeof(REALcontrolRect) == 8, "four 16-bit coordinates");
+static_assert(sizeof(REALrect) == 8, "four 16-bit coordinates");
+typedef REALrect REALcontrolRect;
 
 // Encoding numbers the system uses (Apple's text encoding numbers).
 enum : uint32_t {

@@ -78,3 +78,4 @@ inline rb::HostEntry<void*(REALobject)> getMoviePlayerController{"getMoviePlayer
 inline rb::HostEntry<void(REALpicture, REALpictureDescription*)> lockPictureDescription{"lockPictureDescription"};
 inline rb::HostEntry<void(REALpicture)> unlockPictureDescription{"unlockPictureDescription"};
 inline rb::HostEntry<REALpicture(void*, RBBoolean)> REALBuildPictureFromDIB{"REALBuildPictureFromDIB"};
+inline rb::HostEntry<void(void*, REALpicture, const REALrect*, int32_t)> drawPicturePrimitive{"drawPicturePrimitive"};

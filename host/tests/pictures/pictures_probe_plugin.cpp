@@ -79,12 +79,26 @@ RBBoolean GraphicsDrawsIntoPicture(REALpicture picture, int32_t width, int32_t h
   return fits;
 }
 
+// Draws `p` through the graphics of `target` into the rectangle, as a plug-in that holds a
+// device context would.
+void DrawPictureInto(REALpicture target, REALpicture p, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  REALgraphics graphics = pluginPictureGraphicsGetter(target);
+  if (graphics == nullptr) return;
+  const REALrect bounds{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                        static_cast<int16_t>(right)};
+  drawPicturePrimitive(REALGraphicsDC(graphics), p, &bounds, 0);
+  REALUnlockObject(graphics);
+}
+
 REALmethodDefinition gMethods[] = {
     Method(SetPixelThroughDescription,
            "SetPixelThroughDescription(p as picture, x as integer, y as integer, color as integer) as integer"),
     Method(PictureFromDib, "PictureFromDib(bits as integer, topDown as boolean, takeOver as boolean) as picture"),
     Method(GraphicsDrawsIntoPicture,
            "GraphicsDrawsIntoPicture(p as picture, width as integer, height as integer) as boolean"),
+    Method(DrawPictureInto,
+           "DrawPictureInto(target as picture, p as picture, left as integer, top as integer, right as integer, "
+           "bottom as integer)"),
 };
 
 }  // namespace

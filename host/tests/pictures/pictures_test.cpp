@@ -1,6 +1,6 @@
 // The host's pictures: white 32-bit DIBs of the size asked for, their description handed
 // out and taken back, pictures made from DIBs of every depth, one Graphics per picture
-// drawing into its pixels, and .bmp files.
+// drawing into its pixels, pictures drawn into a device context, and .bmp files.
 #include <win32_test_graphics.h>
 
 #include <plugin_test.h>
@@ -98,6 +98,30 @@ TEST_F(PicturesTest, OneGraphicsPerPictureDrawingIntoItsPixels) {
   EXPECT_EQ(host().pictureWidth(host().graphicsPicture(graphics)), 5) << "the Graphics keeps its picture";
   graphics.reset();
   EXPECT_EQ(win32test::liveGdiObjects(), 0u);
+}
+
+// A 2 x 2 picture, red at the top left, blue elsewhere, drawn into a white 6 x 4 one.
+TEST_F(PicturesTest, APictureIsDrawnScaledIntoTheRectangle) {
+  const struct {
+    int32_t left, top, right, bottom;
+  } rectangles[] = {{1, 1, 3, 3}, {0, 0, 6, 4}, {4, 2, 8, 6}, {2, 1, 2, 3}};
+  for (const auto& r : rectangles) {
+    SCOPED_TRACE(::testing::Message() << r.left << ", " << r.top << " to " << r.right << ", " << r.bottom);
+    ObjectRef target = host().newPicture(6, 4, 32);
+    Value made = host().callGlobal("PictureFromDib", {Value(int32_t{32}), Value(false), Value(true)});
+    host().callGlobal("DrawPictureInto", {Value(target), made, Value(r.left), Value(r.top), Value(r.right),
+                                          Value(r.bottom)});
+    const int32_t width = r.right - r.left, height = r.bottom - r.top;
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 6; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const bool topLeft = inside && (x - r.left) * 2 < width && (y - r.top) * 2 < height;
+        EXPECT_EQ(host().picturePixel(target, x, y), !inside ? kWhite : topLeft ? kRed : kBlue) << x << ", " << y;
+      }
+    }
+  }
+  host().callGlobal("DrawPictureInto", {Value(host().newPicture(2, 2, 32)), Value(), Value(0), Value(0), Value(2),
+                                        Value(2)});
 }
 
 TEST_F(PicturesTest, BmpFileHoldsTheColoursBottomUp) {

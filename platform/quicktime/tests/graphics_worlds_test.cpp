@@ -1,9 +1,14 @@
 // Offscreen graphics worlds, their pixels, and the current port.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "quicktime_test.h"
+#ifndef _WIN32
+#include <win32_test_graphics.h>
+#endif
 
 namespace {
 
@@ -138,6 +143,97 @@ TEST_F(GraphicsWorldsTest, CurrentPortAndDevice) {
   SetGWorld(world, nullptr);
   EXPECT_EQ(GetMoviesError(), paramErr) << "a world disposed of";
   GetPort(nullptr);
+  EXPECT_EQ(GetMoviesError(), paramErr);
+}
+
+}  // namespace
+
+namespace {
+
+// A DIB of one colour drawn through a device context as a program would, at (x, y).
+void DrawBlock(HDC dc, int x, int y, int width, int height, DWORD colour) {
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * height, colour);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  EXPECT_NE(StretchDIBits(dc, x, y, width, height, 0, 0, width, height, pixels.data(), &info, DIB_RGB_COLORS,
+                          SRCCOPY),
+            0);
+}
+
+// Pixel (x, y) of the world, counted from its top left, as 0xRRGGBB.
+DWORD ColourAt(GWorldPtr world, short depth, int x, int y) {
+  PixMapHandle pixMap = GetGWorldPixMap(world);
+  const auto* p = reinterpret_cast<const uint8_t*>(GetPixBaseAddr(pixMap)) + y * GetPixRowBytes(pixMap) +
+                  x * (depth / 8);
+  switch (depth) {
+    case 32: return DWORD{p[1]} << 16 | DWORD{p[2]} << 8 | p[3];
+    case 24: return DWORD{p[0]} << 16 | DWORD{p[1]} << 8 | p[2];
+    default: {
+      const DWORD v = DWORD{p[0]} << 8 | p[1];
+      const auto widen = [](DWORD five) { return (five << 3) | (five >> 2); };
+      return widen((v >> 10) & 31) << 16 | widen((v >> 5) & 31) << 8 | widen(v & 31);
+    }
+  }
+}
+
+void PutRed(GWorldPtr world, short depth, int x, int y) {
+  PixMapHandle pixMap = GetGWorldPixMap(world);
+  auto* p = reinterpret_cast<uint8_t*>(GetPixBaseAddr(pixMap)) + y * GetPixRowBytes(pixMap) + x * (depth / 8);
+  switch (depth) {
+    case 32: p[0] = 0xFF, p[1] = 0xFF, p[2] = 0, p[3] = 0; break;
+    case 24: p[0] = 0xFF, p[1] = 0, p[2] = 0; break;
+    default: p[0] = 0x7C, p[1] = 0; break;
+  }
+}
+
+TEST_F(GraphicsWorldsTest, WhatIsDrawnThroughTheDeviceContextLandsInThePixels) {
+#ifndef _WIN32
+  const size_t gdiObjects = win32test::liveGdiObjects();
+#endif
+  constexpr DWORD kBlue = 0x0000FF;
+  constexpr DWORD kRed = 0xFF0000;
+  // Away from (0, 0): the device context's coordinates are the port's own.
+  const Rect bounds{10, 20, 14, 25};  // 5 × 4
+  for (short depth : {32, 24, 16}) {
+    SCOPED_TRACE(depth);
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, depth, &bounds, nullptr, nullptr, 0), noErr);
+    PutRed(world, depth, 0, 0);
+    HDC dc = static_cast<HDC>(GetPortHDC(world));
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetPortHDC(world), dc) << "one device context a world";
+    // Written into the pixels directly while the device context is out: kept where
+    // nothing is drawn over it.
+    PutRed(world, depth, 4, 3);
+    DrawBlock(dc, 21, 11, 2, 2, kBlue);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const bool drawn = x >= 1 && x < 3 && y >= 1 && y < 3;
+        const bool red = (x == 0 && y == 0) || (x == 4 && y == 3);
+        EXPECT_EQ(ColourAt(world, depth, x, y), drawn ? kBlue : red ? kRed : 0u) << x << ", " << y;
+      }
+    }
+    // Drawn again after the pixels were read: still lands.
+    DrawBlock(dc, 20, 10, 1, 1, kBlue);
+    EXPECT_EQ(ColourAt(world, depth, 0, 0), kBlue);
+    DisposeGWorld(world);
+  }
+#ifndef _WIN32
+  EXPECT_EQ(win32test::liveGdiObjects(), gdiObjects) << "a world's device context goes with it";
+#endif
+}
+
+TEST_F(GraphicsWorldsTest, OnlyAGraphicsWorldHasADeviceContext) {
+  CGrafPtr screen = nullptr;
+  GetGWorld(&screen, nullptr);
+  EXPECT_EQ(GetPortHDC(screen), nullptr);
+  EXPECT_EQ(GetMoviesError(), paramErr);
+  EXPECT_EQ(GetPortHDC(reinterpret_cast<GrafPtr>(0x1234)), nullptr);
   EXPECT_EQ(GetMoviesError(), paramErr);
 }
 

@@ -580,6 +580,7 @@ TEST(Declarations, IconConstantsHaveWindowsValues) {
       CONSTANT(DI_NOMIRROR, 0x10),
       CONSTANT(BI_RGB, 0),
       CONSTANT(DIB_RGB_COLORS, 0),
+      CONSTANT(SRCCOPY, 0x00CC0020),
       CONSTANT(ERROR_INVALID_CURSOR_HANDLE, 1402),
   };
   for (const Constant& c : constants) EXPECT_EQ(c.value, c.windows) << c.name;
@@ -608,5 +609,7 @@ SIGNATURE(DestroyIcon, BOOL(WINAPI*)(HICON));
 SIGNATURE(CreateIconIndirect, HICON(WINAPI*)(PICONINFO));
 SIGNATURE(GetIconInfo, BOOL(WINAPI*)(HICON, PICONINFO));
 SIGNATURE(CreateDIBSection, HBITMAP(WINAPI*)(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD));
+SIGNATURE(StretchDIBits, int(WINAPI*)(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT,
+                                      DWORD));
 
 }  // namespace

@@ -74,6 +74,7 @@ static_assert(offsetof(DIBSECTION, dsBmih) == 24, "DIBSECTION layout");
 #define BI_RGB 0L
 #define BI_BITFIELDS 3L
 #define DIB_RGB_COLORS 0
+#define SRCCOPY 0x00CC0020
 
 extern "C" {
 WINBASEAPI int WINAPI AddFontResourceExA(LPCSTR name, DWORD fl, PVOID res);
@@ -86,6 +87,9 @@ WINBASEAPI HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UI
 WINBASEAPI int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv);
 WINBASEAPI BOOL WINAPI DeleteObject(HGDIOBJ ho);
 WINBASEAPI BOOL WINAPI GdiFlush(void);
+WINBASEAPI int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+                                    int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                                    UINT iUsage, DWORD rop);
 
 // Memory device contexts
 WINBASEAPI HDC WINAPI CreateCompatibleDC(HDC hdc);

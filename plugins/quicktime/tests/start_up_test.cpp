@@ -30,7 +30,7 @@ TEST_F(StartUpTest, AHostWithoutMoviesStillGetsEverything) {
   const size_t registrations = host().registry().plugins().front()->registrations.size();
   Restart(5.9, [](rbhost::Host& host) { host.removeEntry("REALenterMovies"); });
   EXPECT_EQ(host().registry().plugins().front()->registrations.size(), registrations);
-  EXPECT_EQ(registrations, 19u) << "three classes, four extensions and twelve global methods";
+  EXPECT_EQ(registrations, 20u) << "four classes, four extensions and twelve global methods";
   const std::string bytes = qtfixtures::ReadFile(qtfixtures::Simple());
   EXPECT_TRUE(Global("OpenMovieFromStringKZV", {Text(bytes), Value(), Value()}).isNil()) << "QuickTime is not ready";
 }

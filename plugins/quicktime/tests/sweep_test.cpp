@@ -382,5 +382,56 @@ TEST_F(QuickTimeSweepTest, SoundExtraction) {
   });
 }
 
+// Three frames: each a whole frame of 600 units in the track, or a failure in Lasterror.
+// Where the run's point was met the track may hold other than what was reported: our
+// QuickTime's AddMediaSample may keep a sample it reported memFullErr for, and CloseTrack
+// inserts whatever duration the media reports, its edits ended or not.
+TEST_F(QuickTimeSweepTest, PictureTrack) {
+  SweepAll("picture track", [&](rbhost::Host& host, const Hit& hit) {
+    SweepAnswer parts;
+    const size_t worlds = qttest::liveGraphicsWorlds();
+    Movie made = qttest::makeMovie(qttest::MovieSpec{});
+    const Value movie =
+        host.callGlobal("OpenEditableMovieHandleKZV", {static_cast<int32_t>(reinterpret_cast<intptr_t>(made))});
+    if (!parts.part("OpenEditableMovieHandleKZV", !movie.isNil())) {
+      DisposeMovie(made);
+      return parts;
+    }
+    const Value track(host.newObject("QTPictureMovieTrackKZV"));
+    if (!parts.part("QTPictureMovieTrackKZV", !track.isNil())) return parts;
+    host.set(track, "ReleaseGWorld", Value(true));
+    const auto lastError = [&](const char* method, std::vector<Value> args) {
+      return Called(hit, [&] {
+        host.call(track, method, args);
+        return host.get(track, "Lasterror");
+      });
+    };
+    const auto expectDone = [&](const Answer& answer, const std::string& what) {
+      EXPECT_TRUE(!answer.mustBeFull || answer.value.integer() == noErr) << what << ": " << answer.value.integer();
+      return parts.part(what, answer.value.integer(), noErr);
+    };
+    const Answer created = Called(hit, [&] {
+      return host.call(track, "CreateTrack", {movie, Value(int32_t{8}), Value(int32_t{6})});
+    });
+    EXPECT_TRUE(!created.mustBeFull || created.value.boolean()) << "CreateTrack gave false without a failure";
+    if (parts.part("CreateTrack", created.value.boolean())) {
+      int32_t frames = 0;
+      for (int i = 0; i < 3; ++i) {
+        const rbhost::ObjectRef picture = host.newPicture(8, 6, 32);
+        if (!parts.part("picture " + std::to_string(i), static_cast<bool>(picture))) continue;
+        frames += expectDone(lastError("AddPicture", {Value(picture)}), "AddPicture " + std::to_string(i));
+      }
+      if (expectDone(lastError("CloseTrack", {}), "CloseTrack")) {
+        const auto inserted = GetTrackDuration(reinterpret_cast<Track>(host.get(track, "TrackHandle").integer()));
+        EXPECT_TRUE(hit() || inserted == frames * 600) << inserted;
+        parts.part("the track's duration", inserted, TimeValue{1800});
+      }
+    }
+    host.call(track, "Close", {});
+    EXPECT_EQ(qttest::liveGraphicsWorlds(), worlds) << "the offscreen released";
+    return parts;
+  });
+}
+
 }  // namespace
 }  // namespace kzvqt

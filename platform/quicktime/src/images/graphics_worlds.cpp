@@ -1,6 +1,7 @@
 // Offscreen graphics worlds: a port with pixels of its own (16, 24 or 32 bits deep, rows
 // aligned to 16 bytes, zero at first), its own device and a pixel map in a handle, as
-// NewGWorld makes them; and the bounds of ports.
+// NewGWorld makes them, and a Windows device context over them once one is asked for; and
+// the bounds of ports.
 #include <windows.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "seam_parts.h"
 
 #include "images/movie_drawing.h"
+#include "images/port_device_contexts.h"
 #include "images/ports.h"
 #include "images/regions.h"
 #include "library.h"
@@ -46,6 +48,7 @@ struct GraphicsWorld {
   long rowBytes = 0;
   std::unique_ptr<uint8_t[]> pixels;
   OwnedHandle pixMap;
+  std::unique_ptr<PortDeviceContext> deviceContext;  // made by the first GetPortHDC
 
   GraphicsWorldView view() const {
     const int width = bounds.right - bounds.left;
@@ -61,9 +64,17 @@ struct Worlds {
 
 Worlds& worlds() { return processWide<Worlds>(); }
 
+// The world's pixels with what was drawn through its device context.
+GraphicsWorldView CurrentView(GraphicsWorld& world) {
+  GraphicsWorldView view = world.view();
+  if (world.deviceContext != nullptr) world.deviceContext->takeDrawing(view.pixels);
+  return view;
+}
+
 GraphicsWorld& WorldOfPixMap(PixMapHandle pixMap) {
   const auto found = worlds().byPixMap.find(reinterpret_cast<Handle>(pixMap));
   Check(found != worlds().byPixMap.end(), paramErr);
+  CurrentView(*found->second);
   return *found->second;
 }
 
@@ -86,16 +97,16 @@ PixMap PixMapOf(const GraphicsWorld& world) {
 }  // namespace
 
 bool GraphicsWorldOfPort(CGrafPtr port, GraphicsWorldView& view) {
-  const GraphicsWorld* world = worlds().byPort.find(port);
+  GraphicsWorld* world = worlds().byPort.find(port);
   if (world == nullptr) return false;
-  view = world->view();
+  view = CurrentView(*world);
   return true;
 }
 
 bool GraphicsWorldOfPixMap(PixMapHandle pixMap, GraphicsWorldView& view) {
   const auto found = worlds().byPixMap.find(reinterpret_cast<Handle>(pixMap));
   if (found == worlds().byPixMap.end()) return false;
-  view = found->second->view();
+  view = CurrentView(*found->second);
   return true;
 }
 
@@ -163,6 +174,16 @@ void UnlockPixels(PixMapHandle pixMap) { WorldOfPixMap(pixMap); }
 Ptr GetPixBaseAddr(PixMapHandle pixMap) { return reinterpret_cast<Ptr>(WorldOfPixMap(pixMap).pixels.get()); }
 
 long GetPixRowBytes(PixMapHandle pixMap) { return WorldOfPixMap(pixMap).rowBytes; }
+
+// The screen's port holds no pixels here: it has no device context to draw into.
+void* GetPortHDC(GrafPtr port) {
+  GraphicsWorld* world = worlds().byPort.find(port);
+  Check(world != nullptr, paramErr);
+  const GraphicsWorldView view = CurrentView(*world);
+  if (world->deviceContext == nullptr) world->deviceContext = PortDeviceContext::Make(world->bounds);
+  Check(world->deviceContext != nullptr, memFullErr);
+  return world->deviceContext->show(view.pixels);
+}
 
 // The screen's port spans the main display in its current mode.
 Rect* GetPortBounds(CGrafPtr port, Rect* bounds) {

@@ -414,6 +414,13 @@ std::vector<Case> Cases() {
       {"ShowCursor", [](World&) { ShowCursor(TRUE); }},
       {"ShowWindow", [](World& w) { ShowWindow(w.window, SW_SHOW); }},
       {"Sleep", [](World&) { Sleep(0); }},
+      {"StretchDIBits",
+       [](World& w) {
+         const DWORD pixels[4] = {};
+         BITMAPINFO info{};
+         info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+         StretchDIBits(w.dc, 0, 0, 4, 4, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+       }},
       {"UnregisterClassA", [](World&) { UnregisterClassA("KzvNoSuchClass", nullptr); }},
       {"VerQueryValueA",
        [](World& w) {
