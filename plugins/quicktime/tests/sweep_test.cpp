@@ -421,9 +421,14 @@ TEST_F(QuickTimeSweepTest, PictureTrack) {
         if (!parts.part("picture " + std::to_string(i), static_cast<bool>(picture))) continue;
         frames += expectDone(lastError("AddPicture", {Value(picture)}), "AddPicture " + std::to_string(i));
       }
-      if (expectDone(lastError("CloseTrack", {}), "CloseTrack")) {
+      // A picture that was not added is not in the track: only a failure met while the track
+      // was closed may leave its duration short.
+      const Answer closed = lastError("CloseTrack", {});
+      if (expectDone(closed, "CloseTrack")) {
         const auto inserted = GetTrackDuration(reinterpret_cast<Track>(host.get(track, "TrackHandle").integer()));
-        EXPECT_TRUE(hit() || inserted == frames * 600) << inserted;
+        const bool read = GetMoviesError() == noErr;  // the reading itself may be the failed call
+        EXPECT_TRUE(!closed.mustBeFull || !read || inserted == frames * 600)
+            << inserted << " for " << frames << " pictures";
         parts.part("the track's duration", inserted, TimeValue{1800});
       }
     }

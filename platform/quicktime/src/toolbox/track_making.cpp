@@ -3,6 +3,7 @@
 // a track's edits, references between tracks, and disposing of a track.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "images/movie_drawing.h"
 #include "library.h"
@@ -134,6 +135,9 @@ OSErr AddMediaSample(Media media, Handle dataIn, long inOffset, unsigned long si
   const int64_t duration = int64_t(durationPerSample) * numberOfSamples;
   Check(record.duration + duration <= 0x7FFFFFFF, invalidDuration);
 
+  // All or nothing: the new table and description are made aside and the bytes appended
+  // last, so that a failure (memory running out) leaves the media as it was.
+  std::optional<std::string> newDescription;
   size_t descriptionIndex = record.descriptions.size();
   if (description != nullptr) {
     std::string bytes = BytesOf(reinterpret_cast<Handle>(description)).copy();
@@ -145,19 +149,23 @@ OSErr AddMediaSample(Media media, Handle dataIn, long inOffset, unsigned long si
       std::memcpy(&bytes[offsetof(SampleDescription, dataRefIndex)], &dataRefIndex, 2);
     }
     if (record.descriptions.empty() || record.descriptions.back() != bytes) {
-      record.descriptions.push_back(std::move(bytes));
-      descriptionIndex = record.descriptions.size();
+      newDescription = std::move(bytes);
+      descriptionIndex = record.descriptions.size() + 1;
     }
   }
   Check(descriptionIndex >= 1, invalidSampleDescription);
 
   const int64_t start = record.samples.duration();
-  const uint64_t offset = added->append(data.data + inOffset, size);
-  record.samples.appendChunkOf(offset, static_cast<uint32_t>(numberOfSamples), static_cast<uint32_t>(descriptionIndex));
-  record.samples.appendSamples(static_cast<uint32_t>(numberOfSamples),
-                               static_cast<uint32_t>(size / static_cast<unsigned long>(numberOfSamples)),
-                               durationPerSample, 0, (sampleFlags & 1) == 0);
-  record.samples.index();
+  SampleTable samples = record.samples;
+  samples.appendChunkOf(added->size(), static_cast<uint32_t>(numberOfSamples), static_cast<uint32_t>(descriptionIndex));
+  samples.appendSamples(static_cast<uint32_t>(numberOfSamples),
+                        static_cast<uint32_t>(size / static_cast<unsigned long>(numberOfSamples)), durationPerSample,
+                        0, (sampleFlags & 1) == 0);
+  samples.index();
+  if (newDescription) record.descriptions.reserve(record.descriptions.size() + 1);
+  added->append(data.data + inOffset, size);
+  if (newDescription) record.descriptions.push_back(std::move(*newDescription));
+  record.samples = std::move(samples);
   record.duration = std::max<int64_t>(record.duration, record.samples.duration());
   if (sampleTime != nullptr) *sampleTime = static_cast<TimeValue>(start);
   MarkChanged(*record.track->movie);
