@@ -150,7 +150,7 @@ bool Convert(Media media, SoundDescriptionHandle description, double startTime, 
         state.data.desc.buffer = reinterpret_cast<uint8_t*>(*source);
         state.data.recordSize = sizeof(ExtendedSoundComponentData);
         state.data.extendedFlags =
-            kExtendedSoundBufferSizeValid | (variableRate ? kExtendedSoundCommonFrameSizeValid : 0);
+            kExtendedSoundBufferSizeValid | (variableRate ? long{kExtendedSoundCommonFrameSizeValid} : 0L);
         state.source = source;
         state.media = media;
         state.maxSourceSize = sourceSize;

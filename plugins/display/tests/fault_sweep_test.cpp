@@ -141,7 +141,9 @@ class FaultSweep : public DisplayTest {
     } else {
       EXPECT_EQ(ModeOf(display), *chosen) << "SwitchTo shows the chosen mode";
       ExpectTaken("SwitchTo");
-      if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), *chosen) << "SwitchTo";
+      if (!point.mayShow(before)) {
+        EXPECT_EQ(win32test::currentDisplayMode(), *chosen) << "SwitchTo";
+      }
     }
 
     if (!best.isNil()) {
@@ -151,7 +153,9 @@ class FaultSweep : public DisplayTest {
       if (bestSwitched) {
         EXPECT_EQ(ModeOf(display), kModes[1]) << "Switch shows its mode";
         ExpectTaken("Switch");
-        if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]) << "Switch";
+        if (!point.mayShow(before)) {
+          EXPECT_EQ(win32test::currentDisplayMode(), kModes[1]) << "Switch";
+        }
       } else {
         EXPECT_TRUE(point.mayShow(before)) << "Switch failed without a failure";
       }
@@ -161,7 +165,9 @@ class FaultSweep : public DisplayTest {
       const bool back = Call(current, "Switch").boolean();
       answer_.part("the way back", back && win32test::currentDisplayMode() == kModes[kStart]);
       if (back) {
-        if (!point.mayShow(before)) EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "back";
+        if (!point.mayShow(before)) {
+          EXPECT_EQ(win32test::currentDisplayMode(), kModes[kStart]) << "back";
+        }
         ExpectScreenMode(ModeOf(display), win32test::currentDisplayMode(), point, "back in the registry mode");
       } else {
         EXPECT_TRUE(point.mayShow(before)) << "the way back failed without a failure";
@@ -173,7 +179,9 @@ class FaultSweep : public DisplayTest {
     Call(display, "FadeGamma", {int32_t(500), int32_t(0x0000FF)});
     EXPECT_EQ(Int(display, "GammaIntensity"), 500);
     EXPECT_EQ(Int(display, "GammaColor"), 0x0000FF);
-    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), HalfBlue()) << "FadeGamma";
+    if (!point.mayShow(before)) {
+      EXPECT_EQ(win32test::gammaRamp(), HalfBlue()) << "FadeGamma";
+    }
     answer_.part("FadeGamma", win32test::gammaRamp() == HalfBlue());
 
     before = point.hit();
@@ -190,13 +198,17 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(Int(display, "GammaIntensity"), 0);
     EXPECT_EQ(Int(display, "GammaColor"), 0);
     EXPECT_EQ(win32test::cursorDisplayCount(), 0);
-    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), GammaRamp{}) << "FadeGammaTo";
+    if (!point.mayShow(before)) {
+      EXPECT_EQ(win32test::gammaRamp(), GammaRamp{}) << "FadeGammaTo";
+    }
     answer_.part("FadeGammaTo", win32test::gammaRamp() == GammaRamp{});
 
     if (!block.isNil()) {
       before = point.hit();
       host().set(display, "NativeGamma", block);
-      if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), read) << "the ramp written back";
+      if (!point.mayShow(before)) {
+        EXPECT_EQ(win32test::gammaRamp(), read) << "the ramp written back";
+      }
       answer_.part("the ramp written back", win32test::gammaRamp() == read);
     }
     Call(display, "Update");
@@ -208,7 +220,9 @@ class FaultSweep : public DisplayTest {
     EXPECT_EQ(host().liveObjects(), 0u);
     EXPECT_EQ(win32test::openDeviceContexts(), 0u);
     EXPECT_EQ(win32test::cursorDisplayCount(), 0);
-    if (!point.mayShow(before)) EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "faded back";
+    if (!point.mayShow(before)) {
+      EXPECT_EQ(win32test::gammaRamp(), NativeRamp()) << "faded back";
+    }
     answer_.part("faded back", win32test::gammaRamp() == NativeRamp());
     return answer_;
   }

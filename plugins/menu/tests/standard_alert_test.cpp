@@ -192,7 +192,9 @@ TEST_F(StandardAlertTest, Sweep) {
     const int32_t button = host.get(alert, "ResultButton").integer();
     const int32_t error = host.get(alert, "ResultError").integer();
     const auto shown = win32test::messageBoxesShown();
-    if (!point.hit()) EXPECT_EQ(shown.size(), 1u) << "the box is shown";
+    if (!point.hit()) {
+      EXPECT_EQ(shown.size(), 1u) << "the box is shown";
+    }
     answer.part("the boxes shown", shown.size(), 1u);
     answer.part("ResultButton", button, IDCANCEL);
     answer.part("ResultError", error, 0);
