@@ -67,16 +67,6 @@ class PictureMovieTrackTest : public QuickTimePluginTest {
   size_t worldsAtStart_ = 0;
 };
 
-// The format of the media's first sample description.
-OSType FormatOf(Media media) {
-  Handle description = NewHandle(0);
-  GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
-  const OSType format =
-      GetHandleSize(description) >= 16 ? reinterpret_cast<SampleDescription*>(*description)->dataFormat : 0;
-  DisposeHandle(description);
-  return format;
-}
-
 TEST_F(PictureMovieTrackTest, ANewObjectHasItsDefaults) {
   const Value track = NewTrack();
   EXPECT_EQ(Integer(track, "Quality"), 512);

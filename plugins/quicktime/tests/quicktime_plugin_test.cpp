@@ -54,9 +54,6 @@ OSType Code(const std::string& text) {
   return code;
 }
 
-namespace {
-
-// The format of the media's first sample description, 0 for none.
 OSType FormatOf(Media media) {
   Handle description = NewHandle(0);
   GetMediaSampleDescription(media, 1, reinterpret_cast<SampleDescriptionHandle>(description));
@@ -65,6 +62,8 @@ OSType FormatOf(Media media) {
   DisposeHandle(description);
   return format;
 }
+
+namespace {
 
 // ffprobe writes a tag of four printable characters as they are ("raw ", "tmcd"); it writes
 // a numeric one, as imported files have, as numbers in brackets.

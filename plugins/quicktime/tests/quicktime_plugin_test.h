@@ -53,4 +53,7 @@ void ExpectAsProbed(Movie movie, const std::string& path);
 
 OSType Code(const std::string& text);
 
+// The format of the media's first sample description, 0 for none.
+OSType FormatOf(Media media);
+
 }  // namespace kzvqt
