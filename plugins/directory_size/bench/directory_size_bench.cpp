@@ -24,23 +24,14 @@
 #include <set>
 #include <string>
 
+#include "walk_totals.h"
+
 using rbhost::testing::BenchmarkScale;
 using rbhost::testing::BestTime;
 
 extern char** environ;
 
 namespace {
-
-struct Totals {
-  int64_t files = 0;
-  int64_t folders = 0;
-  int64_t hidden = 0;
-  double bytes = 0;
-
-  bool operator==(const Totals& other) const {
-    return files == other.files && folders == other.folders && hidden == other.hidden && bytes == other.bytes;
-  }
-};
 
 // The plain walk: what a C++ program computing the same totals by the same rules does.
 class PlainWalk {
