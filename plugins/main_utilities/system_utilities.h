@@ -27,7 +27,7 @@ int32_t VolumeFreeSizeKB(REALfolderItem item);
 double VolumeFreeSize(REALfolderItem item);
 RBBoolean IsFileDataForkOpenReadWrite(REALfolderItem item);
 
-// File specification records of QuickTime, 262 bytes as copied.
+// FSSpec records of QuickTime, 262 bytes as copied.
 REALmemoryBlock FileSpecOfFolderItem(REALfolderItem item);
 REALfolderItem FolderItemOfFileSpec(REALmemoryBlock block);
 

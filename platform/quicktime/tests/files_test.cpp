@@ -1,4 +1,4 @@
-// File specification records, file types, open files and aliases.
+// FSSpec records, file types, open files and aliases.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -20,7 +20,7 @@ std::string PathOf(const FSSpec& spec, OSErr* error = nullptr, long size = 1024)
   return result == noErr ? path : "";
 }
 
-TEST_F(FilesTest, SpecificationRecordsRoundTrip) {
+TEST_F(FilesTest, FSSpecRecordsRoundTrip) {
   const std::string file = qtfixtures::Scratch("record round trip.txt");
   std::ofstream(file) << "x";
   FSSpec spec{};

@@ -1,4 +1,4 @@
-// KZVMainPlugin on a machine without QuickTime: the file specification methods answer
+// KZVMainPlugin on a machine without QuickTime: the FSSpec methods answer
 // nil and DelayKZV still waits and yields. A binding keeps what it bound for the life of
 // its process, so the case runs in a process of its own.
 #include <win32_test_control.h>
@@ -36,7 +36,7 @@ void WithoutQuickTime() {
   std::exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-TEST(MissingQuickTimeTest, FileSpecificationsAreNilAndDelaysStillWait) {
+TEST(MissingQuickTimeTest, FSSpecRecordsAreNilAndDelaysStillWait) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(WithoutQuickTime(), ::testing::ExitedWithCode(0), "");
 }

@@ -80,7 +80,7 @@ TEST_F(SavingTest, WhereNothingCanBeSaved) {
   const std::string folder = qtfixtures::Scratch("");
   EXPECT_EQ(Call(EmptyMovie(), "SaveKZV", {Item(qtfixtures::Scratch("none.mov")), false, false}).integer(), -1);
   EXPECT_EQ(Call(movie, "SaveKZV", {Value(), true, false}).integer(), -1);
-  EXPECT_EQ(Save(movie, qtfixtures::Scratch("no such folder/saved.mov"), false), -1) << "no file specification";
+  EXPECT_EQ(Save(movie, qtfixtures::Scratch("no such folder/saved.mov"), false), -1) << "no FSSpec";
   // A folder in the file's place: QuickTime's own result, the progress procedure left as set.
   const int32_t result = Save(movie, folder, false);
   EXPECT_NE(result, noErr);

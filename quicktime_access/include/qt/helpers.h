@@ -1,5 +1,5 @@
 // The helpers the QuickTime plug-ins share: the QuickTime-ready flag, movies handed
-// to new host objects, file specification records of folder items, and QuickTime
+// to new host objects, FSSpec records of folder items, and QuickTime
 // pictures made into host pictures, handles that go with their scope.
 #pragma once
 
@@ -29,7 +29,7 @@ REALmovie NewEditableMovieObject(Movie movie);
 REALmovie AdoptMovie(Movie movie);
 REALmovie AdoptEditableMovie(Movie movie);
 
-// The folder item's file specification record; false for a nil item, an item without a
+// The folder item's FSSpec record; false for a nil item, an item without a
 // path, or a path QuickTime does not accept.
 bool FileSpecFromFolderItem(REALfolderItem item, FSSpec* spec);
 // The same for a file about to be written, which need not exist yet: QuickTime answers

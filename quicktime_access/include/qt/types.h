@@ -98,7 +98,7 @@ struct Rect {
   short right;
 };
 
-// QuickTime for Windows' file specification: volume, folder and a name of up to 255
+// QuickTime for Windows' FSSpec: volume, folder and a name of up to 255
 // bytes, 262 bytes in all.
 struct FSSpec {
   short vRefNum;
@@ -280,7 +280,7 @@ struct FontInfo {
 
 #include "qt/callbacks_and_sound.h"
 
-static_assert(sizeof(FSSpec) == 262, "file specification record");
+static_assert(sizeof(FSSpec) == 262, "FSSpec record");
 static_assert(sizeof(FInfo) == 16, "finder information");
 static_assert(sizeof(Picture) == 10, "picture header");
 static_assert(sizeof(PixMap) == 50, "pixel map");

@@ -1,4 +1,4 @@
-// File specification records, open files and aliases.
+// FSSpec records, open files and aliases.
 #include "files/files.h"
 
 #include <algorithm>

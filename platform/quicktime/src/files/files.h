@@ -1,4 +1,4 @@
-// Files as the movie toolbox sees them: file specification records of our own making
+// Files as the movie toolbox sees them: FSSpec records of our own making
 // (a volume, the number of a folder the library has seen, the name within it), files
 // opened by reference number, aliases.
 #pragma once

@@ -1,4 +1,4 @@
-// File specification records: a folder item's, and the folder item of one.
+// FSSpec records: a folder item's, and the folder item of one.
 #include <qt/helpers.h>
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// File specification records through our QuickTime: a folder item's record and back,
+// FSSpec records through our QuickTime: a folder item's record and back,
 // items and memoryblocks that give none, and QuickTime's conversions failing.
 #include <quicktime_test_control.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kRecordSize = 262;
 
-class FileSpecificationsTest : public MainUtilitiesTest {
+class FSSpecRecordsTest : public MainUtilitiesTest {
  protected:
   void SetUp() override {
     qttest::reset();
@@ -30,7 +30,7 @@ class FileSpecificationsTest : public MainUtilitiesTest {
   kzv::TempTree tree_;
 };
 
-TEST_F(FileSpecificationsTest, ARecordGivesBackTheSamePath) {
+TEST_F(FSSpecRecordsTest, ARecordGivesBackTheSamePath) {
   tree_.file("movie.mov", 10).folder("a folder").file("a folder/\xC3\xA9t\xC3\xA9 plan.txt", 1);
   for (const std::string& path :
        {tree_.path("movie.mov"), tree_.path("a folder"), tree_.path("a folder/\xC3\xA9t\xC3\xA9 plan.txt")}) {
@@ -43,20 +43,20 @@ TEST_F(FileSpecificationsTest, ARecordGivesBackTheSamePath) {
   }
 }
 
-TEST_F(FileSpecificationsTest, ARecordWithinALargerBlockIsRead) {
+TEST_F(FSSpecRecordsTest, ARecordWithinALargerBlockIsRead) {
   tree_.file("inside.bin", 1);
   const std::string record = BlockBytes(Record(tree_.path("inside.bin")));
   const Value larger(Block(record + std::string(38, '\x7F')));
   EXPECT_EQ(host().folderItemPath(ItemOf(larger).object()), tree_.path("inside.bin"));
 }
 
-TEST_F(FileSpecificationsTest, NoRecordForItemsThatAreNotThereOrHaveNoPath) {
+TEST_F(FSSpecRecordsTest, NoRecordForItemsThatAreNotThereOrHaveNoPath) {
   for (const std::string& path : {tree_.path("missing"), tree_.path("missing/below"), std::string()}) {
     EXPECT_TRUE(Record(path).isNil()) << "'" << path << "'";
   }
 }
 
-TEST_F(FileSpecificationsTest, NoItemForBlocksThatHoldNoWholeRecord) {
+TEST_F(FSSpecRecordsTest, NoItemForBlocksThatHoldNoWholeRecord) {
   tree_.file("short.bin", 1);
   const std::string record = BlockBytes(Record(tree_.path("short.bin")));
   const Value text = Text(record, kREALEncodingUnknown);
@@ -71,7 +71,7 @@ TEST_F(FileSpecificationsTest, NoItemForBlocksThatHoldNoWholeRecord) {
   for (const Value& block : cases) EXPECT_TRUE(ItemOf(block).isNil()) << block.describe();
 }
 
-TEST_F(FileSpecificationsTest, QuickTimesConversionsFailing) {
+TEST_F(FSSpecRecordsTest, QuickTimesConversionsFailing) {
   tree_.file("f", 1);
   qttest::failCall("NativePathNameToFSSpec", 1, -43);
   EXPECT_TRUE(Record(tree_.path("f")).isNil());
